@@ -1,0 +1,68 @@
+#include "processor/wdc65816/wdc65816.hpp"
+
+#include "processor/wdc65816/addressing.hpp"
+
+namespace Processor {
+
+// The IRQ pin falls too: whichever chip held it up is being reset as well.
+void WDC65816::power() {
+  r = {};
+  r.s = 0x01ff;
+  r.p.i = r.p.x = r.p.m = true;
+  r.e = true;
+  r.vector = 0xfffc;
+}
+
+void WDC65816::push(uint8 data) {
+  pushNative(data);
+  confineStack();
+}
+
+// What every interrupt, from hardware or software, leaves for RTI.
+void WDC65816::pushContext(uint8 status) {
+  if (!r.e) push(byte(r.pc, 2));
+  push(byte(r.pc, 1));
+  push(byte(r.pc, 0));
+  push(status);
+  r.p.i = true;
+  r.p.d = false;
+}
+
+// In emulation mode IRQ and BRK share a vector, and bit 4 of the pushed status tells them apart.
+void WDC65816::beginInterrupt() {
+  read(r.pc);
+  idle();
+  pushContext(r.e ? r.p & ~0x10 : r.p);
+}
+
+// Nothing is polled here, so a handler's first instruction always runs.
+void WDC65816::interrupt() {
+  beginInterrupt();
+  r.pc = readWord(linear(r.vector));
+}
+
+// Left for a save state, both waits keep their flag, and the owner's next step brings them back here.
+void WDC65816::instructionWait() {
+  r.wai = true;
+  while (r.wai && !synchronizing()) {
+    lastCycle();
+    idle();
+  }
+  idle();
+}
+
+void WDC65816::instructionStop() {
+  r.stp = true;
+  while (r.stp && !synchronizing()) {
+    lastCycle();
+    idle();
+  }
+}
+
+void WDC65816::serialize(serializer& s) {
+  s(r.pc, r.a, r.x, r.y, r.z, r.s, r.d, r.b);
+  s(r.p.c, r.p.z, r.p.i, r.p.d, r.p.x, r.p.m, r.p.v, r.p.n);
+  s(r.e, r.irq, r.wai, r.stp, r.mdr, r.vector);
+}
+
+}  // namespace Processor
