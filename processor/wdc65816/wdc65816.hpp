@@ -3,6 +3,7 @@
 // the owner lets time pass. Interrupts are the owner's to take, between instructions.
 #pragma once
 
+#include "kesl/string.hpp"
 #include "processor/processor.hpp"
 
 namespace Processor {
@@ -68,6 +69,51 @@ struct WDC65816 {
   void instructionWait();
   void instructionStop();
 
+  // The kinds of operand that the trace tells apart.
+  enum class Operand : uint8 {
+    Direct,
+    DirectX,
+    DirectY,
+    DirectIndirect,
+    DirectIndexedIndirect,
+    DirectIndirectIndexed,
+    DirectIndirectLong,
+    DirectIndirectLongIndexed,
+    Absolute,
+    AbsoluteX,
+    AbsoluteY,
+    JumpIndexedIndirect,
+    JumpIndirectLong,
+    Long,
+    LongX,
+    Stack,
+    StackIndirectIndexed,
+    JumpAbsolute,
+    JumpIndirect,
+    Relative,
+    RelativeLong,
+    PushIndirect,
+    PushRelative,
+    // These lead to no address.
+    Implied,
+    Accumulator,
+    Immediate,
+    ImmediateM,
+    ImmediateX,
+    BlockMove,
+  };
+
+  // One line of trace: address, instruction, the address that it would use, registers and flags. No time
+  // passes and nothing changes. The flags given decide only the width of an immediate operand.
+  string disassemble(uint24 address, bool e, bool m, bool x);
+  string disassemble() { return disassemble(r.pc, r.e, r.p.m, r.p.x); }
+  // Where an operand leads, for an instruction at `address`. For an indirect jump, that is its pointer.
+  uint24 decode(Operand, uint24 operand, uint24 address);
+  uint24 decode(Operand kind, uint24 operand) { return decode(kind, operand, r.pc); }
+  uint8 dreadb(uint24 address);
+  uint16 dreadw(uint24 address);
+  uint24 dreadl(uint24 address);
+
 protected:
   ~WDC65816() = default;
 
@@ -110,6 +156,10 @@ private:
 
   // wdc65816.cpp
   void pushContext(uint8 status);
+
+  // disassembler.cpp
+  uint16 dreadw(Location);
+  string operandText(Operand, uint24 address, bool narrowM, bool narrowX);
 
   // opcodes.cpp
   template <typename MWord, typename XWord>
