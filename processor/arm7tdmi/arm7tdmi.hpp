@@ -1,0 +1,172 @@
+// ARM7TDMI (architecture v4T): the ARM and Thumb instruction sets behind a three-stage pipeline.
+// The owner supplies the bus and the clock through four hooks and drives the IRQ line; there is no FIQ or
+// abort input. Unlike the silicon, a shift by a register costs no extra cycle, a stored r15 is the
+// instruction's address plus 8, and an empty register list transfers nothing.
+#pragma once
+
+#include "kesl/maybe.hpp"
+#include "kesl/string.hpp"
+#include "processor/arm7tdmi/opcode.hpp"
+#include "processor/arm7tdmi/registers.hpp"
+#include "processor/processor.hpp"
+
+namespace Processor {
+
+struct ARM7TDMI {
+  // The bits of the `mode` that accompanies each bus access.
+  enum Access : uint {
+    Nonsequential = 1,
+    Sequential = 2,
+    Prefetch = 4,
+    Byte = 8,
+    Half = 16,
+    Word = 32,
+    Load = 64,
+    Store = 128,
+    Signed = 256,
+  };
+
+  struct Pipeline {
+    struct Stage {
+      void serialize(serializer& s) { s(address, instruction, thumb); }
+
+      uint32 address = 0;
+      uint32 instruction = 0;
+      bool thumb = false;
+    };
+
+    void serialize(serializer& s) { s(reload, nonsequential, fetch, decode, execute); }
+
+    uint1 reload = 1;         // r15 was written: refill before the next instruction
+    uint1 nonsequential = 1;  // the next fetch does not follow on from the last bus cycle
+    Stage fetch, decode, execute;
+  };
+
+  virtual void step(uint clocks) = 0;
+  // One internal cycle.
+  virtual void sleep() = 0;
+  // Answers the aligned word, or a byte or half-word in the low bits.
+  virtual uint32 get(uint mode, uint32 address) = 0;
+  // A byte or half-word arrives in every lane of the word.
+  virtual void set(uint mode, uint32 address, uint32 word) = 0;
+
+  void power();
+  // Advances the pipeline, then takes a pending IRQ or executes one instruction.
+  void instruction();
+  void exception(PSR::Mode mode, uint32 address);
+  void serialize(serializer&);
+
+  // By default, the instruction in the execute stage, in the current state.
+  string disassemble(maybe<uint32> address = {}, maybe<bool> thumb = {});
+  string disassembleRegisters();
+
+  // Register n of the current mode. Assigning r15 is a branch.
+  uint32 r(uint n) { return registers[n]; }
+  void assign(uint n, uint32 value) {
+    registers[n] = value;
+    if (n == PC) pipeline.reload = 1;
+  }
+
+  PSR& cpsr() { return registers.cpsr; }
+
+  ArmRegisters registers;
+  Pipeline pipeline;
+  uint32 opcode = 0;
+  bool carry = false;  // the barrel shifter's carry-out
+  bool irq = false;
+
+protected:
+  ~ARM7TDMI() = default;
+
+private:
+  struct Decoder;
+  struct Disassembler;
+
+  static constexpr uint SP = ArmRegisters::SP, LR = ArmRegisters::LR, PC = ArmRegisters::PC;
+  enum Vector : uint32 { ResetVector = 0x00, UndefinedVector = 0x04, SwiVector = 0x08, IrqVector = 0x18 };
+
+  // arm7tdmi.cpp
+  void refill();
+  void fetch();
+  void branchExchange(uint32 target);
+  void restoreStatus();
+
+  // memory.cpp
+  void idle();
+  uint32 read(uint mode, uint32 address);
+  void write(uint mode, uint32 address, uint32 word);
+  uint32 load(uint mode, uint32 address);
+  void store(uint mode, uint32 address, uint32 word);
+  void transferBlock(bool loading, uint list, uint32 address);
+
+  // algorithms.cpp
+  bool updatesFlags() { return cpsr().t || ArmOpcode{opcode}.save(); }
+  void setSignAndZero(uint32 result);
+  uint32 ADD(uint32 a, uint32 b, bool carryIn);
+  uint32 SUB(uint32 a, uint32 b, bool carryIn);
+  uint32 BIT(uint32 result);
+  uint32 LSL(uint32 value, uint8 amount);
+  uint32 LSR(uint32 value, uint8 amount);
+  uint32 ASR(uint32 value, uint8 amount);
+  uint32 ROR(uint32 value, uint8 amount);
+  uint32 RRX(uint32 value);
+  uint32 shift(ArmShift type, uint32 value, uint8 amount);
+  uint32 shiftByImmediate(ArmShift type, uint32 value, uint amount);
+  void multiplierCycles(uint32 multiplier, bool sign);
+  uint32 MUL(uint32 product, uint32 multiplicand, uint32 multiplier);
+  bool TST(uint condition);
+
+  // instructions-arm.cpp
+  void armALU(uint mode, uint d, uint n, uint32 operand);
+  void armMoveToStatus(uint fields, bool saved, uint32 word);
+  void armTransfer(ArmOpcode, uint mode, uint32 offset);
+  void armInstructionBranch(ArmOpcode);
+  void armInstructionBranchExchangeRegister(ArmOpcode);
+  void armInstructionDataImmediate(ArmOpcode);
+  void armInstructionDataImmediateShift(ArmOpcode);
+  void armInstructionDataRegisterShift(ArmOpcode);
+  void armInstructionLoadImmediate(ArmOpcode);
+  void armInstructionLoadRegister(ArmOpcode);
+  void armInstructionMemorySwap(ArmOpcode);
+  void armInstructionMoveHalfImmediate(ArmOpcode);
+  void armInstructionMoveHalfRegister(ArmOpcode);
+  void armInstructionMoveImmediateOffset(ArmOpcode);
+  void armInstructionMoveMultiple(ArmOpcode);
+  void armInstructionMoveRegisterOffset(ArmOpcode);
+  void armInstructionMoveToRegisterFromStatus(ArmOpcode);
+  void armInstructionMoveToStatusFromImmediate(ArmOpcode);
+  void armInstructionMoveToStatusFromRegister(ArmOpcode);
+  void armInstructionMultiply(ArmOpcode);
+  void armInstructionMultiplyLong(ArmOpcode);
+  void armInstructionSoftwareInterrupt(ArmOpcode);
+  void armInstructionUndefined(ArmOpcode);
+
+  // instructions-thumb.cpp
+  uint32 thumbLogic(uint32 result);
+  void thumbTransfer(bool loading, uint mode, uint32 address, uint d);
+  void thumbInstructionALU(ThumbOpcode);
+  void thumbInstructionALUExtended(ThumbOpcode);
+  void thumbInstructionAddRegister(ThumbOpcode);
+  void thumbInstructionAdjustImmediate(ThumbOpcode);
+  void thumbInstructionAdjustRegister(ThumbOpcode);
+  void thumbInstructionAdjustStack(ThumbOpcode);
+  void thumbInstructionBranchExchange(ThumbOpcode);
+  void thumbInstructionBranchFarPrefix(ThumbOpcode);
+  void thumbInstructionBranchFarSuffix(ThumbOpcode);
+  void thumbInstructionBranchNear(ThumbOpcode);
+  void thumbInstructionBranchTest(ThumbOpcode);
+  void thumbInstructionImmediate(ThumbOpcode);
+  void thumbInstructionLoadLiteral(ThumbOpcode);
+  void thumbInstructionMoveByteImmediate(ThumbOpcode);
+  void thumbInstructionMoveHalfImmediate(ThumbOpcode);
+  void thumbInstructionMoveMultiple(ThumbOpcode);
+  void thumbInstructionMoveRegisterOffset(ThumbOpcode);
+  void thumbInstructionMoveStack(ThumbOpcode);
+  void thumbInstructionMoveWordImmediate(ThumbOpcode);
+  void thumbInstructionShiftImmediate(ThumbOpcode);
+  void thumbInstructionSoftwareInterrupt(ThumbOpcode);
+  void thumbInstructionStackMultiple(ThumbOpcode);
+  void thumbInstructionUndefined(ThumbOpcode);
+};
+
+}  // namespace Processor

@@ -1,0 +1,161 @@
+#include <bit>
+
+#include "processor/arm7tdmi/arm7tdmi.hpp"
+
+namespace Processor {
+
+void ARM7TDMI::armALU(uint mode, uint d, uint n, uint32 operand) {
+  uint32 rn = r(n);
+  switch (mode) {
+  case 0: assign(d, BIT(rn & operand)); break;           // AND
+  case 1: assign(d, BIT(rn ^ operand)); break;           // EOR
+  case 2: assign(d, SUB(rn, operand, 1)); break;         // SUB
+  case 3: assign(d, SUB(operand, rn, 1)); break;         // RSB
+  case 4: assign(d, ADD(rn, operand, 0)); break;         // ADD
+  case 5: assign(d, ADD(rn, operand, cpsr().c)); break;  // ADC
+  case 6: assign(d, SUB(rn, operand, cpsr().c)); break;  // SBC
+  case 7: assign(d, SUB(operand, rn, cpsr().c)); break;  // RSC
+  case 8: BIT(rn & operand); break;                      // TST
+  case 9: BIT(rn ^ operand); break;                      // TEQ
+  case 10: SUB(rn, operand, 1); break;                   // CMP
+  case 11: ADD(rn, operand, 0); break;                   // CMN
+  case 12: assign(d, BIT(rn | operand)); break;          // ORR
+  case 13: assign(d, BIT(operand)); break;               // MOV
+  case 14: assign(d, BIT(rn & ~operand)); break;         // BIC
+  case 15: assign(d, BIT(~operand)); break;              // MVN
+  }
+  // The return from an exception. The comparisons do it too, though they do not branch.
+  if (d == PC && ArmOpcode{opcode}.save()) restoreStatus();
+}
+
+void ARM7TDMI::armInstructionDataImmediate(ArmOpcode op) {
+  armALU(op.operation(), op.d(), op.n(), ROR(op.immediate(), op.rotation()));
+}
+
+void ARM7TDMI::armInstructionDataImmediateShift(ArmOpcode op) {
+  armALU(op.operation(), op.d(), op.n(), shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
+}
+
+void ARM7TDMI::armInstructionDataRegisterShift(ArmOpcode op) {
+  // The shifter reads its registers a cycle later, when r15 has moved on.
+  auto late = [&](uint n) { return r(n) + (n == PC ? 4 : 0); };
+  armALU(op.operation(), op.d(), op.n(), shift(op.shiftType(), late(op.m()), late(op.s())));
+}
+
+void ARM7TDMI::armInstructionMoveToRegisterFromStatus(ArmOpcode op) {
+  if (PSR* source = op.spsr() ? registers.spsr() : &cpsr()) assign(op.d(), source->word());
+}
+
+void ARM7TDMI::armMoveToStatus(uint fields, bool saved, uint32 word) {
+  PSR* target = saved ? registers.spsr() : &cpsr();
+  if (!target) return;
+  if (bit(fields, 0) && cpsr().mode != PSR::User) {
+    target->setControl(word);
+    // Entering Thumb state this way does not refill the pipeline.
+    if (!saved && target->t) registers[PC] += 2;
+  }
+  if (bit(fields, 3)) target->setFlags(word);
+}
+
+void ARM7TDMI::armInstructionMoveToStatusFromImmediate(ArmOpcode op) {
+  armMoveToStatus(op.fields(), op.spsr(), ROR(op.immediate(), op.rotation()));
+}
+
+void ARM7TDMI::armInstructionMoveToStatusFromRegister(ArmOpcode op) {
+  armMoveToStatus(op.fields(), op.spsr(), r(op.m()));
+}
+
+void ARM7TDMI::armInstructionMultiply(ArmOpcode op) {
+  if (op.accumulate()) idle();
+  assign(op.high(), MUL(op.accumulate() ? r(op.low()) : 0, r(op.m()), r(op.s())));
+}
+
+void ARM7TDMI::armInstructionMultiplyLong(ArmOpcode op) {
+  uint32 rm = r(op.m()), rs = r(op.s());
+  idle();
+  if (op.accumulate()) idle();
+  multiplierCycles(rs, op.sign());
+
+  uint64 product = op.sign() ? uint64(int64(int32(rm)) * int32(rs)) : uint64(rm) * rs;
+  if (op.accumulate()) product += uint64(r(op.high())) << 32 | r(op.low());
+  assign(op.high(), product >> 32);
+  assign(op.low(), product);
+  if (op.save()) {
+    cpsr().z = product == 0;
+    cpsr().n = bit(product, 63);
+  }
+}
+
+void ARM7TDMI::armInstructionBranch(ArmOpcode op) {
+  if (op.link()) assign(LR, r(PC) - 4);
+  assign(PC, r(PC) + op.displacement());
+}
+
+void ARM7TDMI::armInstructionBranchExchangeRegister(ArmOpcode op) { branchExchange(r(op.m())); }
+
+void ARM7TDMI::armInstructionSoftwareInterrupt(ArmOpcode) { exception(PSR::Supervisor, SwiVector); }
+
+void ARM7TDMI::armInstructionUndefined(ArmOpcode) { exception(PSR::Undefined, UndefinedVector); }
+
+// The base is written back before the loaded word arrives, so a load into the base keeps the word.
+void ARM7TDMI::armTransfer(ArmOpcode op, uint mode, uint32 offset) {
+  uint32 indexed = op.indexed(r(op.n()), offset);
+  uint32 address = op.pre() ? indexed : r(op.n());
+  uint32 word = 0;
+  if (op.load()) {
+    word = load(mode | Nonsequential, address);
+  } else {
+    store(mode | Nonsequential, address, r(op.d()));
+  }
+  if (!op.pre() || op.writeback()) assign(op.n(), indexed);
+  if (op.load()) assign(op.d(), word);
+}
+
+void ARM7TDMI::armInstructionMoveImmediateOffset(ArmOpcode op) {
+  armTransfer(op, op.byte() ? Byte : Word, op.offset());
+}
+
+void ARM7TDMI::armInstructionMoveRegisterOffset(ArmOpcode op) {
+  armTransfer(op, op.byte() ? Byte : Word, shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
+}
+
+void ARM7TDMI::armInstructionMoveHalfImmediate(ArmOpcode op) { armTransfer(op, Half, op.splitOffset()); }
+
+void ARM7TDMI::armInstructionMoveHalfRegister(ArmOpcode op) { armTransfer(op, Half, r(op.m())); }
+
+void ARM7TDMI::armInstructionLoadImmediate(ArmOpcode op) {
+  armTransfer(op, Signed | (op.half() ? Half : Byte), op.splitOffset());
+}
+
+void ARM7TDMI::armInstructionLoadRegister(ArmOpcode op) {
+  armTransfer(op, Signed | (op.half() ? Half : Byte), r(op.m()));
+}
+
+void ARM7TDMI::armInstructionMemorySwap(ArmOpcode op) {
+  uint mode = Nonsequential | (op.byte() ? Byte : Word);
+  uint32 word = load(mode, r(op.n()));
+  store(mode, r(op.n()), r(op.m()));
+  assign(op.d(), word);
+}
+
+void ARM7TDMI::armInstructionMoveMultiple(ArmOpcode op) {
+  uint32 base = r(op.n());
+  uint32 end = op.indexed(base, 4 * std::popcount(op.list()));
+  uint32 lowest = (op.up() ? base : end) + (op.pre() == op.up() ? 4 : 0);
+  // The S bit selects the User bank, except in a load of r15, where it returns from an exception.
+  bool returns = op.userBank() && op.load() && bit(op.list(), PC);
+
+  if (op.writeback() && op.load()) assign(op.n(), end);
+
+  uint5 mode = cpsr().mode;
+  if (op.userBank() && !returns) cpsr().mode = PSR::User;
+  transferBlock(op.load(), op.list(), lowest);
+  cpsr().mode = mode;
+  pipeline.nonsequential = 1;
+
+  if (op.load()) idle();
+  if (returns) restoreStatus();
+  if (op.writeback() && !op.load()) assign(op.n(), end);
+}
+
+}  // namespace Processor
