@@ -186,6 +186,12 @@ constexpr uint64 readLittle(const uint8* bytes, uint count) {
   return value;
 }
 
+constexpr uint64 readBig(const uint8* bytes, uint count) {
+  uint64 value = 0;
+  for (uint index = 0; index < count; index++) value = value << 8 | bytes[index];
+  return value;
+}
+
 constexpr void writeLittle(uint8* bytes, uint count, uint64 value) {
   for (uint index = 0; index < count; index++) bytes[index] = byte(value, index);
 }
