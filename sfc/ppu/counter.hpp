@@ -1,0 +1,86 @@
+// The beam position: field, line, and master clocks into the line.
+// The S-CPU and the S-PPU each keep one, advanced by their own time, so that neither has to wait for the
+// other to know where the beam is. The S-CPU's also remembers recent positions, because its interrupt
+// logic sees the beam a few clocks late.
+#pragma once
+
+#include "kesl/function.hpp"
+#include "kesl/serializer.hpp"
+#include "sfc/sfc.hpp"
+#include "sfc/system/system.hpp"
+
+namespace SuperFamicom {
+
+struct PPUcounter {
+  static constexpr uint ClocksPerLine = 1364;
+
+  // Two clocks, recorded in the history.
+  void tick() {
+    tick(2);
+    history.index = (history.index + 1) % HistorySize;
+    history.field[history.index] = position.field;
+    history.vcounter[history.index] = position.vcounter;
+    history.hcounter[history.index] = position.hcounter;
+  }
+
+  // At most a line of clocks, not recorded.
+  void tick(uint clocks) {
+    position.hcounter += clocks;
+    if (position.hcounter < lineClocks()) return;
+    position.hcounter -= lineClocks();
+    nextLine();
+  }
+
+  bool field() const { return position.field; }
+  uint16 vcounter() const { return position.vcounter; }
+  uint16 hcounter() const { return position.hcounter; }
+
+  // The position as it was `offset` clocks ago.
+  bool field(uint offset) const { return history.field[past(offset)]; }
+  uint16 vcounter(uint offset) const { return history.vcounter[past(offset)]; }
+  uint16 hcounter(uint offset) const { return history.hcounter[past(offset)]; }
+
+  uint lineClocks() const { return shortLine() ? ClocksPerLine - 4 : ClocksPerLine; }
+
+  // A dot lasts four clocks, but dots 323 and 327 last six on all but the short line.
+  uint16 hdot() const {
+    uint clocks = position.hcounter;
+    if (shortLine()) return clocks / 4;
+    return (clocks - 2 * (clocks > 1292) - 2 * (clocks > 1310)) / 4;
+  }
+
+  void reset();
+  void serialize(serializer& s);
+
+  // Called at the start of every line, if set.
+  function<void()> scanline;
+
+private:
+  static constexpr uint HistorySize = 2048;
+
+  // Progressive NTSC drops four clocks every other frame to shift the phase of the colour burst.
+  bool shortLine() const {
+    return position.vcounter == 240 && position.field && !position.interlace &&
+           system.region() == System::Region::NTSC;
+  }
+
+  uint past(uint offset) const { return (history.index - offset / 2) % HistorySize; }
+  uint frameLines() const;
+  void nextLine();
+
+  struct Position {
+    bool interlace = false;
+    bool field = false;
+    uint16 vcounter = 0;
+    uint16 hcounter = 0;
+  } position;
+
+  struct History {
+    bool field[HistorySize] = {};
+    uint16 vcounter[HistorySize] = {};
+    uint16 hcounter[HistorySize] = {};
+    uint32 index = 0;
+  } history;
+};
+
+}  // namespace SuperFamicom

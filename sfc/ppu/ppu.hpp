@@ -1,0 +1,453 @@
+// S-PPU: the picture processor, two chips (S-PPU1 and S-PPU2) modelled as one.
+// It walks the beam dot by dot on its own thread and never runs ahead of the S-CPU, which lets it catch up
+// before every register access, so a write takes effect at the very dot at which it is made.
+//
+// At each dot the four backgrounds and the objects offer a pixel to the main screen ("above") and to the
+// sub screen ("below"), the windows strike some out, and the screen picks the frontmost of each and blends
+// the two. The result is a word with the brightness above a 15-bit colour, which the video stage looks up.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "kesl/markup.hpp"
+#include "kesl/serializer.hpp"
+#include "sfc/ppu/counter.hpp"
+#include "sfc/sfc.hpp"
+
+namespace SuperFamicom {
+
+struct PPU final : Thread, PPUcounter {
+  static void Enter();
+  bool load(const Markup::Node& node);
+  void power(bool reset);
+  void serialize(serializer& s);
+
+  // Hands the finished frame to the video stage.
+  void refresh();
+
+  uint8 readIO(uint24 address, uint8 data);
+  void writeIO(uint24 address, uint8 data);
+  void latchCounters();
+
+  // The interlace setting that the current frame began with.
+  bool interlace() const { return display.interlace; }
+
+  // The first line of the vertical blank.
+  uint displayedLines() const { return io.overscan ? 240 : 225; }
+
+private:
+  // A tile layer, or the mode-7 plane.
+  struct Background {
+    enum class Format : uint8 { Bpp2, Bpp4, Bpp8, Mode7, Inactive };
+
+    // Priority 0 stands for no pixel. The map entry comes along for the sake of direct colour.
+    struct Pixel {
+      void serialize(serializer& s);
+
+      uint8 priority = 0;
+      uint8 palette = 0;
+      uint16 tile = 0;
+    };
+
+    struct Scroll {
+      uint16 hoffset = 0;
+      uint16 voffset = 0;
+    };
+
+    explicit Background(uint id) : id(id) {}
+    void begin();
+    void run(bool firstHalf);
+    void power();
+    void serialize(serializer& s);
+
+    struct IO : Scroll {
+      uint16 tileBase = 0;
+      uint16 mapBase = 0;
+      uint2 mapSize;
+      uint1 tileSize;
+      Format format = Format::Bpp2;
+      std::array<uint8, 2> priority = {};
+      uint1 aboveEnable;
+      uint1 belowEnable;
+    } io;
+
+    struct Output {
+      Pixel above;
+      Pixel below;
+    } output;
+
+    struct Mosaic {
+      static inline uint4 size;  // one less than a block's side; shared by all layers
+      uint1 enable;
+      uint16 vcounter = 0;  // lines and dots left in the current block
+      uint16 hcounter = 0;
+      uint16 voffset = 0;  // line and dot at which it began
+      uint16 hoffset = 0;
+      Pixel pixel;
+    } mosaic;
+
+  private:
+    const Scroll& activeScroll() const { return mosaic.enable ? scroll : io; }
+    uint depth() const;
+    Pixel applyMosaic(Pixel pixel, bool newDot);
+    void applyOffsetPerTile(uint column, uint line, uint& hpos, uint& vpos) const;
+    uint16 getTile(uint hpos, uint vpos) const;
+    void getTile();
+    void getPlanes(uint row);
+    uint getTileColor();
+    void beginMode7();
+    void runMode7();
+
+    uint id;
+    Scroll scroll;  // held for a row of mosaic blocks, or for a line of mode 7
+    int32 x = 0;
+    uint32 y = 0;
+
+    // The tile being shifted out.
+    uint3 tileCounter;
+    uint16 tile = 0;
+    uint8 priority = 0;
+    uint3 paletteNumber;
+    uint8 paletteIndex = 0;
+    std::array<uint32, 2> data = {};
+  };
+
+  // Object memory: four bytes for each object, then a 32-byte table with two more bits for each.
+  struct OAM {
+    static constexpr uint HighTable = 0x200;
+
+    struct Object {
+      uint width() const;
+      uint height() const;
+      void serialize(serializer& s);
+
+      uint9 x;
+      uint8 y = 0;
+      uint8 character = 0;
+      uint1 nameSelect;
+      uint1 vflip;
+      uint1 hflip;
+      uint2 priority;
+      uint3 palette;
+      uint1 size;
+    };
+
+    uint8 read(uint10 address) const;
+    void write(uint10 address, uint8 data);
+
+    Object object[128];
+  };
+
+  // The object unit works a line ahead: it finds a line's objects, fetches their tiles in the horizontal
+  // blank and shows them on the next line, so it fills one pair of lists while it shows the other.
+  struct Object {
+    static constexpr uint ItemLimit = 32;
+    static constexpr uint TileLimit = 34;
+
+    struct Pixel {
+      uint32 priority = 0;
+      uint8 palette = 0;
+    };
+
+    void frame();
+    void scanline();
+    void run();
+    void tilefetch();
+    void power();
+    void serialize(serializer& s);
+
+    OAM oam;
+
+    struct IO {
+      bool aboveEnable = false;
+      bool belowEnable = false;
+      bool interlace = false;
+      uint3 baseSize;
+      uint2 nameSelect;
+      uint16 tileBase = 0;
+      uint7 firstObject;
+      std::array<uint32, 4> priority = {};
+      bool timeOver = false;
+      bool rangeOver = false;
+    } io;
+
+    struct Output {
+      Pixel above;
+      Pixel below;
+    } output;
+
+  private:
+    struct Item {
+      bool valid = false;
+      uint7 index;
+    };
+
+    struct Tile {
+      bool valid = false;
+      uint9 x;
+      uint2 priority;
+      uint8 palette = 0;
+      uint1 hflip;
+      uint32 data = 0;
+    };
+
+    bool onScanline(const OAM::Object& object) const;
+    uint rowOf(const OAM::Object& object) const;
+    void fetchTiles(const OAM::Object& object);
+
+    struct State {
+      uint32 x = 0;
+      uint32 y = 0;
+      uint32 itemCount = 0;
+      uint32 tileCount = 0;
+      bool active = false;  // the lists being filled
+      Item item[2][ItemLimit];
+      Tile tile[2][TileLimit];
+    } state;
+  };
+
+  // Two horizontal spans, which each layer and the colour window combine in their own way.
+  struct Window {
+    struct Selection {
+      void select(uint4 settings);
+      bool test(bool one, bool two) const;
+      void power();
+      void serialize(serializer& s);
+
+      bool window1Enable = false;
+      bool window1Invert = false;
+      bool window2Enable = false;
+      bool window2Invert = false;
+      uint2 logic;
+    };
+
+    struct Layer : Selection {
+      void power();
+      void serialize(serializer& s);
+
+      bool aboveEnable = false;
+      bool belowEnable = false;
+    };
+
+    struct Color : Selection {
+      uint2 aboveRegion;
+      uint2 belowRegion;
+    };
+
+    void scanline() { x = 0; }
+    void run();
+    void power();
+    void serialize(serializer& s);
+
+    struct IO {
+      Layer bg1, bg2, bg3, bg4, obj;
+      Color col;
+      uint8 window1Left = 0;
+      uint8 window1Right = 0;
+      uint8 window2Left = 0;
+      uint8 window2Right = 0;
+    } io;
+
+    struct Output {
+      bool above = false;  // the main screen's colour is shown
+      bool below = false;  // colour math is allowed
+    } output;
+
+  private:
+    uint x = 0;
+  };
+
+  // Palette memory, the choice of the frontmost pixels, and colour math.
+  struct Screen {
+    void scanline();
+    void run();
+    void power();
+    void serialize(serializer& s);
+
+    uint16 cgram[256] = {};
+
+    struct IO {
+      bool addBelow = false;
+      bool directColor = false;
+      bool subtract = false;
+      bool halve = false;
+      bool mathBg1 = false;
+      bool mathBg2 = false;
+      bool mathBg3 = false;
+      bool mathBg4 = false;
+      bool mathObj = false;
+      bool mathBack = false;
+      uint5 fixedBlue;
+      uint5 fixedGreen;
+      uint5 fixedRed;
+    } io;
+
+    // What the last dot came to. In hires the next sub-screen pixel is blended by these decisions.
+    struct Math {
+      uint15 aboveColor;
+      bool aboveShown = false;
+      uint15 belowColor;
+      bool enabled = false;
+      bool belowTransparent = false;
+      bool useBelow = false;
+      bool halve = false;
+    } math;
+
+  private:
+    struct Pick {
+      uint16 color;
+      bool mathEnabled;
+      bool backdrop;
+    };
+
+    bool blanked() const;
+    Pick frontmost(auto pixelOf);
+    uint16 below(bool hires);
+    uint16 above();
+    uint16 mix(uint16 color, uint16 otherScreen) const;
+    uint16 blend(uint x, uint y) const;
+    uint16 paletteColor(uint8 palette);
+    uint16 fixedColor() const { return io.fixedBlue << 10 | io.fixedGreen << 5 | io.fixedRed; }
+
+    uint32* lineA = nullptr;
+    uint32* lineB = nullptr;
+  };
+
+  // The output has two words for each dot and two rows for each line, to hold hires and interlace.
+  static constexpr uint OutputWidth = 512;
+  static constexpr uint OutputHeight = 480;
+  static constexpr uint DrawnLines = OutputHeight / 2;
+  static constexpr uint BorderRows = 16;
+
+  // The backgrounds start early, to shift out the part of their first tile that fine scrolling hides.
+  static constexpr int LeadInDots = 7;
+
+  // A pixel's colour from four planes of eight pixels, a byte each; bit 7 is the leftmost pixel.
+  static constexpr uint planarColor(uint32 planes, uint index) {
+    planes >>= index;
+    return bit(planes, 24) << 3 | bit(planes, 16) << 2 | bit(planes, 8) << 1 | bit(planes, 0);
+  }
+
+  void main();
+  void step(uint clocks);
+  void scanline();
+  void frame();
+  void drawDots();
+  void runBackgrounds(bool firstHalf);
+  std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
+  bool hires() const { return io.bgMode == 5 || io.bgMode == 6; }
+
+  void powerRegisters();
+  void updateVideoMode();
+  void writeHorizontalScroll(Background& background, uint8 data);
+  void writeVerticalScroll(Background& background, uint8 data);
+  void writeMode7(uint16& target, uint8 data);
+  uint8 readCounter(uint16 counter, uint1& high);
+  uint8 readStatus1();
+  uint8 readStatus2();
+
+  bool activeDisplay() const { return !io.forceBlank && vcounter() < displayedLines(); }
+  uint16& addressedVram();
+  void fetchVram();
+  uint8 readVram(bool high);
+  void writeVram(bool high, uint8 data);
+  void resetOamAddress();
+  void updateFirstObject();
+  uint10 oamBus(uint10 address) const;
+  uint8 readOam();
+  void writeOam(uint8 data);
+  uint16& addressedCgram();
+  uint8 readCgram();
+  void writeCgram(uint8 data);
+
+  struct VRAM {
+    uint16& operator[](uint address) { return data[address & mask]; }
+
+    uint16 data[0x10000] = {};
+    uint32 mask = 0x7fff;  // the chips can address twice what the console is fitted with
+  } vram;
+
+  std::unique_ptr<uint32[]> buffer =
+      std::make_unique<uint32[]>(OutputWidth * (OutputHeight + 2 * BorderRows));
+  uint32* output = &buffer[OutputWidth * BorderRows];
+
+  // Settings frozen for the frame.
+  struct Display {
+    bool interlace = false;
+    bool overscan = false;
+  } display;
+
+  struct Chip {
+    uint32 version;
+    uint8 openBus;  // the last byte that this chip drove
+  } ppu1{1, 0}, ppu2{3, 0};
+
+  struct Latch {
+    void serialize(serializer& s);
+
+    uint16 vramData = 0;
+    uint8 oamLow = 0;
+    uint8 cgramLow = 0;
+    uint8 scrollByte = 0;
+    uint3 scrollFine;
+    uint8 mode7Byte = 0;
+    uint1 countersLatched;
+    uint1 hcounterHigh;
+    uint1 vcounterHigh;
+    uint10 oamBusAddress;  // where the drawing last reached into each memory
+    uint8 cgramBusAddress = 0;
+  } latch;
+
+  struct IO {
+    void serialize(serializer& s);
+
+    bool forceBlank = false;
+    uint4 brightness;
+
+    uint10 oamBaseAddress;
+    uint10 oamAddress;
+    bool oamRotation = false;
+
+    bool bg3Priority = false;
+    uint3 bgMode;
+
+    uint16 mode7HOffset = 0;
+    uint16 mode7VOffset = 0;
+
+    bool vramIncrementHigh = false;
+    uint2 vramRemap;
+    uint8 vramStep = 0;
+    uint16 vramAddress = 0;
+
+    uint2 mode7Repeat;
+    bool mode7VFlip = false;
+    bool mode7HFlip = false;
+    uint16 mode7A = 0;
+    uint16 mode7B = 0;
+    uint16 mode7C = 0;
+    uint16 mode7D = 0;
+    uint16 mode7X = 0;
+    uint16 mode7Y = 0;
+
+    uint8 cgramAddress = 0;
+    uint1 cgramHigh;
+
+    bool extBackground = false;
+    bool pseudoHires = false;
+    bool overscan = false;
+    bool interlace = false;
+
+    uint16 latchedH = 0;
+    uint16 latchedV = 0;
+  } io;
+
+  Background bg1{0}, bg2{1}, bg3{2}, bg4{3};
+  Object obj;
+  Window window;
+  Screen screen;
+};
+
+extern PPU ppu;
+
+}  // namespace SuperFamicom
