@@ -1,0 +1,81 @@
+#include "emulator/audio.hpp"
+
+#include <algorithm>
+
+#include "emulator/platform.hpp"
+
+namespace Emulator {
+
+// Built before the machines' globals and destroyed after them.
+[[gnu::init_priority(101)]] Audio audio;
+
+void Audio::reset(maybe<uint> channels, maybe<double> frequency) {
+  _interface = nullptr;
+  if (channels) _channels = std::min(channels.get(), MaximumChannels);
+  if (frequency) _frequency = frequency.get();
+  _streams.reset();
+  _reverbLines.reset();
+  setReverb(_reverb);
+}
+
+void Audio::setFrequency(double frequency) {
+  _frequency = frequency;
+  for (auto& stream : _streams) stream->setFrequency(stream->frequency(), frequency);
+}
+
+void Audio::setReverb(bool enabled) {
+  _reverb = enabled;
+  if (enabled) _reverbLines.resize(_channels);
+}
+
+shared_pointer<Stream> Audio::createStream(uint channels, double frequency) {
+  shared_pointer<Stream> stream{new Stream};
+  stream->reset(std::min(channels, MaximumChannels), frequency, _frequency);
+  _streams.append(stream);
+  return stream;
+}
+
+void Audio::process() {
+  while (pending()) mixFrame();
+}
+
+bool Audio::pending() const {
+  for (auto& stream : _streams) {
+    if (!stream->pending()) return false;
+  }
+  return !_streams.empty();
+}
+
+void Audio::mixFrame() {
+  double frame[MaximumChannels] = {};
+  for (auto& stream : _streams) {
+    double samples[MaximumChannels];
+    uint count = stream->read(samples);
+    // A stream with fewer channels than the output repeats them.
+    for (uint channel = 0, source = 0; channel < _channels; channel++) {
+      frame[channel] += samples[source];
+      if (++source == count) source = 0;
+    }
+  }
+
+  for (uint channel = 0; channel < _channels; channel++) {
+    frame[channel] = std::clamp(frame[channel] * _volume, -1.0, 1.0);
+    if (_reverb) frame[channel] = _reverbLines[channel].process(frame[channel]);
+  }
+
+  if (_channels == 2) {
+    if (_balance < 0.0) frame[1] *= 1.0 + _balance;
+    if (_balance > 0.0) frame[0] *= 1.0 - _balance;
+  }
+
+  platform->audioSample(frame, _channels);
+}
+
+double Audio::Reverb::process(double sample) {
+  double mean = sample * 0.125;
+  for (uint delay : Delays) mean += line[uint14(position - delay)] * 0.125;
+  line[position++] = mean;
+  return mean * 8.0;
+}
+
+}  // namespace Emulator

@@ -1,0 +1,65 @@
+#include "emulator/palette.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "emulator/interface.hpp"
+
+namespace Emulator {
+
+namespace {
+
+uint toChannel(double level) { return uint(std::clamp(level, 0.0, 65535.0)); }
+
+uint adjust(uint channel, uint grey, const Palette::Adjustments& by) {
+  if (by.saturation != 1.0) {
+    channel = toChannel(channel * by.saturation + grey * std::max(0.0, 1.0 - by.saturation));
+  }
+  // Gamma bends only the darker half of the range.
+  if (by.gamma != 1.0 && channel < 32768) {
+    channel = toChannel(std::pow(channel * (1.0 / 32767), by.gamma) * 32767);
+  }
+  return toChannel(channel * by.luminance);
+}
+
+}  // namespace
+
+void Palette::reset() {
+  _interface = nullptr;
+  _entries.reset();
+}
+
+void Palette::assign(Interface& interface, const Adjustments& adjustments) {
+  _interface = &interface;
+  _adjustments = adjustments;
+  _colors = interface.videoColors();
+  _entries.reset();
+  _entries.resize(std::bit_ceil(_colors));
+}
+
+void Palette::translate(const uint32* colors, uint32* pixels, uint count) {
+  if (!_interface) return std::fill(pixels, pixels + count, Opaque);
+
+  uint32* entries = _entries.data();
+  uint32 mask = _entries.size() - 1;
+#pragma GCC unroll 8
+  for (std::size_t x = 0; x < count; x++) {
+    uint32 color = colors[x] & mask;
+    uint32 pixel = entries[color];
+    if (!pixel) [[unlikely]]
+      pixel = entries[color] = compute(color);
+    pixels[x] = pixel;
+  }
+}
+
+[[gnu::noinline]] uint32 Palette::compute(uint32 color) const {
+  if (color >= _colors) return Opaque;
+  uint64 value = _interface->videoColor(color);
+  uint red = bits(value, 32, 47), green = bits(value, 16, 31), blue = bits(value, 0, 15);
+  uint grey = (red + green + blue) / 3;
+  auto level = [&](uint channel) { return adjust(channel, grey, _adjustments) >> 8; };
+  return Opaque | level(red) << 16 | level(green) << 8 | level(blue);
+}
+
+}  // namespace Emulator

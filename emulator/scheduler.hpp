@@ -1,0 +1,96 @@
+// The switchboard of one emulated machine. The host enters it, the threads hand control to one another,
+// and one of them exits when a frame is finished or it has reached its safe point: the top of its loop,
+// where its whole state is in its object and can be saved.
+// Whoever enters is the host, so one machine can run inside a thread of another.
+#pragma once
+
+#include <span>
+
+#include "emulator/thread.hpp"
+
+namespace Emulator {
+
+struct Scheduler {
+  enum class Mode : uint {
+    Run,          // until a thread exits
+    SyncPrimary,  // the whole machine, until the primary thread is at its safe point
+    SyncOther,    // one other thread alone, until it is at its safe point
+  };
+
+  enum class Event : uint { Step, Frame, Synchronized };
+
+  // For the system, from outside the threads.
+
+  void reset();
+  void append(Thread& thread);
+  bool remove(Thread& thread);
+  void setPrimary(Thread& thread);
+  std::span<Thread* const> threads() const { return {_threads, _count}; }
+
+  Event enter(Mode mode = Mode::Run) {
+    _mode = mode;
+    _host = swick::active();
+    swick::switchTo(_resume);
+    return _event;
+  }
+
+  // Brings a thread to its safe point; one that is waiting there already is left alone.
+  // The machine then continues with the primary thread, just as it does after loading a state.
+  void synchronize(Thread& thread);
+
+  // For the threads.
+
+  Mode mode() const { return _mode; }
+
+  // A thread other than the primary is running alone: waiting for another would never end.
+  bool synchronizing() const { return _mode == Mode::SyncOther; }
+
+  // The running thread, primary or not, is the one being asked to reach its safe point.
+  bool safePointWanted() const {
+    return _mode != Mode::Run && synchronizing() != (swick::active() == _primary);
+  }
+
+  // The safe point itself, at the top of every thread's loop.
+  void synchronize() {
+    if (safePointWanted()) [[unlikely]]
+      park();
+  }
+
+  void switchTo(Thread& thread) {
+    if (!synchronizing()) swick::switchTo(thread.handle());
+  }
+
+  void exit(Event event);
+
+private:
+  void park();
+  void normaliseClocks();
+
+  Mode _mode = Mode::Run;
+  Event _event = Event::Step;
+  swick::Context* _host = nullptr;
+  swick::Context* _resume = nullptr;
+  swick::Context* _primary = nullptr;
+
+  // A fixed list leaves the scheduler without a destructor, so units may still leave it as the program ends.
+  // A console with every coprocessor at once has 18 threads.
+  Thread* _threads[32] = {};
+  uint _count = 0;
+};
+
+// A thread of one machine. Each machine declares `struct Thread : ScheduledThread<scheduler> {};`
+// (with an alias, the name Thread would mean Emulator::Thread inside a chip).
+template <Scheduler& scheduler>
+struct ScheduledThread : Thread {
+  void create(void (*entry)(), double frequency) {
+    Thread::create(entry, frequency);
+    scheduler.append(*this);
+  }
+
+  // Lets the other unit catch up unless it is ahead.
+  void synchronize(Thread& other) {
+    if (clock() >= other.clock()) scheduler.switchTo(other);
+  }
+};
+
+}  // namespace Emulator

@@ -1,0 +1,112 @@
+#include "emulator/video.hpp"
+
+#include <algorithm>
+
+#include "emulator/platform.hpp"
+
+namespace Emulator {
+
+// Built before the machines' globals and destroyed after them: a light gun removes its sprite as it goes.
+[[gnu::init_priority(101)]] Video video;
+
+namespace {
+
+// Byte by byte, rounding down. The carry out of the alpha byte is lost.
+uint32 average(uint32 a, uint32 b) { return (a + b - ((a ^ b) & 0x01010101)) >> 1; }
+
+void blend(uint32* row, const uint32* other, std::size_t width) {
+  for (std::size_t x = 0; x < width; x++) row[x] = average(row[x], other[x]);
+}
+
+void blur(uint32* row, std::size_t width) {
+  if (width == 0) return;
+  blend(row, row + 1, width - 1);
+  row[width - 1] = average(row[width - 1], row[width - 1]);
+}
+
+}  // namespace
+
+void Video::reset() {
+  _interface = nullptr;
+  _palette.reset();
+  _sprites.reset();
+  _effects = {};
+  resize(0, 0);
+}
+
+void Video::setPalette() {
+  if (_interface) _palette.assign(*_interface, _adjustments);
+}
+
+void Video::setEffect(Effect effect, const any& value) {
+  if (!value.is<bool>()) return;
+  switch (effect) {
+  case Effect::Blur: _effects.blur = value.get<bool>(); break;
+  case Effect::FrameBlend: _effects.frameBlend = value.get<bool>(); break;
+  case Effect::Rotate: _effects.rotate = value.get<bool>(); break;
+  }
+}
+
+shared_pointer<Sprite> Video::createSprite(uint width, uint height) {
+  shared_pointer<Sprite> sprite{new Sprite(width, height)};
+  _sprites.append(sprite);
+  return sprite;
+}
+
+bool Video::removeSprite(const shared_pointer<Sprite>& sprite) {
+  maybe<uint> index = _sprites.find(sprite);
+  if (index) _sprites.remove(*index);
+  return bool(index);
+}
+
+void Video::refresh(const uint32* data, uint pitch, uint width, uint height) {
+  if (width != _width || height != _height) resize(width, height);
+
+  const uint32* above = nullptr;
+  for (uint y = 0; y < height; y++) {
+    const uint32* colors = data + y * pitch / sizeof(uint32);
+    uint32* row = _buffer.data() + y * width;
+    // Unless it is interlaced, the Super Famicom's frame holds every line twice.
+    if (above && !_effects.frameBlend && std::equal(colors, colors + width, above)) {
+      std::copy(row - width, row, row);
+    } else {
+      renderRow(colors, row);
+    }
+    above = colors;
+  }
+
+  if (!_effects.rotate) return deliver(_buffer.data(), width, height);
+  rotate();
+  deliver(_rotated.data(), height, width);
+}
+
+void Video::resize(uint width, uint height) {
+  _width = width;
+  _height = height;
+  _buffer.reset();
+  _rotated.reset();
+  _unblendedRow.reset();
+  _buffer.resize(width * height);
+  _unblendedRow.resize(width);
+}
+
+void Video::renderRow(const uint32* colors, uint32* row) {
+  _palette.translate(colors, _effects.frameBlend ? _unblendedRow.data() : row, _width);
+  if (_effects.frameBlend) blend(row, _unblendedRow.data(), _width);
+  if (_effects.blur) blur(row, _width);
+}
+
+// A quarter turn to the left.
+void Video::rotate() {
+  _rotated.resize(_buffer.size());
+  for (uint y = 0; y < _height; y++) {
+    for (uint x = 0; x < _width; x++) _rotated[(_width - 1 - x) * _height + y] = _buffer[y * _width + x];
+  }
+}
+
+void Video::deliver(uint32* picture, uint width, uint height) {
+  for (auto& sprite : _sprites) sprite->draw(picture, width, height);
+  platform->videoRefresh(picture, width * sizeof(uint32), width, height);
+}
+
+}  // namespace Emulator
