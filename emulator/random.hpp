@@ -17,7 +17,9 @@ struct Random {
   void setEntropy(Entropy entropy) { _entropy = entropy; }
   void seed(uint32 value);
 
-  uint64 operator()() { return _entropy == Entropy::None ? 0 : draw(); }
+  uint64 operator()() { return bias(0); }
+  // A draw, or `fallback` when there is no entropy.
+  uint64 bias(uint64 fallback) { return _entropy == Entropy::None ? fallback : draw(); }
   void array(uint8* data, uint size);
 
   void serialize(serializer& s) { s(_entropy, _state, _increment); }
