@@ -14,3 +14,25 @@ function(tovik_layer folder)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_USES})
 endfunction()
+
+# tovik_cartridge(<image> <source> [<dependency>...])
+# Assembles a 65816 source into a cartridge image. The layout is LoROM, unless the source has a linker script
+# of its own name beside it.
+function(tovik_cartridge image source)
+  cmake_path(ABSOLUTE_PATH source)
+  cmake_path(REPLACE_EXTENSION source .cfg OUTPUT_VARIABLE layout)
+  if(NOT EXISTS ${layout})
+    set(layout ${PROJECT_SOURCE_DIR}/demo/lorom.cfg)
+  endif()
+  cmake_path(GET image PARENT_PATH folder)
+  file(MAKE_DIRECTORY ${folder})
+  add_custom_command(
+    OUTPUT ${image}
+    COMMAND ca65 --cpu 65816 -I ${PROJECT_SOURCE_DIR} --bin-include-dir ${PROJECT_BINARY_DIR}
+            --create-dep ${image}.d -o ${image}.o ${source}
+    COMMAND sed -i "s|^${image}.o:|${image}:|" ${image}.d
+    COMMAND ld65 -C ${layout} -o ${image} ${image}.o
+    DEPENDS ${source} ${layout} ${ARGN}
+    DEPFILE ${image}.d
+    VERBATIM)
+endfunction()

@@ -1,0 +1,139 @@
+#include "sfc/cartridge/cartridge.hpp"
+
+#include "emulator/platform.hpp"
+#include "kesl/hash/sha256.hpp"
+#include "kesl/tml.hpp"
+
+namespace SuperFamicom {
+
+Cartridge cartridge;
+
+bool Cartridge::load() {
+  information = {};
+  has = {};
+  failed = false;
+
+  auto medium = Emulator::platform->load(ID::SuperFamicom, "Super Famicom", "sfc", {"Auto", "NTSC", "PAL"});
+  if (!medium) return false;
+  information.pathID = *medium.pathID;
+  information.region = medium.option;
+
+  auto file = open("manifest.tml", Required, uint(ID::SuperFamicom));
+  if (!file) return false;
+  information.manifest.cartridge = file->reads();
+  auto document = TML::unserialize(information.manifest.cartridge);
+  if (!document["board"]) return false;
+
+  loadCartridge(document);
+  if (failed) return false;
+  information.sha256 = identity();
+  return true;
+}
+
+void Cartridge::loadCartridge(Markup::Node document) {
+  auto board = document["board"];
+  information.title.cartridge = document["information/title"].text();
+  if (information.region == "Auto") {
+    if (board["region"].text() == "ntsc") information.region = "NTSC";
+    if (board["region"].text() == "pal") information.region = "PAL";
+  }
+
+  // Where maps overlap, the later one wins.
+  if (auto node = board["rom"]) loadROM(node);
+  if (auto node = board["ram"]) loadRAM(node);
+  if (board["icd2"]) failed = true;
+
+  if (board["mcc"]) failed = true;
+  if (board["bsmemory"]) failed = true;
+  if (board["sufamiturbo"]) failed = true;
+  if (board["nss"]) failed = true;
+  if (board["event"]) failed = true;
+
+  if (board["sa1"]) failed = true;
+
+  if (board["superfx"]) failed = true;
+
+  if (board["armdsp"]) failed = true;
+
+  if (board["hitachidsp"]) failed = true;
+  if (board["necdsp"]) failed = true;
+
+  if (board["epsonrtc"]) failed = true;
+  if (board["sharprtc"]) failed = true;
+  if (board["spc7110"]) failed = true;
+  if (board["sdd1"]) failed = true;
+
+  if (board["obc1"]) failed = true;
+
+  if (auto node = board["msu1"]) loadMSU1(node);
+}
+
+// The digest of what makes this game this game: the medium in the slot if there is one, else every ROM.
+string Cartridge::identity() {
+  if (has.ICD2) return {};
+  Hash::SHA256 sha256;
+  auto add = [&](std::span<const uint8> bytes) { sha256.input(bytes.data(), bytes.size()); };
+
+  add(rom.bytes());
+  // mcc
+
+  // sa1
+
+  // superfx
+
+  // hitachidsp
+
+  // spc7110, sdd1
+
+  // armdsp firmware
+
+  // hitachidsp firmware, necdsp firmware
+
+  return sha256.digest();
+}
+
+void Cartridge::save() { saveCartridge(TML::unserialize(information.manifest.cartridge)); }
+
+void Cartridge::saveCartridge(Markup::Node document) {
+  auto board = document["board"];
+  if (auto node = board["ram"]) saveRAM(node);
+  // mcc, event
+
+  // sa1
+
+  // superfx
+
+  // armdsp
+
+  // hitachidsp, necdsp
+
+  // epsonrtc, sharprtc, spc7110, sdd1
+
+  // obc1
+}
+
+void Cartridge::unload() {
+  rom.reset();
+  ram.reset();
+}
+
+string Cartridge::manifest() const {
+  auto& texts = information.manifest;
+  string joined = texts.cartridge;
+  if (texts.gameBoy) joined.append("\n[[Game Boy]]\n\n", texts.gameBoy);
+  if (texts.bsMemory) joined.append("\n[[BS Memory]]\n\n", texts.bsMemory);
+  if (texts.sufamiTurboA) joined.append("\n[[Sufami Turbo - Slot A]]\n\n", texts.sufamiTurboA);
+  if (texts.sufamiTurboB) joined.append("\n[[Sufami Turbo - Slot B]]\n\n", texts.sufamiTurboB);
+  return joined;
+}
+
+string Cartridge::title() const {
+  auto& texts = information.title;
+  string joined = texts.cartridge;
+  for (auto& text : {texts.gameBoy, texts.bsMemory, texts.sufamiTurboA, texts.sufamiTurboB}) {
+    if (text) joined.append(" + ", text);
+  }
+  return joined;
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,103 @@
+// The cartridge: it turns a game folder into hardware. The folder's manifest describes the board; for each
+// node of it a loader fills the memories from their files, marks the chip present and binds it to the bus.
+// Battery-backed memories go back to their files through the savers.
+#pragma once
+
+#include "kesl/markup.hpp"
+#include "kesl/maybe.hpp"
+#include "kesl/vfs.hpp"
+#include "sfc/memory/bus.hpp"
+#include "sfc/memory/memory.hpp"
+
+namespace SuperFamicom {
+
+struct Cartridge {
+  using File = shared_pointer<vfs::file>;
+  enum Need : bool { Optional, Required };
+
+  bool load();
+  void save();
+  void unload();
+  void serialize(serializer& s) { s(ram); }
+
+  // The cartridge's own text, followed by those of the media in its slots.
+  string manifest() const;
+  string title() const;
+
+  // The one way to a file that a manifest names: never outside the medium's folder. A required file that
+  // cannot be had fails the load.
+  File open(const string& name, Need, maybe<uint> pathID = {});
+
+  MappedRAM rom;
+  MappedRAM ram;
+
+  struct Information {
+    struct Texts {
+      string cartridge;
+      string gameBoy;
+      string bsMemory;
+      string sufamiTurboA;
+      string sufamiTurboB;
+    };
+    using Manifest = Texts;
+    using Title = Texts;
+
+    uint pathID = 0;
+    string region;
+    string sha256;
+    Manifest manifest;
+    Title title;
+  } information;
+
+  struct Has {
+    bool ICD2 = false;
+    bool MCC = false;
+    bool NSS = false;
+    bool Event = false;
+    bool SA1 = false;
+    bool SuperFX = false;
+    bool ARMDSP = false;
+    bool HitachiDSP = false;
+    bool NECDSP = false;
+    bool EpsonRTC = false;
+    bool SharpRTC = false;
+    bool SPC7110 = false;
+    bool SDD1 = false;
+    bool OBC1 = false;
+    bool MSU1 = false;
+    bool BSMemorySlot = false;
+    bool SufamiTurboSlots = false;
+  } has;
+
+private:
+  // cartridge.cpp
+  void loadCartridge(Markup::Node document);
+  void saveCartridge(Markup::Node document);
+  string identity();
+
+  // files.cpp
+  void loadMemory(MappedRAM&, Markup::Node, Need, maybe<uint> pathID = {});
+  void saveMemory(MappedRAM&, Markup::Node, maybe<uint> pathID = {});
+  File openSave(Markup::Node, maybe<uint> pathID = {});
+  bool readOnlyFile(const string& name) const;
+
+  // maps.cpp
+  void loadMap(Markup::Node map, Memory&);
+  void loadMap(Markup::Node map, const Bus::Reader&, const Bus::Writer&, uint defaultSize = 0);
+  // Binds every "map" child of a node.
+  void loadMaps(Markup::Node parent, Memory&);
+  void loadMaps(Markup::Node parent, const Bus::Reader&, const Bus::Writer&);
+
+  // boards.cpp
+  void loadROM(Markup::Node);
+  void loadRAM(Markup::Node);
+  void saveRAM(Markup::Node);
+
+  void loadMSU1(Markup::Node);
+
+  bool failed = false;  // the board cannot be built as its manifest describes it
+};
+
+extern Cartridge cartridge;
+
+}  // namespace SuperFamicom

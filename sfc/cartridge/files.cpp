@@ -1,0 +1,68 @@
+// Between memories and their files. A manifest comes with a download, so its names and sizes are not trusted.
+#include <algorithm>
+#include <array>
+
+#include "emulator/platform.hpp"
+#include "kesl/location.hpp"
+#include "kesl/tml.hpp"
+#include "sfc/cartridge/cartridge.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+constexpr uint LargestMemory = 16 << 20;  // all that 24 address lines can reach
+
+// However a manifest spells the way to a file, these are the same for the same file.
+string plainName(string name) { return Location::file(name.transform("\\", "/")).downcase(); }
+
+bool namesROM(Markup::Node node, const string& name) {
+  bool readOnly = node.name().endsWith("rom") || node.name() == "track";
+  if (readOnly && plainName(node["name"].text()) == name) return true;
+  return std::ranges::any_of(node, [&](auto& child) { return namesROM(child, name); });
+}
+
+}  // namespace
+
+Cartridge::File Cartridge::open(const string& name, Need need, maybe<uint> pathID) {
+  File file;
+  if (Location::confined(name)) {
+    file = Emulator::platform->open(pathID.valueOr(information.pathID), name, vfs::file::mode::read, need);
+  }
+  if (!file && need == Required) failed = true;
+  return file;
+}
+
+// What is required is ROM, and no program can write to it.
+void Cartridge::loadMemory(MappedRAM& memory, Markup::Node node, Need need, maybe<uint> pathID) {
+  uint128 size = toNatural(node["size"].text());
+  if (size > LargestMemory) {
+    failed = true;
+    return memory.reset();
+  }
+  memory.allocate(size);
+  if (auto file = open(node["name"].text(), need, pathID)) file->read(memory.data(), memory.size());
+  memory.writeProtect(need == Required);
+}
+
+void Cartridge::saveMemory(MappedRAM& memory, Markup::Node node, maybe<uint> pathID) {
+  if (!memory.size()) return;
+  if (auto file = openSave(node, pathID)) file->write(memory.data(), memory.size());
+}
+
+// The file behind a memory node, for writing; none if the memory has no battery.
+Cartridge::File Cartridge::openSave(Markup::Node node, maybe<uint> pathID) {
+  string name = node["name"].text();
+  if (node["volatile"] || !Location::confined(name) || readOnlyFile(name)) return {};
+  return Emulator::platform->open(pathID.valueOr(information.pathID), name, vfs::file::mode::write, Optional);
+}
+
+bool Cartridge::readOnlyFile(const string& spelling) const {
+  string name = plainName(spelling);
+  if (name == "manifest.tml" || name.endsWith(".rom") || name.match("track-*.pcm")) return true;
+  auto& texts = information.manifest;
+  return std::ranges::any_of(std::array{texts.cartridge, texts.sufamiTurboA, texts.sufamiTurboB},
+                             [&](auto& text) { return namesROM(TML::unserialize(text), name); });
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,91 @@
+#include "sfc/cpu/cpu.hpp"
+
+#include <algorithm>
+
+#include "sfc/memory/bus.hpp"
+#include "sfc/system/system.hpp"
+
+namespace SuperFamicom {
+
+CPU cpu;
+
+CPU::CPU() { PPUcounter::scanline = {&CPU::scanline, this}; }
+
+void CPU::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    cpu.main();
+  }
+}
+
+void CPU::main() {
+  if (r.wai) return instructionWait();
+  if (r.stp) return instructionStop();
+  if (interruptDue) takeInterrupt();
+  instruction();
+}
+
+void CPU::takeInterrupt() {
+  interruptDue = false;
+  if (nmi.latched) {
+    nmi.latched = false;
+    r.vector = r.e ? 0xfffa : 0xffea;
+    interrupt();
+  } else if (irq.latched) {
+    irq.latched = false;
+    r.vector = r.e ? 0xfffe : 0xffee;
+    interrupt();
+  } else if (powerOnDue) {
+    constexpr uint PowerOnClocks = 186;
+    powerOnDue = false;
+    step(PowerOnClocks);
+    setByte(r.pc, 0, bus.read(0xfffc, r.mdr));
+    setByte(r.pc, 1, bus.read(0xfffd, r.mdr));
+  }
+}
+
+// WAI and STP may never end, so a save interrupts them; the next step takes them up again.
+bool CPU::synchronizing() const { return scheduler.safePointWanted(); }
+
+uint8 CPU::readDisassembler(uint24 address) { return bus.read(address, r.mdr); }
+
+bool CPU::load(Markup::Node system) {
+  revision = std::clamp<uint128>(toNatural(system["cpu/version"].text()), 1, 2);
+  return true;
+}
+
+void CPU::power(bool reset) {
+  WDC65816::power();
+  r.irq = false;
+  create(Enter, system.cpuFrequency());
+  coprocessorThreads.reset();
+  PPUcounter::reset();
+  mapBus();
+  if (!reset) random.array(workRam.data(), workRam.size());
+
+  interruptDue = powerOnDue = true;
+  interruptLock = resetDue = false;
+  timing = {.lineLength = lineClocks(),
+            .refreshPosition = revision == 1 ? 530u : 538u,
+            .hdmaInitPosition = revision == 1 ? 20u : 12u};
+  nmi = irq = {};
+  requests = {};
+  joypads = {};
+  io = {};
+  alu = {};
+  channels = {};
+  pendingWrite = {};
+}
+
+void CPU::mapBus() {
+  bus.map({&CPU::readAPU, this}, {&CPU::writeAPU, this}, "00-3f,80-bf:2140-217f");
+  bus.map({&CPU::readCPU, this}, {&CPU::writeCPU, this}, "00-3f,80-bf:2180-2183,4016-4017,4200-421f");
+  bus.map({&CPU::readDMA, this}, {&CPU::writeDMA, this}, "00-3f,80-bf:4300-437f");
+
+  Bus::Reader reader = [this](uint24 address, uint8) { return workRam[address]; };
+  Bus::Writer writer = [this](uint24 address, uint8 data) { workRam[address] = data; };
+  bus.map(reader, writer, "00-3f,80-bf:0000-1fff", 0x2000);
+  bus.map(reader, writer, "7e-7f:0000-ffff", 0x20000);
+}
+
+}  // namespace SuperFamicom

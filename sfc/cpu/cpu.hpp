@@ -1,0 +1,211 @@
+// S-CPU: a 65816 with the console's master clock, 128 KiB of work RAM, eight DMA channels, the NMI and timer
+// logic, a multiplier and divider, and the joypad reader.
+//
+// It is the scheduler's primary thread and runs ahead of the other chips, which catch up when it touches
+// their registers and at the start of every line. Peripherals catch up after every step.
+#pragma once
+
+#include <array>
+
+#include "kesl/markup.hpp"
+#include "kesl/vector.hpp"
+#include "processor/wdc65816/wdc65816.hpp"
+#include "sfc/ppu/counter.hpp"
+#include "sfc/sfc.hpp"
+
+namespace SuperFamicom {
+
+struct CPU final : Processor::WDC65816, Thread, PPUcounter {
+  CPU();
+
+  bool load(Markup::Node system);
+  void power(bool reset);
+  void serialize(serializer&);
+
+  void idle() override;
+  uint8 read(uint24 address) override;
+  void write(uint24 address, uint8 data) override;
+  void lastCycle() override;
+  bool interruptPending() const override { return interruptDue; }
+  bool synchronizing() const override;
+  uint8 readDisassembler(uint24 address) override;
+
+  uint8 readDMA(uint24 address, uint8 data);
+  void writeDMA(uint24 address, uint8 data);
+  uint8 pio() const { return io.wrio; }
+  bool joylatch() const { return io.joypadStrobe; }
+
+  std::array<uint8, 128 * 1024> workRam{};
+  vector<Thread*> coprocessorThreads;
+  vector<Thread*> peripheralThreads;
+
+private:
+  static constexpr uint FastCycle = 6;
+  static constexpr uint SlowCycle = 8;
+  static constexpr uint JoypadCycle = 12;
+  static constexpr uint HdmaRunPosition = 1104;
+
+  // The registers 43x0-43xF of one channel.
+  struct Channel {
+    uint8 readControl() const;
+    void writeControl(uint8 data);
+    uint8 bBusRegister(uint index) const;
+    uint24 tableEntry() const { return aBusBank << 16 | tableAddress; }
+    bool hdmaActive() const { return hdmaEnable && !hdmaDone; }
+    void serialize(serializer&);
+
+    bool dmaEnable = false;
+    bool hdmaEnable = false;
+    bool bToA = true;
+    bool indirectMode = true;
+    bool spareBit = true;
+    bool decrement = true;
+    bool fixedAddress = true;
+    uint3 mode = 7;
+    uint8 bBusAddress = 0xff;
+    uint16 aBusAddress = 0xffff;
+    uint8 aBusBank = 0xff;
+    uint16 byteCount = 0xffff;  // in HDMA, the address of the indirect data
+    uint8 indirectBank = 0xff;
+    uint16 tableAddress = 0xffff;
+    uint8 lineCount = 0xff;
+    uint8 spareByte = 0xff;
+    bool hdmaDone = false;
+    bool hdmaTransfer = false;
+  };
+
+  // cpu.cpp
+  static void Enter();
+  void main();
+  void takeInterrupt();
+  void mapBus();
+
+  // timing.cpp
+  void step(uint clocks);
+  void scanline();
+  void refresh();
+  uint accessTime(uint24 address) const;
+  uint dmaPhase() const { return timing.clockCounter & 7; }
+
+  // interrupts.cpp
+  void sampleInterrupts();
+  bool timerMatches() const;
+  void nmitimenUpdate(uint8 data);
+  bool rdnmi();
+  bool timeup();
+
+  // io.cpp
+  uint8 readAPU(uint24 address, uint8 data);
+  void writeAPU(uint24 address, uint8 data);
+  uint8 readCPU(uint24 address, uint8 data);
+  void writeCPU(uint24 address, uint8 data);
+  void joypadEdge();
+
+  // dma.cpp
+  void serviceDma();
+  void serveRequests();
+  void alignToDma() { dmaStep(8 - dmaPhase()); }
+  void finishDma();
+  bool anyChannel(auto condition, uint first = 0) const;
+  void dmaStep(uint clocks);
+  static bool dmaAddressValid(uint24 address);
+  static bool dmaTransferValid(uint8 bBusRegister, uint24 address);
+  uint8 dmaRead(uint24 address);
+  void dmaWrite(bool valid, uint24 address, uint8 data);
+  void dmaOverhead();
+  void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
+  void dmaRun();
+  void hdmaInitReset();
+  void hdmaInit();
+  uint8 hdmaFetch(uint24 address);
+  void hdmaUpdate(uint index);
+  void hdmaRun();
+
+  uint revision = 2;
+  bool interruptDue = false;   // the next step begins with an interrupt or the power-on sequence
+  bool interruptLock = false;  // no interrupt is latched before time has moved on
+  bool powerOnDue = false;
+  bool resetDue = false;  // never set; it has a byte in the save state
+
+  struct Timing {
+    uint clockCounter = 0;
+    uint accessClocks = 0;
+    uint lineLength = 0;
+    uint refreshPosition = 0;
+    bool refreshDone = false;
+    uint hdmaInitPosition = 0;
+    bool hdmaInitDone = false;
+    uint hdmaRunPosition = HdmaRunPosition;
+    bool hdmaRunDone = false;
+  } timing;
+
+  // The way of an interrupt from its condition to the core.
+  struct Interrupt {
+    void serialize(serializer& s) { s(sampled, flag, edge, latched, held); }
+
+    bool sampled = false;  // the condition at the previous sample
+    bool flag = false;     // bit 7 of RDNMI or TIMEUP
+    bool edge = false;     // waiting for the end of an instruction
+    bool latched = false;  // waiting to be taken
+    bool held = false;     // raised by the latest sample: a read cannot clear the flag yet
+  } nmi, irq;
+
+  struct Requests {
+    bool dmaBusy = false;
+    uint dmaClockCount = 0;
+    bool dmaRequested = false;
+    bool hdmaRequested = false;
+    bool hdmaPhase = false;  // false: the frame's initialisation; true: a line's transfer
+  } requests;
+
+  struct Joypads {
+    bool reading = false;
+    bool readEnabled = false;
+    uint step = 0;
+    std::array<uint16, 4> joy{};
+  } joypads;
+
+  struct IO {
+    uint17 wmadd;
+    bool joypadStrobe = false;
+    bool nmiEnabled = false;
+    bool hTimerEnabled = false;
+    bool vTimerEnabled = false;
+    bool joypadAutoRead = false;
+    uint8 wrio = 0xff;
+    uint9 htime = 0x1ff;
+    uint9 vtime = 0x1ff;
+    uint romAccessTime = SlowCycle;
+  } io;
+
+  // Multiplies and divides one bit per bus cycle; programs can read the partial results.
+  struct ALU {
+    void multiply(uint8 multiplier);
+    void divide(uint8 divisor);
+    void step();
+    bool busy() const { return multiplySteps || divideSteps; }
+
+    uint8 wrmpya = 0xff;
+    uint8 wrmpyb = 0xff;
+    uint16 wrdiva = 0xffff;
+    uint8 wrdivb = 0xff;
+    uint16 rddiv = 0;
+    uint16 rdmpy = 0;
+    uint multiplySteps = 0;
+    uint divideSteps = 0;
+    uint shift = 0;
+  } alu;
+
+  std::array<Channel, 8> channels;
+
+  // DMA writes each byte while it reads the next.
+  struct PendingWrite {
+    bool valid = false;
+    uint address = 0;
+    uint8 data = 0;
+  } pendingWrite;
+};
+
+extern CPU cpu;
+
+}  // namespace SuperFamicom

@@ -1,0 +1,201 @@
+// DMA and HDMA between the A bus (the 24-bit space) and the B bus (2100-21FF). Both run at the start of one
+// of the core's bus cycles, so the core stands still while every other chip goes on.
+#include <algorithm>
+#include <functional>
+
+#include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/bus.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+constexpr uint BBus = 0x2100;
+
+// By transfer mode: the bytes in one HDMA unit, and the registers that consecutive bytes go to.
+constexpr uint8 transferLength[8] = {1, 2, 2, 4, 4, 4, 2, 4};
+constexpr uint8 transferPattern[8][4] = {
+    {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 1},
+    {0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 1},
+};
+
+}  // namespace
+
+uint8 CPU::Channel::bBusRegister(uint index) const { return bBusAddress + transferPattern[mode][index % 4]; }
+
+bool CPU::anyChannel(auto condition, uint first) const {
+  return std::ranges::any_of(channels.begin() + first, channels.end(), std::mem_fn(condition));
+}
+
+// A request is taken up at one bus cycle and served at the next.
+void CPU::serviceDma() {
+  if (requests.dmaBusy) serveRequests();
+
+  if (!timing.hdmaInitDone && hcounter() >= timing.hdmaInitPosition) {
+    timing.hdmaInitDone = true;
+    hdmaInitReset();
+    if (anyChannel(&Channel::hdmaEnable)) {
+      requests.hdmaRequested = true;
+      requests.hdmaPhase = false;
+    }
+  }
+  if (!timing.hdmaRunDone && hcounter() >= timing.hdmaRunPosition) {
+    timing.hdmaRunDone = true;
+    if (anyChannel(&Channel::hdmaActive)) requests.hdmaRequested = requests.hdmaPhase = true;
+  }
+  if (!requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) {
+    requests.dmaClockCount = 0;
+    requests.dmaBusy = true;
+  }
+}
+
+void CPU::serveRequests() {
+  // HDMA that cuts into a general DMA finds the clock aligned already, and leaves the ending to it.
+  if (std::exchange(requests.hdmaRequested, false) && anyChannel(&Channel::hdmaEnable)) {
+    if (!anyChannel(&Channel::dmaEnable)) alignToDma();
+    requests.hdmaPhase ? hdmaRun() : hdmaInit();
+    if (!anyChannel(&Channel::dmaEnable)) finishDma();
+  }
+  if (std::exchange(requests.dmaRequested, false) && anyChannel(&Channel::dmaEnable)) {
+    alignToDma();
+    dmaRun();
+    finishDma();
+  }
+}
+
+// The core resumes on a whole multiple of the cycle that was held up.
+void CPU::finishDma() {
+  step(timing.accessClocks - requests.dmaClockCount % timing.accessClocks);
+  requests.dmaBusy = false;
+}
+
+void CPU::dmaStep(uint clocks) {
+  requests.dmaClockCount += clocks;
+  step(clocks);
+}
+
+// The A bus reaches neither the B bus nor the S-CPU's own registers.
+bool CPU::dmaAddressValid(uint24 address) {
+  return (address & 0x40ff00) != 0x2100 && (address & 0x40fe00) != 0x4000 && (address & 0x40ffe0) != 0x4200 &&
+         (address & 0x40ff80) != 0x4300;
+}
+
+// Work RAM cannot answer on both buses at once.
+bool CPU::dmaTransferValid(uint8 bBusRegister, uint24 address) {
+  return bBusRegister != 0x80 || ((address & 0xfe0000) != 0x7e0000 && (address & 0x40e000) != 0);
+}
+
+uint8 CPU::dmaRead(uint24 address) { return dmaAddressValid(address) ? bus.read(address, r.mdr) : 0; }
+
+void CPU::dmaWrite(bool valid, uint24 address, uint8 data) {
+  if (pendingWrite.valid) bus.write(pendingWrite.address, pendingWrite.data);
+  pendingWrite = {valid, address, data};
+}
+
+// A slot that moves nothing new, in which the last byte's write completes.
+void CPU::dmaOverhead() {
+  dmaStep(8);
+  dmaWrite(false, 0, 0);
+}
+
+void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
+  bool valid = dmaTransferValid(bBusRegister, address);
+  dmaStep(4);
+  if (bToA) {
+    r.mdr = valid ? bus.read(BBus | bBusRegister, r.mdr) : 0;
+    dmaStep(4);
+    dmaWrite(dmaAddressValid(address), address, r.mdr);
+  } else {
+    r.mdr = dmaRead(address);
+    dmaStep(4);
+    dmaWrite(valid, BBus | bBusRegister, r.mdr);
+  }
+}
+
+void CPU::dmaRun() {
+  dmaOverhead();
+  serviceDma();
+  for (Channel& channel : channels) {
+    if (!channel.dmaEnable) continue;
+    uint index = 0;
+    do {
+      uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
+      if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
+      dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
+      serviceDma();
+    } while (channel.dmaEnable && --channel.byteCount);
+    dmaOverhead();
+    serviceDma();
+    channel.dmaEnable = false;
+  }
+  interruptLock = true;
+}
+
+void CPU::hdmaInitReset() {
+  for (Channel& channel : channels) channel.hdmaDone = channel.hdmaTransfer = false;
+}
+
+void CPU::hdmaInit() {
+  dmaOverhead();
+  for (uint index = 0; index < channels.size(); index++) {
+    Channel& channel = channels[index];
+    channel.hdmaTransfer = true;
+    if (!channel.hdmaEnable) continue;
+    channel.dmaEnable = false;
+    channel.tableAddress = channel.aBusAddress;
+    channel.lineCount = 0;
+    hdmaUpdate(index);
+  }
+  interruptLock = true;
+}
+
+uint8 CPU::hdmaFetch(uint24 address) {
+  dmaStep(4);
+  uint8 data = r.mdr = dmaRead(address);
+  dmaStep(4);
+  dmaWrite(false, 0, 0);
+  return data;
+}
+
+// The table is read on every line, but the byte counts only when the entry has run out.
+void CPU::hdmaUpdate(uint index) {
+  Channel& channel = channels[index];
+  uint8 header = hdmaFetch(channel.tableEntry());
+  if (channel.lineCount & 0x7f) return;
+
+  channel.lineCount = header;
+  channel.tableAddress++;
+  channel.hdmaDone = header == 0;
+  channel.hdmaTransfer = !channel.hdmaDone;
+  if (!channel.indirectMode) return;
+
+  // The address is shifted in from the top; the last channel to end stops after one byte.
+  channel.byteCount = hdmaFetch(channel.tableEntry()) << 8;
+  channel.tableAddress++;
+  if (channel.hdmaDone && !anyChannel(&Channel::hdmaActive, index + 1)) return;
+  channel.byteCount = hdmaFetch(channel.tableEntry()) << 8 | channel.byteCount >> 8;
+  channel.tableAddress++;
+}
+
+void CPU::hdmaRun() {
+  dmaOverhead();
+  for (Channel& channel : channels) {
+    if (!channel.hdmaActive()) continue;
+    channel.dmaEnable = false;
+    if (!channel.hdmaTransfer) continue;
+    for (uint index = 0; index < transferLength[channel.mode]; index++) {
+      uint24 address = channel.indirectMode ? channel.indirectBank << 16 | channel.byteCount++
+                                            : channel.aBusBank << 16 | channel.tableAddress++;
+      dmaTransfer(channel.bToA, channel.bBusRegister(index), address);
+    }
+  }
+  for (uint index = 0; index < channels.size(); index++) {
+    Channel& channel = channels[index];
+    if (!channel.hdmaActive()) continue;
+    channel.hdmaTransfer = bit(--channel.lineCount, 7);
+    hdmaUpdate(index);
+  }
+  interruptLock = true;
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,68 @@
+// The NMI at vertical blank and the timer IRQ. Both are sampled every four clocks, and both see the beam
+// with the delay of the lines that carry its position.
+#include "sfc/cpu/cpu.hpp"
+#include "sfc/ppu/ppu.hpp"
+
+namespace SuperFamicom {
+
+void CPU::sampleInterrupts() {
+  if (nmi.held && io.nmiEnabled) nmi.edge = true;
+  nmi.held = false;
+  bool vblank = vcounter(2) >= ppu.displayedLines();
+  if (vblank != nmi.sampled) nmi.flag = nmi.held = vblank;
+  nmi.sampled = vblank;
+
+  // The timer IRQ is a level: it keeps asking until TIMEUP is read.
+  if (irq.flag && (io.hTimerEnabled || io.vTimerEnabled)) irq.edge = true;
+  irq.held = false;
+  bool match = timerMatches();
+  if (match && !irq.sampled) irq.flag = irq.held = true;
+  irq.sampled = match;
+}
+
+bool CPU::timerMatches() const {
+  if (!io.hTimerEnabled && !io.vTimerEnabled) return false;
+  if (io.vTimerEnabled && vcounter(10) != io.vtime) return false;
+  if (io.hTimerEnabled && hcounter(10) != (io.htime + 1) * 4) return false;
+  return io.vtime == 0 || vcounter(6) != 0;
+}
+
+void CPU::lastCycle() {
+  if (interruptLock) return;
+  if (nmi.edge) {
+    nmi.edge = r.wai = false;
+    nmi.latched = true;
+  }
+  // A masked IRQ still ends WAI.
+  if (irq.edge || r.irq) {
+    irq.edge = r.wai = false;
+    if (!r.p.i) irq.latched = true;
+  }
+  interruptDue = nmi.latched || irq.latched;
+}
+
+void CPU::nmitimenUpdate(uint8 data) {
+  if (bit(data, 7) && !io.nmiEnabled && nmi.flag) nmi.edge = true;
+  io.hTimerEnabled = bit(data, 4);
+  io.vTimerEnabled = bit(data, 5);
+  io.nmiEnabled = bit(data, 7);
+  if (!io.hTimerEnabled) {
+    if (!io.vTimerEnabled) irq.flag = irq.edge = false;
+    if (irq.flag) irq.edge = true;
+  }
+  interruptLock = true;
+}
+
+bool CPU::rdnmi() {
+  bool flag = nmi.flag;
+  if (!nmi.held) nmi.flag = false;
+  return flag;
+}
+
+bool CPU::timeup() {
+  bool flag = irq.flag;
+  if (!irq.held) irq.flag = irq.edge = false;
+  return flag;
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,106 @@
+#include "sfc/memory/bus.hpp"
+
+#include <algorithm>
+#include <bitset>
+
+namespace SuperFamicom {
+
+Bus bus;
+
+namespace {
+
+// Visits the inclusive ranges of a list such as "00-3f,80", cut off at `limit`.
+void forEachRange(const string& list, uint limit, auto visit) {
+  for (auto& item : list.split(",")) {
+    auto bounds = item.split("-", 1);
+    uint128 low = toHex(bounds.first());
+    uint128 high = std::min<uint128>(toHex(bounds.last()), limit);
+    if (low <= high) visit(uint(low), uint(high));
+  }
+}
+
+}  // namespace
+
+uint Bus::Handler::offset(uint address) const {
+  uint reduced = reduce(address, mask);
+  return size ? base + mirror(reduced, size - base) : reduced;
+}
+
+bool Bus::Handler::consecutive() const { return (mask | (size - base)) % PageSize == 0; }
+
+void Bus::reset() {
+  handlers.fill({});
+  handlers[OpenBus].reader = [](uint24, uint8 data) { return data; };
+  handlers[OpenBus].writer = [](uint24, uint8) {};
+  pages.fill({});
+  divisions.reset();
+}
+
+bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
+              uint mask) {
+  auto handler = std::ranges::find(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
+  if (handler == handlers.end()) {
+    print("SFC error: bus map exhausted\n");
+    return false;
+  }
+  *handler = {reader, writer, size, base < size ? base : mirror(base, size), mask};
+  assign(addresses, handler - handlers.begin());
+  return true;
+}
+
+void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
+
+uint Bus::freeIDs() const {
+  return std::ranges::count(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
+}
+
+uint8 Bus::substitute(uint24 address, uint8 data) const {
+  // Codes name work RAM by its own bank, whichever mirror the program reads.
+  if ((address & 0x40e000) == 0) address = 0x7e0000 | (address & 0x1fff);
+  auto replacement = cheat.find(address, data);
+  return replacement ? *replacement : data;
+}
+
+void Bus::assign(const string& addresses, uint8 id) {
+  auto lists = addresses.split(":", 1);
+  std::bitset<256> banks;
+  forEachRange(lists[0], 0xff, [&](uint low, uint high) {
+    for (uint bank = low; bank <= high; bank++) banks.set(bank);
+  });
+  forEachRange(lists(1), 0xffff, [&](uint low, uint high) {
+    for (uint first = low, count; first <= high; first += count) {
+      count = std::min(high + 1 - first, PageSize - first % PageSize);
+      for (uint bank = 0; bank < banks.size(); bank++) {
+        if (banks[bank]) assign(bank << 16 | first, count, id);
+      }
+    }
+  });
+  for (auto& handler : std::span(handlers).subspan(1)) {
+    if (!handler.counter) handler = {};
+  }
+}
+
+// Hands `count` addresses within one page to a handler.
+void Bus::assign(uint first, uint count, uint8 id) {
+  Page& page = pages[first / PageSize];
+  handlers[id].counter += count;
+  if (count == PageSize && !page.divided && handlers[id].consecutive()) {
+    handlers[page.id].counter -= count;
+    page.id = id;
+    page.target = handlers[id].offset(first);
+    return;
+  }
+  if (!page.divided) divide(page);
+  for (uint8& owner : std::span(divisions[page.target]).subspan(first % PageSize, count)) {
+    handlers[owner].counter--;
+    owner = id;
+  }
+}
+
+void Bus::divide(Page& page) {
+  page.divided = true;
+  page.target = divisions.size();
+  divisions(page.target).fill(page.id);
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,89 @@
+// The S-CPU's 24-bit address space. A unit attaches a reader and a writer to the addresses that a text such
+// as "00-3f,80-bf:8000-ffff" names, and receives each access as an offset: the address without the lines of
+// `mask`, mirrored into the part of `size` that lies above `base`.
+//
+// The space is kept in pages of 256 addresses. Nearly every page belongs to one unit and shows it
+// consecutive offsets; only the few that registers share are resolved address by address.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "kesl/function.hpp"
+#include "kesl/string.hpp"
+#include "kesl/vector.hpp"
+#include "sfc/memory/memory.hpp"
+
+namespace SuperFamicom {
+
+struct Bus {
+  using Reader = function<uint8(uint24, uint8)>;
+  using Writer = function<void(uint24, uint8)>;
+
+  void reset();
+  // False when no handler id is left; the bus is then unchanged.
+  bool map(const Reader&, const Writer&, const string& addresses, uint size = 0, uint base = 0,
+           uint mask = 0);
+  void unmap(const string& addresses);
+  uint freeIDs() const;
+
+  // `data` is the last value on the bus, which open addresses keep.
+  uint8 read(uint24 address, uint8 data) {
+    auto [id, offset] = resolve(address);
+    data = handlers[id].reader(offset, data);
+    return cheat ? substitute(address, data) : data;
+  }
+
+  void write(uint24 address, uint8 data) {
+    auto [id, offset] = resolve(address);
+    handlers[id].writer(offset, data);
+  }
+
+private:
+  static constexpr uint PageSize = 256;
+  static constexpr uint8 OpenBus = 0;
+
+  struct Handler {
+    uint offset(uint address) const;
+    bool consecutive() const;
+
+    Reader reader;
+    Writer writer;
+    uint size = 0;
+    uint base = 0;
+    uint mask = 0;
+    uint counter = 0;  // addresses that it answers
+  };
+
+  struct Page {
+    uint32 target : 24;  // the offset of its first address or, if divided, its index in `divisions`
+    uint32 id : 8;
+    bool divided;
+  };
+
+  struct Target {
+    uint8 id;
+    uint24 offset;
+  };
+
+  Target resolve(uint24 address) const {
+    const Page& page = pages[address / PageSize];
+    if (!page.divided) [[likely]]
+      return {uint8(page.id), page.target + address % PageSize};
+    uint8 id = divisions[page.target][address % PageSize];
+    return {id, handlers[id].offset(address)};
+  }
+
+  uint8 substitute(uint24 address, uint8 data) const;
+  void assign(const string& addresses, uint8 id);
+  void assign(uint first, uint count, uint8 id);
+  void divide(Page&);
+
+  std::array<Handler, 256> handlers;
+  std::array<Page, (1 << 24) / PageSize> pages{};
+  vector<std::array<uint8, PageSize>> divisions;  // the handler id of each address of a divided page
+};
+
+extern Bus bus;
+
+}  // namespace SuperFamicom

@@ -1,0 +1,46 @@
+// What every unit of the Super Famicom shares: the scheduler and its threads, the source of power-on noise,
+// the cheat list, the options, and the numbers by which the front end knows media, ports and devices.
+#pragma once
+
+#include "emulator/cheat.hpp"
+#include "emulator/random.hpp"
+#include "emulator/scheduler.hpp"
+#include "emulator/thread.hpp"
+
+namespace SuperFamicom {
+
+using namespace kesl;
+
+extern Emulator::Scheduler scheduler;
+extern Emulator::Random random;
+extern Emulator::Cheat cheat;
+
+struct Thread : Emulator::ScheduledThread<scheduler> {};
+
+namespace ID {
+
+// Path ids: the folders that the platform opens files in.
+enum : uint { System, SuperFamicom, GameBoy, BSMemory, SufamiTurboA, SufamiTurboB };
+
+namespace Port {
+enum : uint { Controller1, Controller2, Expansion };
+}
+
+namespace Device {
+enum : uint { None, Gamepad, Mouse, SuperMultitap, SuperScope, Justifier, Justifiers, Satellaview, S74QX };
+}
+
+}  // namespace ID
+
+struct Settings {
+  bool blurEmulation = true;
+  bool colorEmulation = true;
+  bool scanlineEmulation = true;
+  uint controllerPort1 = ID::Device::None;
+  uint controllerPort2 = ID::Device::None;
+  uint expansionPort = ID::Device::None;
+};
+
+extern Settings settings;
+
+}  // namespace SuperFamicom

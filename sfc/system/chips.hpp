@@ -1,0 +1,31 @@
+// The chips and slots of the loaded cartridge, in the one order in which they are powered, saved in states
+// and unloaded. Not every one has all three operations, nor a thread.
+#pragma once
+
+#include "sfc/cartridge/cartridge.hpp"
+#include "sfc/coprocessor/msu1/msu1.hpp"
+
+namespace SuperFamicom {
+
+void forEachChip(auto visit) {
+  const Cartridge::Has& has = cartridge.has;
+  // icd2
+
+  // mcc, nss, event
+
+  // sa1
+
+  // superfx
+
+  // armdsp
+
+  // hitachidsp, necdsp
+
+  // epsonrtc, sharprtc, spc7110, sdd1
+
+  // obc1
+
+  if (has.MSU1) visit(msu1);
+}
+
+}  // namespace SuperFamicom

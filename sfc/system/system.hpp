@@ -1,0 +1,60 @@
+// The console as a whole: it loads the chips and the cartridge, fixes the region and the master clocks,
+// powers everything on in order, runs a frame at a time, and frames the save states.
+#pragma once
+
+#include "emulator/interface.hpp"
+#include "sfc/sfc.hpp"
+
+namespace SuperFamicom {
+
+struct System {
+  enum class Region : uint { NTSC, PAL };
+
+  bool load(Emulator::Interface*);
+  void save();
+  void unload();
+  void power(bool reset);
+  void run();
+
+  // Brings every thread to a safe point, where its whole state lies in its object.
+  void runToSave();
+  serializer serialize();
+  bool unserialize(serializer&);
+  void serializeInit();
+  uint serializeSize() const { return _serializeSize; }
+
+  void configureVideoPalette();
+  void configureVideoEffects();
+
+  bool loaded() const { return information.loaded; }
+  bool powered() const { return information.powered; }
+  Region region() const { return information.region; }
+  double cpuFrequency() const { return information.cpuFrequency; }
+  double apuFrequency() const { return information.apuFrequency; }
+
+private:
+  static constexpr double NtscFrequency = 315.0 / 88.0 * 6'000'000;  // six times the colour carrier
+  static constexpr double PalFrequency = 21'281'370;
+  static constexpr double ApuFrequency = 32'040 * 768;
+
+  bool loadUnits();
+  void unloadUnits();
+  void serializeAll(serializer&);
+
+  Emulator::Interface* interface = nullptr;
+
+  struct Information {
+    string manifest;
+    bool loaded = false;
+    bool powered = false;  // the threads exist and belong to the loaded game
+    Region region = Region::NTSC;
+    double cpuFrequency = NtscFrequency;
+    double apuFrequency = ApuFrequency;
+  } information;
+
+  uint _serializeSize = 0;
+};
+
+extern System system;
+
+}  // namespace SuperFamicom
