@@ -1,0 +1,142 @@
+// Objects (sprites): at most 32 to a line, and at most 34 tiles of them.
+#include <algorithm>
+
+#include "sfc/ppu/ppu.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+// By `size`, then by `baseSize`.
+constexpr uint8 Widths[2][8] = {{8, 8, 8, 16, 16, 32, 16, 16}, {16, 32, 64, 32, 64, 64, 32, 32}};
+constexpr uint8 Heights[2][8] = {{8, 8, 8, 16, 16, 32, 32, 32}, {16, 32, 64, 32, 64, 64, 64, 32}};
+
+// Whether a span lies wholly in the hidden half of the 512 horizontal positions.
+constexpr bool offScreen(uint x, uint width) { return x >= 256 && x + width <= 512; }
+
+// An object at exactly this position is never seen, but is treated as visible and counts towards both limits.
+constexpr uint PhantomX = 256;
+
+}  // namespace
+
+uint PPU::OAM::Object::width() const { return Widths[size][ppu.obj.io.baseSize]; }
+
+uint PPU::OAM::Object::height() const {
+  const auto& settings = ppu.obj.io;
+  if (!size && settings.interlace && settings.baseSize >= 6) return 16;
+  return Heights[size][settings.baseSize];
+}
+
+void PPU::Object::frame() { io.timeOver = io.rangeOver = false; }
+
+// Finds the objects to be shown on the next line.
+void PPU::Object::scanline() {
+  state.x = 0;
+  state.y = ppu.vcounter();
+  state.itemCount = state.tileCount = 0;
+  state.active = !state.active;
+
+  if (!ppu.io.forceBlank && state.y == ppu.displayedLines()) ppu.resetOamAddress();
+  if (state.y >= ppu.displayedLines() - 1) return;
+
+  auto& items = state.item[state.active];
+  for (Item& item : items) item.valid = false;
+  for (Tile& tile : state.tile[state.active]) tile.valid = false;
+
+  for (uint count = 0; count < std::size(oam.object); count++) {
+    uint7 index = io.firstObject + count;
+    if (!onScanline(oam.object[index])) continue;
+    uint slot = state.itemCount++;
+    if (slot == ItemLimit) break;
+    items[slot] = {true, index};
+    ppu.latch.oamBusAddress = OAM::HighTable + index / 4;
+  }
+}
+
+bool PPU::Object::onScanline(const OAM::Object& object) const {
+  if (object.x != PhantomX && offScreen(object.x, object.width())) return false;
+  return uint8(state.y - object.y) < object.height() >> io.interlace;
+}
+
+// Which of an object's rows of pixels falls on the line.
+uint PPU::Object::rowOf(const OAM::Object& object) const {
+  uint row = uint8(state.y - object.y) << io.interlace;
+  uint field = io.interlace && ppu.field();
+  if (!object.vflip) return row + field;
+
+  // A tall object flips as two squares, each in its place.
+  uint width = object.width();
+  bool lowerSquare = width != object.height() && row >= width;
+  return (lowerSquare ? 3 * width : width) - 1 - row - field;
+}
+
+// The objects found first are fetched last. They cover the others, yet are the ones to go when time is up.
+void PPU::Object::tilefetch() {
+  for (uint slot = ItemLimit; slot--;) {
+    const Item& item = state.item[state.active][slot];
+    if (item.valid) fetchTiles(oam.object[item.index]);
+  }
+  ppu.step(4 * (TileLimit - std::min(state.tileCount, TileLimit)));
+
+  io.timeOver |= state.tileCount > TileLimit;
+  io.rangeOver |= state.itemCount > ItemLimit;
+}
+
+void PPU::Object::fetchTiles(const OAM::Object& object) {
+  uint columns = object.width() / 8;
+  uint row = rowOf(object);
+  uint nameBase = io.tileBase + (object.nameSelect ? (io.nameSelect + 1) << 12 : 0);
+
+  for (uint column = 0; column < columns; column++) {
+    uint9 x = object.x + 8 * column;
+    if (object.x != PhantomX && offScreen(x, 8)) continue;
+    uint slot = state.tileCount++;
+    if (slot >= TileLimit) return;
+
+    Tile& tile = state.tile[state.active][slot];
+    tile.valid = true;
+    tile.x = x;
+    tile.priority = object.priority;
+    tile.palette = 128 + 16 * object.palette;
+    tile.hflip = object.hflip;
+
+    // An object's tiles lie on a sheet of sixteen by sixteen, and wrap at its edges.
+    uint4 sheetRow = object.character / 16 + row / 8;
+    uint4 sheetColumn = object.character + (object.hflip ? columns - 1 - column : column);
+    uint address = ((nameBase + (sheetRow * 16 + sheetColumn) * 16) & 0xfff0) | row % 8;
+
+    setBits(tile.data, 0, 15, ppu.vram[address]);
+    ppu.step(2);
+    setBits(tile.data, 16, 31, ppu.vram[address + 8]);
+    ppu.step(2);
+  }
+}
+
+void PPU::Object::run() {
+  output.above.priority = output.below.priority = 0;
+  uint dot = state.x++;
+
+  for (const Tile& tile : state.tile[!state.active]) {
+    if (!tile.valid) break;
+    uint column = dot - signExtend<9>(tile.x);
+    if (column >= 8) continue;
+    uint color = planarColor(tile.data, tile.hflip ? column : 7 - column);
+    if (color == 0) continue;
+
+    Pixel pixel{io.priority[tile.priority], uint8(tile.palette + color)};
+    if (io.aboveEnable) output.above = pixel;
+    if (io.belowEnable) output.below = pixel;
+  }
+}
+
+void PPU::Object::power() {
+  *this = {};
+  io.aboveEnable = random();
+  io.belowEnable = random();
+  io.interlace = random();
+  io.baseSize = random();
+  io.nameSelect = random();
+  io.tileBase = random() << 13;
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,85 @@
+// The S-PPU is saved between lines, so whatever the start of a line sets up need not be trusted on loading.
+#include <algorithm>
+
+#include "sfc/ppu/ppu.hpp"
+
+namespace SuperFamicom {
+
+void PPU::serialize(serializer& s) {
+  Thread::serialize(s);
+  PPUcounter::serialize(s);
+
+  s(vram.mask);
+  if (vram.mask != 0xffff) vram.mask = 0x7fff;
+  s.array(vram.data, vram.mask + 1);
+
+  s(ppu1.version, ppu1.openBus, ppu2.version, ppu2.openBus, display.interlace, display.overscan);
+  s(latch, io, bg1, bg2, bg3, bg4, obj, window, screen);
+}
+
+void PPU::Latch::serialize(serializer& s) {
+  s(vramData, oamLow, cgramLow, scrollByte, scrollFine, mode7Byte);
+  s(countersLatched, hcounterHigh, vcounterHigh, oamBusAddress, cgramBusAddress);
+}
+
+void PPU::IO::serialize(serializer& s) {
+  s(forceBlank, brightness, oamBaseAddress, oamAddress, oamRotation, bg3Priority, bgMode);
+  s(mode7HOffset, mode7VOffset, vramIncrementHigh, vramRemap, vramStep, vramAddress);
+  s(mode7Repeat, mode7VFlip, mode7HFlip, mode7A, mode7B, mode7C, mode7D, mode7X, mode7Y);
+  s(cgramAddress, cgramHigh, extBackground, pseudoHires, overscan, interlace, latchedH, latchedV);
+}
+
+void PPU::Background::Pixel::serialize(serializer& s) { s(priority, palette, tile); }
+
+void PPU::Background::serialize(serializer& s) {
+  s(io.tileBase, io.mapBase, io.mapSize, io.tileSize, io.format, io.priority);
+  s(io.aboveEnable, io.belowEnable, io.hoffset, io.voffset, scroll.hoffset, scroll.voffset);
+  s(output.above, output.below);
+  s(Mosaic::size, mosaic.enable, mosaic.vcounter, mosaic.hcounter, mosaic.voffset, mosaic.hoffset);
+  s(mosaic.pixel, x, y, tileCounter, tile, priority, paletteNumber, paletteIndex, data);
+  io.format = std::min(io.format, Format::Inactive);
+}
+
+void PPU::OAM::Object::serialize(serializer& s) {
+  s(x, y, character, nameSelect, vflip, hflip, priority, palette, size);
+}
+
+void PPU::Object::serialize(serializer& s) {
+  s(oam.object);
+  s(io.aboveEnable, io.belowEnable, io.interlace, io.baseSize, io.nameSelect, io.tileBase, io.firstObject);
+  s(io.priority, io.timeOver, io.rangeOver);
+  s(state.x, state.y, state.itemCount, state.tileCount, state.active);
+  for (uint list : {0, 1}) {
+    for (Item& item : state.item[list]) s(item.valid, item.index);
+    for (Tile& tile : state.tile[list])
+      s(tile.valid, tile.x, tile.priority, tile.palette, tile.hflip, tile.data);
+  }
+  s(output.above.priority, output.above.palette, output.below.priority, output.below.palette);
+}
+
+void PPU::Window::Selection::serialize(serializer& s) {
+  s(window1Enable, window1Invert, window2Enable, window2Invert, logic);
+}
+
+void PPU::Window::Layer::serialize(serializer& s) {
+  Selection::serialize(s);
+  s(aboveEnable, belowEnable);
+}
+
+void PPU::Window::serialize(serializer& s) {
+  s(io.bg1, io.bg2, io.bg3, io.bg4, io.obj, io.col, io.col.aboveRegion, io.col.belowRegion);
+  s(io.window1Left, io.window1Right, io.window2Left, io.window2Right, output.above, output.below);
+}
+
+void PPU::Screen::serialize(serializer& s) {
+  s(cgram);
+  for (uint16& color : cgram) color &= 0x7fff;
+
+  s(io.addBelow, io.directColor, io.subtract, io.halve);
+  s(io.mathBg1, io.mathBg2, io.mathBg3, io.mathBg4, io.mathObj, io.mathBack);
+  s(io.fixedBlue, io.fixedGreen, io.fixedRed);
+  s(math.aboveColor, math.aboveShown, math.belowColor, math.enabled, math.belowTransparent, math.useBelow,
+    math.halve);
+}
+
+}  // namespace SuperFamicom
