@@ -27,7 +27,7 @@ int predict(FilterType type, int left, int above, int corner) {
   case Paeth: break;
   }
   auto error = [&](int neighbour) { return std::abs(left + above - corner - neighbour); };
-  return std::ranges::min({left, above, corner}, {}, error);
+  return std::min({left, above, corner}, [&](int a, int b) { return error(a) < error(b); });
 }
 
 }  // namespace
