@@ -3,6 +3,7 @@
 // `write`, inside which the owner keeps time and may run other threads.
 #pragma once
 
+#include "kesl/string.hpp"
 #include "processor/processor.hpp"
 
 namespace Processor {
@@ -62,6 +63,9 @@ struct SPC700 {
   void instructionWait();
   void instructionStop();
   void serialize(serializer& s);
+
+  // One line of trace text for the instruction at an address; `p` is the direct page to show operands in.
+  string disassemble(uint16 address, bool p);
 
   Registers r;
 

@@ -1,0 +1,43 @@
+// Bit rate reduction, the samples' format. A block is a header (shift, filter, loop, end) and sixteen
+// signed nibbles, each the scaled difference from what the filter predicts.
+#include "sfc/dsp/dsp.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+// Shifts beyond 12 keep only the sign.
+int32 scale(int32 nibble, uint shift) { return shift <= 12 ? nibble << shift >> 1 : nibble & -2048; }
+
+// The ring holds samples doubled, and the prediction is at half that scale. Every term rounds on its own.
+int32 predict(uint filter, int32 newest, int32 older) {
+  int32 p1 = newest;
+  int32 p2 = older >> 1;
+  switch (filter) {
+  case 1: return (p1 >> 1) + (-p1 >> 5);                     // 15/16
+  case 2: return p1 + (p1 * -3 >> 6) - p2 + (p2 >> 4);       // 61/32 and -15/16
+  case 3: return p1 + (p1 * -13 >> 7) - p2 + (p2 * 3 >> 4);  // 115/64 and -13/16
+  default: return 0;
+  }
+}
+
+}  // namespace
+
+// Replaces the four oldest samples of the ring.
+void DSP::brrDecode(Voice& v) {
+  uint16 nibbles = state.blockByte << 8 | apuRAM[uint16(v.blockAddress + v.blockOffset + 1)];
+  uint shift = bits(state.blockHeader, 4, 7);
+  uint filter = bits(state.blockHeader, 2, 3);
+
+  for (uint place : {12, 8, 4, 0}) {
+    int32* ring = &v.ring[v.ringPosition];
+    int32 sample = scale(signExtend<4>(nibbles >> place), shift);
+    sample += predict(filter, ring[RingSize - 1], ring[RingSize - 2]);
+
+    // The sum is clamped to 16 bits but only 15 are kept, so a loud one wraps.
+    ring[0] = ring[RingSize] = ring[2 * RingSize] = int16(saturate<16>(sample) * 2);
+    if (++v.ringPosition == RingSize) v.ringPosition = 0;
+  }
+}
+
+}  // namespace SuperFamicom

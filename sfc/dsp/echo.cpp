@@ -1,0 +1,104 @@
+// The echo unit and the final mix, in phases 22 to 30: a delay line in RAM, read through an 8-tap filter
+// whose result goes both to the output and back into the line.
+#include "sfc/dsp/dsp.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+constexpr int32 BytesPerFrame = 4;
+constexpr int32 BytesPerDelayStep = 2048;  // 16 ms
+
+// A signed volume of -128 applied to a sample of -32768 wraps.
+int16 attenuate(int32 sample, int8 volume) { return sample * volume >> 7; }
+
+}  // namespace
+
+// Tap 0 weighs the oldest sample and tap 7 the newest.
+int32 DSP::calculateFIR(Channel channel, uint tap) const {
+  uint3 index = state.echoHistoryPosition + tap + 1;
+  return int8(registers[FIR + 16 * tap]) * state.echoHistory[channel][index] >> 6;
+}
+
+int32 DSP::echoOutput(Channel channel) const {
+  int32 dry = attenuate(state.mainOut[channel], registers[channel == Left ? MVOLL : MVOLR]);
+  int32 wet = attenuate(state.echoIn[channel], registers[channel == Left ? EVOLL : EVOLR]);
+  return saturate<16>(dry + wet);
+}
+
+void DSP::echoRead(Channel channel) {
+  int16 sample = readWord(state.echoPointer + 2 * channel);
+  state.echoHistory[channel][state.echoHistoryPosition] = sample >> 1;
+}
+
+void DSP::echoWrite(Channel channel) {
+  if (!bit(state.flagsLatch, 5)) {
+    uint16 address = state.echoPointer + 2 * channel;
+    apuRAM[address++] = byte(state.echoOut[channel], 0);
+    apuRAM[address] = byte(state.echoOut[channel], 1);
+  }
+  state.echoOut[channel] = 0;
+}
+
+void DSP::echo22() {
+  state.echoHistoryPosition++;
+  state.echoPointer = uint16(state.echoPageLatch * 256 + state.echoOffset);
+  echoRead(Left);
+  for (Channel channel : {Left, Right}) state.echoIn[channel] = calculateFIR(channel, 0);
+}
+
+void DSP::echo23() {
+  for (Channel channel : {Left, Right}) {
+    state.echoIn[channel] += calculateFIR(channel, 1) + calculateFIR(channel, 2);
+  }
+  echoRead(Right);
+}
+
+void DSP::echo24() {
+  for (Channel channel : {Left, Right}) {
+    state.echoIn[channel] += calculateFIR(channel, 3) + calculateFIR(channel, 4) + calculateFIR(channel, 5);
+  }
+}
+
+// The sum of the first seven taps wraps; only the last addition saturates.
+void DSP::echo25() {
+  for (Channel channel : {Left, Right}) {
+    int16 sum = state.echoIn[channel] + calculateFIR(channel, 6);
+    state.echoIn[channel] = saturate<16>(sum + int16(calculateFIR(channel, 7))) & ~1;
+  }
+}
+
+void DSP::echo26() {
+  // The left output is ready a phase before the right, and waits in the mixer.
+  state.mainOut[Left] = echoOutput(Left);
+  for (Channel channel : {Left, Right}) {
+    int32 feedback = attenuate(state.echoIn[channel], registers[EFB]);
+    state.echoOut[channel] = saturate<16>(state.echoOut[channel] + feedback) & ~1;
+  }
+}
+
+void DSP::echo27() {
+  int32 left = mute() ? 0 : state.mainOut[Left];
+  int32 right = mute() ? 0 : echoOutput(Right);
+  state.mainOut = {};
+  const double frame[] = {left / 32768.0, right / 32768.0};
+  stream->write(frame);
+}
+
+void DSP::echo28() { state.flagsLatch = registers[FLG]; }
+
+void DSP::echo29() {
+  state.echoPageLatch = registers[ESA];
+
+  // A new delay waits until the line comes round. A delay of 0 still uses one frame.
+  if (state.echoOffset == 0) state.echoLength = bits(registers[EDL], 0, 3) * BytesPerDelayStep;
+  state.echoOffset += BytesPerFrame;
+  if (state.echoOffset >= state.echoLength) state.echoOffset = 0;
+
+  echoWrite(Left);
+  state.flagsLatch = registers[FLG];
+}
+
+void DSP::echo30() { echoWrite(Right); }
+
+}  // namespace SuperFamicom

@@ -1,0 +1,59 @@
+// A voice's 11-bit envelope. The next level is worked out in every sample and decides the changes of mode,
+// but is taken only when its rate falls due.
+#include <algorithm>
+
+#include "sfc/dsp/dsp.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+constexpr uint EverySample = 31;
+constexpr int32 LinearStep = 32;
+
+int32 decayed(int32 level) { return level - 1 - ((level - 1) >> 8); }
+
+}  // namespace
+
+void DSP::envelopeRun(Voice& v) {
+  if (v.mode == EnvelopeMode::Release) {
+    v.level = std::max(v.level - 8, 0);
+    return;
+  }
+
+  bool adsr = bit(state.adsrLatch, 7);
+  uint8 setting = voiceRegister(v, adsr ? ADSR2 : GAIN);
+  auto [next, rate] = adsr ? adsrStep(v, setting) : gainStep(v, setting);
+
+  // The sustain level comes from whichever register was just read, even from GAIN, which has none.
+  if (v.mode == EnvelopeMode::Decay && next >> 8 == setting >> 5) v.mode = EnvelopeMode::Sustain;
+
+  v.rawLevel = next;
+  int32 clamped = std::clamp(next, 0, FullLevel);
+  if (v.mode == EnvelopeMode::Attack && clamped != next) v.mode = EnvelopeMode::Decay;
+  if (rateDue(rate)) v.level = clamped;
+}
+
+DSP::EnvelopeStep DSP::adsrStep(const Voice& v, uint8 adsr2) const {
+  if (v.mode == EnvelopeMode::Attack) {
+    uint rate = bits(state.adsrLatch, 0, 3) * 2 + 1;
+    return {v.level + (rate == EverySample ? 1024 : LinearStep), rate};
+  }
+  if (v.mode == EnvelopeMode::Decay) return {decayed(v.level), bits(state.adsrLatch, 4, 6) * 2 + 16};
+  return {decayed(v.level), bits(adsr2, 0, 4)};
+}
+
+DSP::EnvelopeStep DSP::gainStep(const Voice& v, uint8 gain) {
+  if (!bit(gain, 7)) return {gain * 16, EverySample};
+
+  uint rate = bits(gain, 0, 4);
+  switch (bits(gain, 5, 6)) {
+  case 0: return {v.level - LinearStep, rate};
+  case 1: return {decayed(v.level), rate};
+  case 2: return {v.level + LinearStep, rate};
+  // The bent line flattens at three quarters, and also just after a decrease has gone below zero.
+  default: return {v.level + (uint32(v.rawLevel) < 0x600 ? LinearStep : 8), rate};
+  }
+}
+
+}  // namespace SuperFamicom

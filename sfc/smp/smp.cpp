@@ -1,0 +1,58 @@
+#include "sfc/smp/smp.hpp"
+
+#include "emulator/platform.hpp"
+#include "sfc/system/system.hpp"
+
+namespace SuperFamicom {
+
+SMP smp;
+
+bool SMP::load(Markup::Node node) {
+  string name = node["smp/rom/name"].text();
+  if (!name) return false;
+  auto file = Emulator::platform->open(ID::System, name, vfs::file::mode::read, true);
+  if (!file) return false;
+  for (uint8& data : ipl) data = file->read();
+  return true;
+}
+
+void SMP::power(bool) {
+  SPC700::power();
+  create(Enter, system.apuFrequency() / 12);
+  r.pc = readLittle(&ipl[ipl.size() - 2], 2);
+
+  spare = {};
+  io = {};
+  portIn = {};
+  portOut = {};
+  auxiliary = {};
+  timer0 = {};
+  timer1 = {};
+  timer2 = {};
+}
+
+void SMP::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    smp.main();
+  }
+}
+
+void SMP::main() {
+  if (r.wait) return instructionWait();
+  if (r.stop) return instructionStop();
+  instruction();
+}
+
+bool SMP::synchronizing() const { return scheduler.synchronizing(); }
+
+void SMP::serialize(serializer& s) {
+  SPC700::serialize(s);
+  Thread::serialize(s);
+  s(spare, portIn);
+  s(io.timersHalt, io.ramWriteEnable, io.ramDisconnect, io.timersRun, io.ramWaitSelect, io.ioWaitSelect);
+  s(io.iplEnable, io.dspIndex, portOut, auxiliary);
+  s(timer0, timer1, timer2);
+}
+
+}  // namespace SuperFamicom
