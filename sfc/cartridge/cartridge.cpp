@@ -3,6 +3,7 @@
 #include "emulator/platform.hpp"
 #include "kesl/hash/sha256.hpp"
 #include "kesl/tml.hpp"
+#include "sfc/coprocessor/armdsp/armdsp.hpp"
 
 namespace SuperFamicom {
 
@@ -53,7 +54,7 @@ void Cartridge::loadCartridge(Markup::Node document) {
 
   if (board["superfx"]) failed = true;
 
-  if (board["armdsp"]) failed = true;
+  if (auto node = board["armdsp"]) loadARMDSP(node);
 
   if (board["hitachidsp"]) failed = true;
   if (board["necdsp"]) failed = true;
@@ -85,7 +86,7 @@ string Cartridge::identity() {
 
   // spc7110, sdd1
 
-  // armdsp firmware
+  add(armdsp.firmware());
 
   // hitachidsp firmware, necdsp firmware
 
@@ -103,7 +104,7 @@ void Cartridge::saveCartridge(Markup::Node document) {
 
   // superfx
 
-  // armdsp
+  if (auto node = board["armdsp"]) saveARMDSP(node);
 
   // hitachidsp, necdsp
 

@@ -3,6 +3,8 @@
 // Battery-backed memories go back to their files through the savers.
 #pragma once
 
+#include <span>
+
 #include "kesl/markup.hpp"
 #include "kesl/maybe.hpp"
 #include "kesl/vfs.hpp"
@@ -78,8 +80,11 @@ private:
   // files.cpp
   void loadMemory(MappedRAM&, Markup::Node, Need, maybe<uint> pathID = {});
   void saveMemory(MappedRAM&, Markup::Node, maybe<uint> pathID = {});
+  void loadBytes(std::span<uint8>, Markup::Node, Need, maybe<uint> pathID = {});
+  void saveBytes(std::span<const uint8>, Markup::Node, maybe<uint> pathID = {});
   File openSave(Markup::Node, maybe<uint> pathID = {});
   bool readOnlyFile(const string& name) const;
+  bool batteryFile(const string& name) const;
 
   // maps.cpp
   void loadMap(Markup::Node map, Memory&);
@@ -94,6 +99,10 @@ private:
   void saveRAM(Markup::Node);
 
   void loadMSU1(Markup::Node);
+
+  // firmware.cpp
+  void loadARMDSP(Markup::Node);
+  void saveARMDSP(Markup::Node);
 
   bool failed = false;  // the board cannot be built as its manifest describes it
 };

@@ -41,13 +41,20 @@ void Cartridge::loadMemory(MappedRAM& memory, Markup::Node node, Need need, mayb
     return memory.reset();
   }
   memory.allocate(size);
-  if (auto file = open(node["name"].text(), need, pathID)) file->read(memory.data(), memory.size());
+  loadBytes({memory.data(), memory.size()}, node, need, pathID);
   memory.writeProtect(need == Required);
 }
 
 void Cartridge::saveMemory(MappedRAM& memory, Markup::Node node, maybe<uint> pathID) {
-  if (!memory.size()) return;
-  if (auto file = openSave(node, pathID)) file->write(memory.data(), memory.size());
+  if (memory.size()) saveBytes(memory.bytes(), node, pathID);
+}
+
+void Cartridge::loadBytes(std::span<uint8> bytes, Markup::Node node, Need need, maybe<uint> pathID) {
+  if (auto file = open(node["name"].text(), need, pathID)) file->read(bytes.data(), bytes.size());
+}
+
+void Cartridge::saveBytes(std::span<const uint8> bytes, Markup::Node node, maybe<uint> pathID) {
+  if (auto file = openSave(node, pathID)) file->write(bytes.data(), bytes.size());
 }
 
 // The file behind a memory node, for writing; none if the memory has no battery.
@@ -63,6 +70,12 @@ bool Cartridge::readOnlyFile(const string& spelling) const {
   auto& texts = information.manifest;
   return std::ranges::any_of(std::array{texts.cartridge, texts.sufamiTurboA, texts.sufamiTurboB},
                              [&](auto& text) { return namesROM(TML::unserialize(text), name); });
+}
+
+// Whether the board's own RAM is saved under this name.
+bool Cartridge::batteryFile(const string& name) const {
+  auto node = TML::unserialize(information.manifest.cartridge)["board/ram"];
+  return ram.size() && !node["volatile"] && plainName(node["name"].text()) == plainName(name);
 }
 
 }  // namespace SuperFamicom

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sfc/cartridge/cartridge.hpp"
+#include "sfc/coprocessor/armdsp/armdsp.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 
 namespace SuperFamicom {
@@ -17,7 +18,7 @@ void forEachChip(auto visit) {
 
   // superfx
 
-  // armdsp
+  if (has.ARMDSP) visit(armdsp);
 
   // hitachidsp, necdsp
 

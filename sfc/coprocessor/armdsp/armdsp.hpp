@@ -1,0 +1,72 @@
+// ST018: an ARM processor with its own firmware and work RAM, which the S-CPU reaches only through a bridge
+// of two one-byte latches. Every bus access and internal cycle takes one clock.
+// The real core predates Thumb and half-word transfers; the ARM7TDMI stands in for it with both disabled.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "kesl/vector.hpp"
+#include "processor/arm7tdmi/arm7tdmi.hpp"
+#include "sfc/sfc.hpp"
+
+namespace SuperFamicom {
+
+struct ArmDSP final : Processor::ARM7TDMI, Thread {
+  void power();
+  void unload();
+  void serialize(serializer&);
+
+  // The program ROM followed by the data ROM; empty if the cartridge has no such chip.
+  vector<uint8> firmware() const;
+
+  // The S-CPU's side of the bridge.
+  uint8 read(uint24 address, uint8 data);
+  void write(uint24 address, uint8 data);
+
+  // The ARM's bus.
+  void step(uint clocks) override;
+  void sleep() override { step(1); }
+  uint32 get(uint mode, uint32 address) override;
+  void set(uint mode, uint32 address, uint32 word) override;
+
+  std::array<uint8, 128 * 1024> programROM{};
+  std::array<uint8, 32 * 1024> dataROM{};
+  std::array<uint8, 16 * 1024> programRAM{};
+
+private:
+  static constexpr uint Frequency = 21'477'272;
+  static constexpr uint BootClocks = 65536;
+
+  static void Enter();
+  void main();
+  void boot();
+  void reset();
+  uint32 readBridge(uint32 address);
+  void writeBridge(uint32 address, uint8 data);
+
+  struct Latch {
+    void put(uint8 byte) { *this = {true, byte}; }
+    uint8 take() { return std::exchange(ready, false) ? data : 0; }
+    void serialize(serializer& s) { s(ready, data); }
+
+    bool ready = false;
+    uint8 data = 0;
+  };
+
+  struct Bridge {
+    uint8 status() const { return ready << 7 | cpuToArm.ready << 3 | signal << 2 | armToCpu.ready; }
+    void serialize(serializer& s) { s(cpuToArm, armToCpu, timer, timerLatch, reset, ready, signal); }
+
+    Latch cpuToArm, armToCpu;
+    uint32 timer = 0;
+    uint32 timerLatch = 0;
+    bool reset = false;   // held by the S-CPU
+    bool ready = false;   // the chip has booted
+    bool signal = false;  // raised by the ARM, cleared by the S-CPU
+  } bridge;
+};
+
+extern ArmDSP armdsp;
+
+}  // namespace SuperFamicom

@@ -1,0 +1,216 @@
+#include "sfc/coprocessor/armdsp/armdsp.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "kesl/hash/sha256.hpp"
+#include "sfc/cpu/cpu.hpp"
+#include "tests/support/machine.hpp"
+
+namespace Tests {
+namespace {
+
+using SuperFamicom::armdsp;
+using SuperFamicom::cpu;
+
+constexpr uint Data = 0x3800, Command = 0x3802, Status = 0x3804;
+constexpr uint8 Ready = 0x80, CommandWaiting = 0x08, Signal = 0x04, DataWaiting = 0x01;
+constexpr uint BootClocks = 65536;
+
+// As armdsp-firmware.S numbers them.
+enum Request : uint8 { LoadWord, LoadHalf, LoadByte, StoreWord, StoreHalf, StoreByte, ExchangeToThumb };
+
+Bytes programROM() {
+  Bytes rom = pattern(0x20000, 1);
+  std::ranges::copy(built("tests/arm/st018.bin"), rom.begin());
+  return rom;
+}
+
+Bytes dataROM() { return pattern(0x8000, 2); }
+
+Folder st018(const std::string& moreBoard = "") {
+  Folder folder = lorom(program("sfc/coprocessor/armdsp"), moreBoard + R"(  armdsp frequency=21477272
+    map address=00-3f,80-bf:3800-38ff
+    prom name=st018.program.rom size=0x20000
+    drom name=st018.data.rom size=0x8000
+    ram name=save.ram size=0x4000
+)");
+  folder["st018.program.rom"] = programROM();
+  folder["st018.data.rom"] = dataROM();
+  return folder;
+}
+
+struct St018 : testing::Test, Machine {
+  void start() {
+    bootIdle(st018());
+    wait(BootClocks);
+  }
+
+  void send(Request request, uint32 address, uint32 value = 0) {
+    Bytes message(9, request);
+    writeLittle(&message[1], 4, address);
+    writeLittle(&message[5], 4, value);
+    for (uint8 byte : message) {
+      write(Command, byte);
+      wait(100);
+    }
+  }
+
+  uint32 ask(Request request, uint32 address, uint32 value = 0) {
+    send(request, address, value);
+    uint32 result = 0;
+    for (uint index = 0; index < 4; index++) {
+      setByte(result, index, read(Data));
+      wait(100);
+    }
+    return result;
+  }
+
+  // The bridge ends the chip's state: two latches, the timer, its reload value and three flags.
+  static Bytes chipState() {
+    serializer state(203 + 48 + 16384 + 15);
+    armdsp.serialize(state);
+    EXPECT_TRUE(!state.failed() && state.size() == state.capacity());
+    return {state.data(), state.data() + state.size()};
+  }
+
+  static uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
+};
+
+TEST_F(St018, AProgramGetsItsSumFromTheFirmwareAndAStateResumesMidSum) {
+  Bytes table = dataROM();
+  uint32 sum = 0;
+  for (uint offset = 0; offset < table.size(); offset += 4) sum += readLittle(&table[offset], 4);
+
+  boot(st018());
+  run(10);
+  EXPECT_EQ(ram16(0) | uint32(ram16(2)) << 16, sum);
+  // Each of the 8192 words takes 13 clocks, and the first frame ends at line 241.
+  EXPECT_NEAR(ram(4), (9.92 * 357366 - BootClocks) / (8192 * 13 + 2500), 1);
+  EXPECT_TRUE(continuesIdentically());
+}
+
+TEST_F(St018, EachRegionOfTheAddressSpaceAnswersWordsAndBytesOnly) {
+  start();
+  Bytes code = programROM(), table = dataROM();
+  EXPECT_EQ(ask(LoadWord, 0x1ffffffc), readLittle(&code[0x1fffc], 4));
+  EXPECT_EQ(ask(LoadByte, 0x00031235), code[0x11235]);
+  EXPECT_EQ(ask(LoadWord, 0xa000c000), readLittle(&table[0x4000], 4));
+  EXPECT_EQ(ask(LoadWord, 0x60000000), 0x40404001u);
+  // Two instructions past the load of a word stands the load of a half-word.
+  constexpr uint32 LoadHalfOpcode = 0xe1d510b0;
+  for (uint32 address : {0x20000000u, 0x80000000u, 0xc0000000u})
+    EXPECT_EQ(ask(LoadWord, address), LoadHalfOpcode);
+
+  ask(StoreWord, 0xffffe003, 0x11223344);
+  ask(StoreByte, 0xe0002001, 0x55);
+  ask(StoreHalf, 0xe0002002, 0x6666);
+  ask(StoreWord, 0xa0002000, 0x77777777);
+  EXPECT_EQ(ask(LoadWord, 0xe0002000), 0x11225544u);
+  EXPECT_EQ(ask(LoadByte, 0xbfffa000), table[0x2000]);
+  for (uint32 address : {0u, 0xa0000000u, 0xe0002000u}) EXPECT_EQ(ask(LoadHalf, address), 0u);
+}
+
+TEST_F(St018, ABranchToThumbStaysInArmState) {
+  start();
+  EXPECT_EQ(ask(ExchangeToThumb, 0, 0x12345678), 0x12345678u);
+}
+
+TEST_F(St018, TheBridgeHandsOverEachByteAndSignalOnce) {
+  start();
+  EXPECT_EQ(ask(LoadWord, 0x40000010), 0u);
+  EXPECT_EQ(ask(LoadWord, 0x5fffffe0), Ready);
+
+  send(StoreWord, 0x40000050, 0xa5);
+  EXPECT_EQ(read(0xbf38fd), Ready | Signal | DataWaiting);
+  EXPECT_EQ(read(0x3806), 0);
+  EXPECT_EQ(read(Command), 0);
+  EXPECT_EQ(read(Status), Ready | DataWaiting);
+
+  write(Status, 1);
+  EXPECT_EQ(read(Data), 0);
+}
+
+TEST_F(St018, ResetActsOnItsRisingEdgeAndBootTakes65536Clocks) {
+  start();
+  ask(StoreWord, 0xe0000100, 0xcafe);
+  write(Status, 1);
+  write(Command, LoadWord);
+  write(Status, 1);
+  run(2);
+  EXPECT_EQ(read(Status), CommandWaiting);
+
+  write(Status, 0);
+  write(Status, 1);
+  write(Status, 0);
+  // Memory refresh adds 40 clocks to each line's 1324.
+  wait((BootClocks - 500) * 1324 / 1364);
+  EXPECT_EQ(read(Status), 0);
+  wait(1000);
+  EXPECT_EQ(read(Status), Ready);
+  EXPECT_EQ(ask(LoadWord, 0xe0000100), 0xcafeu);
+}
+
+TEST_F(St018, AStateCanBeSavedWhileTheChipIsHeldInResetOrBooting) {
+  start();
+  write(Status, 1);
+  EXPECT_TRUE(continuesIdentically());
+  EXPECT_EQ(read(Status), 0);
+  write(Status, 0);
+  wait(1000);
+  EXPECT_TRUE(continuesIdentically());
+  EXPECT_EQ(ask(LoadWord, 0x60000000), 0x40404001u);
+}
+
+TEST_F(St018, AResetDoesNotPutTheChipBackInTime) {
+  start();
+  onCpu([] {
+    for (uint cycle = 0; cycle < 1000; cycle++) cpu.idle();
+    cpu.write(Status, 1);
+    EXPECT_LT(cpu.clock() - armdsp.clock(), armdsp.scalar());
+  });
+}
+
+TEST_F(St018, TheTimerCountsDownFromItsReloadValueAndStops) {
+  start();
+  ask(StoreWord, 0x40000020, 0xff56);
+  ask(StoreWord, 0x40000024, 0x34);
+  ask(StoreWord, 0x40000028, 0x02);
+  EXPECT_EQ(timer(), 0u);
+  send(StoreWord, 0x4000002c);
+  read(Status);
+  EXPECT_NEAR(timer(), 0x023456 - 100, 100);
+  EXPECT_EQ(readLittle(&chipState().end()[-7], 4), 0x023456u);
+  run(2);
+  EXPECT_EQ(timer(), 0u);
+}
+
+TEST_F(St018, TheFirmwareIsRequiredAndPartOfTheIdentity) {
+  Hash::SHA256 sha256;
+  for (const Bytes& part : {program("sfc/coprocessor/armdsp"), programROM(), dataROM()}) {
+    sha256.input(part.data(), part.size());
+  }
+  ASSERT_TRUE(load(st018()));
+  EXPECT_STREQ(interface.sha256().data(), sha256.digest().data());
+
+  Folder incomplete = st018();
+  incomplete.erase("st018.data.rom");
+  EXPECT_FALSE(load(incomplete));
+}
+
+TEST_F(St018, WorkRamIsSavedUnlessTheBatteryRamHasItsFile) {
+  start();
+  ask(StoreByte, 0xe0003fff, 0x5a);
+  interface.unload();
+  ASSERT_EQ(folders[1]["save.ram"].size(), 0x4000u);
+  EXPECT_EQ(folders[1]["save.ram"].back(), 0x5a);
+
+  Folder folder = st018("  ram name=save.ram size=0x2000\n");
+  folder["save.ram"] = pattern(0x2000);
+  boot(folder);
+  interface.unload();
+  EXPECT_EQ(folders[1]["save.ram"], pattern(0x2000));
+}
+
+}  // namespace
+}  // namespace Tests
