@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <random>
+
+#include "tests/sfc/ppu/console.hpp"
+
+namespace Tests {
+namespace {
+
+using SuperFamicom::cpu;
+
+struct Picture : testing::Test, PpuConsole {
+  // Holds a number of scenes, each of fresh noise and then set up as the test says, against their pixels.
+  void check(uint variants, auto setUp) {
+    for (uint variant = 0; variant < variants; variant++) {
+      Scene scene(noise());
+      setUp(scene, variant);
+      show(scene);
+      EXPECT_EQ(difference(scene), "") << "in variant " << variant;
+    }
+  }
+
+  void scatterWindows(Scene& scene) {
+    scene.wsel = noise() | (noise() & 0xaaaaaa);
+    scene.wlog = noise();
+    scene.wh = {uint8(noise() % 80), uint8(120 + noise() % 60), uint8(80 + noise() % 40),
+                uint8(180 + noise() % 76)};
+  }
+
+  // Objects in a row on lines 101 and down, as many as asked for and no others.
+  static Scene rowOfObjects(uint count, uint obsel, uint spacing) {
+    Scene scene(1);
+    scene.obsel = obsel;
+    scene.tm = 0x10;
+    scene.hideObjects();
+    for (uint index = 0; index < count; index++) scene.placeObject(index, index * spacing, 100, false);
+    return scene;
+  }
+
+  std::mt19937 noise{5};
+};
+
+TEST_F(Picture, EachTileModeDrawsItsLayersInOrderAmongTheObjects) {
+  // Modes 2, 4 and 6 take noise for their offsets per tile. The high nibbles choose large tiles.
+  constexpr uint8 Modes[] = {0x00, 0xa0, 0x51, 0x29, 0x02, 0x72, 0x13,
+                             0x23, 0x04, 0x54, 0x15, 0x25, 0x06, 0x56};
+  check(std::size(Modes), [&](Scene& scene, uint variant) { scene.bgmode = Modes[variant]; });
+}
+
+TEST_F(Picture, EveryFineScrollShowsTheRightPartOfTheFirstTile) {
+  check(8, [&](Scene& scene, uint fine) {
+    scene.bgmode = fine % 2 ? 5 : 2;
+    scene.hofs[0] = 0x130 + fine;
+    scene.hofs[1] = 0x3f8 + (fine ^ 1);
+    scene.ts = 0x03;
+  });
+}
+
+TEST_F(Picture, Mode7TransformsFlipsAndRepeatsItsPlane) {
+  constexpr uint8 Settings[] = {0x00, 0x41, 0x82, 0xc3, 0x80, 0xc0};
+  check(std::size(Settings), [&](Scene& scene, uint variant) {
+    scene.bgmode = 7;
+    scene.m7sel = Settings[variant];
+    scene.setini = variant % 2 * 0x40;
+    for (int16* factor : {&scene.m7a, &scene.m7b, &scene.m7c, &scene.m7d}) {
+      *factor = int16(noise()) >> (variant ? 5 : 0);
+    }
+    // Near a corner, so that the plane's edges are in view; the top three bits are not part of the number.
+    scene.m7x = variant ? 0xe000 + noise() % 200 : noise();
+    scene.m7y = variant ? 900 + noise() % 200 : noise();
+    if (variant) scene.hofs[0] = scene.m7x - 128;
+    if (variant) scene.vofs[0] = scene.m7y - 112;
+  });
+}
+
+TEST_F(Picture, DirectColourAppliesOnlyTo256ColourLayers) {
+  constexpr uint8 Modes[] = {0x03, 0x14, 0x07, 0x01};
+  check(std::size(Modes), [&](Scene& scene, uint variant) {
+    scene.bgmode = Modes[variant];
+    scene.setini = 0x40;
+    scene.cgwsel = 0x01;
+  });
+}
+
+TEST_F(Picture, MosaicRepeatsTheFirstPixelOfEachBlock) {
+  constexpr uint8 Cases[][2] = {{0, 0x35}, {1, 0xfa}, {3, 0x63}, {5, 0x21}, {5, 0x03}, {7, 0x41}};
+  check(std::size(Cases), [&](Scene& scene, uint variant) {
+    scene.bgmode = Cases[variant][0];
+    scene.mosaic = Cases[variant][1];
+    scene.ts = 0x1f;
+  });
+}
+
+TEST_F(Picture, InterlaceWeavesTwoFieldsAndOverscanShowsMoreLines) {
+  constexpr uint8 Cases[][3] = {{5, 0x01, 0}, {0x16, 0x07, 0}, {5, 0x01, 0x21}, {1, 0x03, 0}, {1, 0x04, 0}};
+  check(std::size(Cases), [&](Scene& scene, uint variant) {
+    scene.bgmode = Cases[variant][0];
+    scene.setini = Cases[variant][1];
+    scene.mosaic = Cases[variant][2];
+    scene.ts = 0x1f;
+  });
+}
+
+TEST_F(Picture, ObjectsOfEverySizeFlipWrapAndRotateTheirOrder) {
+  check(10, [&](Scene& scene, uint variant) {
+    scene.tm = 0x10;
+    scene.obsel |= (variant < 8 ? variant : variant - 2) << 5;
+    scene.setini = variant < 8 ? 0 : 0x03;
+    scene.firstObject = variant % 2 ? noise() % 128 : 0;
+  });
+}
+
+TEST_F(Picture, ALineHoldsThirtyTwoObjectsAndThirtyFourTiles) {
+  constexpr uint RangeOver = 0x40, TimeOver = 0x80;
+  auto flagsOf = [&](const Scene& scene) {
+    show(scene);
+    EXPECT_EQ(difference(scene), "");
+    return read(STAT77) & 0xc0u;
+  };
+
+  EXPECT_EQ(flagsOf(rowOfObjects(33, 0x00, 7)), RangeOver);
+  EXPECT_EQ(flagsOf(rowOfObjects(32, 0x00, 7)), 0u);
+  EXPECT_EQ(flagsOf(rowOfObjects(17, 0x60, 14)), 0u);
+
+  // Tiles beyond either edge are free, but for those of an object at exactly 256.
+  for (auto [x, flags] :
+       {std::pair{255u, TimeOver}, {256u, TimeOver}, {257u, 0u}, {496u, 0u}, {497u, TimeOver}}) {
+    Scene scene = rowOfObjects(17, 0x60, 14);
+    scene.placeObject(17, x, 100, false);
+    EXPECT_EQ(flagsOf(scene), flags) << x;
+  }
+}
+
+TEST_F(Picture, WindowsMaskLayersOnEitherScreen) {
+  check(6, [&](Scene& scene, uint variant) {
+    scatterWindows(scene);
+    if (variant == 0) scene.wh = {10, 10, 11, 10};
+    scene.setini = 0x08;
+    scene.ts = 0x1f;
+    scene.tmw = noise() | noise();
+    scene.tsw = noise() | noise();
+  });
+}
+
+TEST_F(Picture, ColourMathAddsSubtractsAndHalvesInsideTheColourWindow) {
+  // Every pair of regions; every operation with the fixed colour and with the sub screen; half in hires.
+  check(16, [&](Scene& scene, uint variant) {
+    scatterWindows(scene);
+    scene.wsel |= 0x200000;
+    scene.bgmode = variant % 3 ? variant % 2 : 5;
+    scene.setini = variant % 5 ? 0 : 0x08;
+    scene.tm = noise() | 0x10;
+    scene.ts = ~scene.tm | (noise() & 0x11);
+    scene.cgwsel =
+        (variant % 4) << 6 | (variant / 4) << 4 | (variant % 4 == 3 || variant < 4 || variant > 8) << 1;
+    scene.cgadsub = (variant + variant / 4) << 6 | ((noise() | noise()) & 0x3f);
+    scene.fixedColor = noise() % 0x8000;
+  });
+}
+
+TEST_F(Picture, AWriteTakesEffectAtTheDotAtWhichItIsMade) {
+  Scene scene(1);
+  scene.tm = 0;
+  show(scene);
+
+  uint clocks = 0;
+  seek(100, 300);
+  onCpu([&] {
+    cpu.write(INIDISP, 0x07);
+    clocks = cpu.hcounter();
+  });
+  seek(150);
+  write(INIDISP, 0x8f);
+  run();
+
+  // Dot 0 comes out 58 clocks into the line.
+  uint column = (clocks - 58 + 3) / 4 * 2, row = 14 + 2 * 100;
+  EXPECT_EQ(pixel(column - 1, row), rgb(scene.cgram[0], 15));
+  EXPECT_EQ(pixel(column, row), rgb(scene.cgram[0], 7));
+  EXPECT_EQ(pixel(0, 14 + 2 * 151), 0u);
+}
+
+TEST_F(Picture, AVerticalScrollWriteBetweenTwoHorizontalOnesLeavesTheFineScroll) {
+  Scene scene(2);
+  show(scene);
+  write(BG1HOFS, 0x15);
+  writeTwice(BG2VOFS, 0xa2c0);
+  write(BG1HOFS, 0x01);
+  run();
+
+  scene.vofs[1] = 0xa2c0;
+  scene.hofs[0] = 0x01a5;
+  EXPECT_EQ(difference(scene), "");
+}
+
+}  // namespace
+}  // namespace Tests
