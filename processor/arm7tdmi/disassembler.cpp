@@ -37,16 +37,9 @@ string registerList(uint list) {
 }
 
 string statusText(const PSR& psr) {
-  return {psr.n ? "N" : "n",
-          psr.z ? "Z" : "z",
-          psr.c ? "C" : "c",
-          psr.v ? "V" : "v",
-          "/",
-          psr.i ? "I" : "i",
-          psr.f ? "F" : "f",
-          psr.t ? "T" : "t",
-          "/",
-          hex(psr.mode, 2)};
+  string flags{psr.n ? "N" : "n", psr.z ? "Z" : "z", psr.c ? "C" : "c", psr.v ? "V" : "v"};
+  string control{psr.i ? "I" : "i", psr.f ? "F" : "f", psr.t ? "T" : "t"};
+  return {flags, "/", control, "/", hex(psr.mode, 2)};
 }
 
 string rotatedImmediate(ArmOpcode op) { return {",#", number(std::rotr(op.immediate(), op.rotation()), 8)}; }
