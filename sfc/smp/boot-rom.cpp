@@ -16,6 +16,7 @@ enum Label { Reset, Clear, Greet, AwaitAnswer, Command, AwaitBlock, Poll, Mismat
 // Just enough of an SPC700 assembler, run by the compiler. Mnemonics are those of the trace text, and an
 // operand is a direct-page address unless the name says otherwise.
 struct Assembler {
+  constexpr void emit(auto... bytes) { ((image[size++] = uint8(bytes)), ...); }
   constexpr void label(Label name) { labels[name] = Origin + size; }
   constexpr void vector(Label target) { emit(byte(labels[target], 0), byte(labels[target], 1)); }
 
@@ -49,7 +50,6 @@ struct Assembler {
   uint size = 0;
 
 private:
-  constexpr void emit(auto... bytes) { ((image[size++] = uint8(bytes)), ...); }
   constexpr void branch(uint8 opcode, Label target) { emit(opcode, labels[target] - (Origin + size + 2)); }
 };
 
