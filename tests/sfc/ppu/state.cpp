@@ -61,14 +61,15 @@ TEST(PpuState, NoContentsCrashOrHangTheMachine) {
   machine.boot(sleepingGame());
   machine.run();
   Bytes state = machine.saveState();
-  auto own = std::ranges::search(state, ppuState());
-  ASSERT_EQ(own.size(), StateSize);
+  Bytes chip = ppuState();
+  auto own = std::search(state.begin(), state.end(), chip.begin(), chip.end());
+  ASSERT_TRUE(own != state.end() && chip.size() == StateSize);
 
   for (uint salt = 0; salt < 12; salt++) {
     Bytes junk = salt ? pattern(StateSize - ThreadSize, salt * 77777) : Bytes(StateSize - ThreadSize, 0xff);
     // Zeros in between, or nearly every flag would be set and the screen blanked.
     for (uint8& value : junk) value = salt && value % 3 == 0 ? 0 : value;
-    std::ranges::copy(junk, own.begin() + ThreadSize);
+    std::ranges::copy(junk, own + ThreadSize);
     ASSERT_TRUE(machine.loadState(state));
     uint before = machine.frames;
     machine.run(2);
