@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/bus.hpp"
+#include "tests/support/machine.hpp"
+
+using namespace Tests;
+using SuperFamicom::bus;
+using SuperFamicom::cpu;
+
+namespace {
+
+// A listener on the free B-bus registers 21C0-21C3.
+struct Dma : testing::Test {
+  Dma() {
+    machine.bootIdle();
+    auto listen = [this](uint24 address, uint8 value) {
+      registers.push_back(address & 3);
+      data.push_back(value);
+      lines.push_back(cpu.vcounter());
+    };
+    bus.map([](uint24 address, uint8) { return uint8(address); }, listen, "00:21c0-21c3");
+  }
+
+  void setUp(uint channel, uint8 control, uint8 bBus, uint aBus, uint16 count = 0) {
+    machine.write(0x4300 + channel * 16, Bytes{control, bBus, byte(aBus, 0), byte(aBus, 1), byte(aBus, 2),
+                                               byte(count, 0), byte(count, 1), 0x7e});
+  }
+
+  void transfer(uint8 control, uint8 bBus, uint aBus, uint16 count) {
+    registers = data = {};
+    setUp(0, control, bBus, aBus, count);
+    machine.write(0x420b, 1);
+    machine.wait(12);
+  }
+
+  // Enables HDMA in vertical blank and lets it run for one frame.
+  void runHdma(uint8 channels) {
+    machine.run();
+    machine.write(0x420c, channels);
+    machine.run();
+  }
+
+  Machine machine;
+  Bytes registers, data;
+  std::vector<uint> lines;
+};
+
+}  // namespace
+
+TEST_F(Dma, EachModeHasItsPatternOfRegisters) {
+  Bytes patterns[] = {{0, 0, 0, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 1, 1, 0},
+                      {0, 1, 2, 3, 0}, {0, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 1, 1, 0}};
+  for (uint mode = 0; mode < 8; mode++) {
+    transfer(mode, 0xc0, 0x7e0000, 5);
+    EXPECT_EQ(registers, patterns[mode]) << mode;
+  }
+}
+
+TEST_F(Dma, TheAddressStepsWithinItsBank) {
+  machine.write(0x7e0000, Bytes{1, 2});
+  machine.write(0x7effff, Bytes{3, 4});
+  transfer(0x00, 0xc0, 0x7effff, 3);
+  EXPECT_EQ(data, (Bytes{3, 1, 2}));
+  EXPECT_EQ(machine.read(0x4302, 5), (Bytes{2, 0, 0x7e, 0, 0}));
+  transfer(0x10, 0xc0, 0x7e0001, 3);
+  EXPECT_EQ(data, (Bytes{2, 1, 3}));
+  transfer(0x18, 0xc0, 0x7e0001, 2);
+  EXPECT_EQ(data, (Bytes{2, 2}));
+  transfer(0x81, 0xc2, 0x7e0000, 2);
+  EXPECT_EQ(machine.read(0, 2), (Bytes{0xc2, 0xc3}));
+}
+
+TEST_F(Dma, ACountOfZeroMovesAWholeBank) {
+  transfer(0, 0xc0, 0x7e0000, 0);
+  EXPECT_EQ(data.size(), 0x10000);
+}
+
+TEST_F(Dma, RegistersAndWorkRamOnBothBusesAreOutOfReach) {
+  machine.write(0, Bytes{1, 2});
+  transfer(0x00, 0xc0, 0x004213, 1);
+  EXPECT_EQ(data, Bytes{0});
+  transfer(0x00, 0x80, 0x7e0001, 1);
+  EXPECT_EQ(machine.read(0, 2), (Bytes{1, 2}));
+  transfer(0x80, 0x80, 0x000001, 1);
+  EXPECT_EQ(machine.read(0, 2), (Bytes{1, 0}));
+}
+
+TEST_F(Dma, ItStartsOneCycleLateAndCostsEightClocksAByte) {
+  for (uint count = 1; count <= 6; count++) {
+    setUp(0, 0, 0xc0, 0x7e0000, count);
+    machine.onCpu([&] {
+      // Line 0 of the first frame began at clock 0, so the 8-clock phase follows from the beam.
+      while (cpu.vcounter() != count * 3) cpu.idle();
+      cpu.write(0x420b, 1);
+      uint start = cpu.hcounter();
+      cpu.idle();
+      EXPECT_EQ(cpu.hcounter(), start + 6);
+      uint busy = 8 - (cpu.vcounter() * 1364 + cpu.hcounter()) % 8 + 8 + 8 * count + 8;
+      cpu.idle();
+      EXPECT_EQ(cpu.hcounter(), start + 6 + (busy / 6 + 1) * 6 + 6);
+    });
+  }
+}
+
+TEST_F(Dma, HdmaFollowsItsTableLineByLine) {
+  machine.write(0x100, Bytes{3, 10, 11, 0x82, 20, 21, 30, 31, 0});
+  setUp(2, 0x01, 0xc0, 0x100);
+  runHdma(0x04);
+  EXPECT_EQ(data, (Bytes{10, 11, 20, 21, 30, 31}));
+  EXPECT_EQ(lines, (std::vector<uint>{0, 0, 3, 3, 4, 4}));
+}
+
+TEST_F(Dma, IndirectHdmaEndsWithOneAddressByteOnlyInTheLastChannel) {
+  machine.write(0x100, Bytes{0x82, 0x00, 0x02, 0, 0xaa, 0xbb});
+  machine.write(0x200, Bytes{5, 6});
+  for (uint channel : {0, 1}) setUp(channel, 0x40, 0xc0, 0x100);
+  runHdma(0x03);
+  EXPECT_EQ(data, (Bytes{5, 5, 6, 6}));
+  EXPECT_EQ(machine.read16(0x4305), 0xbbaa);
+  EXPECT_EQ(machine.read16(0x4315), 0xaa00);
+}
+
+TEST_F(Dma, HdmaCutsIntoAGeneralDmaAndStopsItOnItsOwnChannel) {
+  machine.write(0x100, Bytes{0x81, 7, 0});
+  setUp(1, 0x00, 0xc1, 0x100);
+  machine.run();
+  machine.write(0x420c, 0x02);
+  transfer(0x00, 0xc0, 0x7e0000, 0x2000);
+  EXPECT_EQ(std::ranges::count(registers, 0), 0x2000);
+  EXPECT_EQ(std::ranges::count(registers, 1), 1);
+
+  machine.run();
+  machine.write(0x420c, 0x01);
+  transfer(0x00, 0xc0, 0x7e0000, 0x8000);
+  EXPECT_GT(machine.read16(0x4305), 0x7000);
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/bus.hpp"
+#include "tests/support/machine.hpp"
+
+using namespace Tests;
+using SuperFamicom::bus;
+using SuperFamicom::cpu;
+
+namespace {
+
+void idleUntil(uint line, uint clock = 0) {
+  while (cpu.vcounter() == line) cpu.idle();
+  while (cpu.vcounter() != line || cpu.hcounter() < clock) cpu.idle();
+}
+
+// The clocks that something takes early in a line, before the refresh.
+uint clocksOf(auto action) {
+  idleUntil(cpu.vcounter() == 10 ? 11 : 10, 40);
+  uint start = cpu.hcounter();
+  action();
+  return cpu.hcounter() - start;
+}
+
+}  // namespace
+
+TEST(CpuTiming, EachRegionHasItsAccessTime) {
+  struct {
+    uint address, slow, fast;
+  } cases[] = {{0x001fff, 8, 8}, {0x802000, 6, 6}, {0x003fff, 6, 6}, {0x004000, 12, 12}, {0x8041ff, 12, 12},
+               {0x004200, 6, 6}, {0x005fff, 6, 6}, {0x806000, 8, 8}, {0x3f8000, 8, 8},   {0x404000, 8, 8},
+               {0x7e2000, 8, 8}, {0x808000, 8, 6}, {0xc00000, 8, 6}};
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    for (auto& c : cases) {
+      for (bool fast : {false, true}) {
+        cpu.write(0x420d, fast);
+        EXPECT_EQ(clocksOf([&] { cpu.read(c.address); }), fast ? c.fast : c.slow) << std::hex << c.address;
+      }
+    }
+  });
+}
+
+TEST(CpuTiming, TwoFieldsLastAsLongAsTheRegionAndInterlaceSay) {
+  struct {
+    const char* region;
+    bool interlace;
+    uint clocks;
+  } cases[] = {{"ntsc", false, 524 * 1364 - 4},
+               {"ntsc", true, 525 * 1364},
+               {"pal", false, 624 * 1364},
+               {"pal", true, 625 * 1364}};
+  for (auto& c : cases) {
+    Machine machine;
+    machine.bootIdle(lorom({}, "", c.region));
+    machine.write(0x2133, c.interlace);
+    machine.run(2);
+    machine.onCpu([&] {
+      // A line holds one refresh of 40 clocks besides the idle cycles.
+      idleUntil(1);
+      uint clocks = cpu.hcounter();
+      for (uint fields = 0; fields < 2;) {
+        uint line = cpu.vcounter();
+        cpu.idle();
+        clocks += 6 + 40 * (cpu.vcounter() != line);
+        fields += line == 0 && cpu.vcounter() == 1;
+      }
+      EXPECT_EQ(clocks - cpu.hcounter(), c.clocks) << c.region << c.interlace;
+    });
+  }
+}
+
+TEST(CpuInterrupts, AProgramIsInterruptedOncePerFrameAtTheTimerAndAtVerticalBlank) {
+  Machine machine;
+  machine.boot(lorom(program("sfc/cpu/interrupts")));
+  machine.run(5);
+  EXPECT_EQ(machine.ram(0x00), 5);
+  EXPECT_EQ(machine.ram(0x10), 5);
+  EXPECT_EQ(machine.ram16(0x04), 225);
+  EXPECT_EQ(machine.ram16(0x14), 50);
+  // The NMI edge comes at clock 6 and the IRQ edge at (100 + 1) * 4 + 14. Up to 6 clocks pass until WAI
+  // polls; then it takes 12 to end, the entry 62, and the handler 26 until it latches the beam.
+  EXPECT_NEAR(machine.ram16(0x02) * 4 + 2, 6 + 3 + 100, 5);
+  EXPECT_NEAR(machine.ram16(0x12) * 4 + 2, 418 + 3 + 100, 5);
+}
+
+TEST(CpuInterrupts, FlagsRiseOnTheirClockAndAReadClearsThem) {
+  struct {
+    uint8 nmitimen;
+    uint flagRegister, line, clock;
+  } cases[] = {{0x00, 0x4210, 225, 2},
+               {0x20, 0x4211, 77, 10},
+               {0x30, 0x4211, 77, 21 * 4 + 10},
+               {0x10, 0x4211, 33, 21 * 4 + 10}};
+  for (auto& c : cases) {
+    Machine machine;
+    machine.bootIdle();
+    machine.write(0x4207, Bytes{20, 0, 77, 0});
+    machine.write(0x4200, c.nmitimen);
+    machine.onCpu([&] {
+      // Lines of 1364 clocks and 6-clock cycles meet in another phase in every frame.
+      for (uint frame = 0; frame < 6; frame++) {
+        idleUntil(c.line - 1, 1000);
+        bus.read(c.flagRegister, 0);
+        while (cpu.vcounter() != c.line || cpu.hcounter() < c.clock) {
+          ASSERT_FALSE(bus.read(c.flagRegister, 0) & 0x80);
+          cpu.idle();
+        }
+        // A flag is held against reads for its first four clocks.
+        bool held = cpu.hcounter() < c.clock + 4;
+        EXPECT_TRUE(bus.read(c.flagRegister, 0) & 0x80);
+        EXPECT_EQ(bus.read(c.flagRegister, 0) >> 7, held);
+      }
+    });
+  }
+}
+
+TEST(CpuInterrupts, ACoprocessorsLineDoesNotSurviveAReset) {
+  Machine machine;
+  machine.bootIdle();
+  cpu.r.irq = true;
+  machine.interface.reset();
+  EXPECT_FALSE(cpu.r.irq);
+}
+
+TEST(CpuRegisters, TheMultiplierAndDividerTakeOneCyclePerBit) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    auto results = [](uint cycles) {
+      while (cycles--) cpu.idle();
+      auto word = [](uint address) { return bus.read(address, 0) | bus.read(address + 1, 0) << 8; };
+      return std::pair{word(0x4214), word(0x4216)};
+    };
+    idleUntil(10);
+    cpu.write(0x4202, 0xf3);
+    cpu.write(0x4203, 0x34);
+    EXPECT_EQ(results(4).second, 0x03 * 0x34);
+    EXPECT_EQ(results(4), std::pair(0x34, 0xf3 * 0x34));
+    for (int divisor : {0, 1, 7, 255}) {
+      cpu.write(0x4204, 0x34);
+      cpu.write(0x4205, 0xf2);
+      cpu.write(0x4206, divisor);
+      EXPECT_EQ(results(16),
+                divisor ? std::pair(0xf234 / divisor, 0xf234 % divisor) : std::pair(0xffff, 0xf234));
+    }
+  });
+}
+
+TEST(CpuRegisters, UndrivenBitsShowTheLastValueOnTheOuterBus) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    idleUntil(10, 40);
+    cpu.write(0, 0xff);
+    for (auto [address, data] : {std::pair{0x4210, 0x72},
+                                 {0x4211, 0x7f},
+                                 {0x4212, 0x3e},
+                                 {0x4016, 0xfc},
+                                 {0x4218, 0},
+                                 {0x430c, 0xff}}) {
+      EXPECT_EQ(cpu.read(address), data) << std::hex << address;
+    }
+  });
+}
+
+TEST(CpuRegisters, TheWorkRamPortWrapsAt128KiB) {
+  Machine machine;
+  machine.bootIdle();
+  machine.write(0x2181, Bytes{0xff, 0xff, 0xff});
+  machine.write(0x2180, Bytes{1, 2}, 0);
+  EXPECT_EQ(machine.read(0x7fffff), 1);
+  EXPECT_EQ(machine.read(0x3f0000), 2);
+}

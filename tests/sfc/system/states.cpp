@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "sfc/cpu/cpu.hpp"
+#include "tests/support/machine.hpp"
+
+using namespace Tests;
+using SuperFamicom::cpu;
+
+namespace {
+
+// A ROM whose first instruction is the given one, followed by INC $00.
+Folder startingWith(uint8 opcode) {
+  Bytes rom(0x8000);
+  rom[0] = opcode;
+  rom[1] = 0xe6;
+  rom[0x7ffd] = 0x80;
+  return lorom(rom);
+}
+
+}  // namespace
+
+TEST(SaveStates, RunningOnFromASaveEqualsRunningFromItsRestore) {
+  Machine machine;
+  machine.boot(lorom(program("sfc/cpu/interrupts"), "  ram size=16\n  msu1\n"));
+  EXPECT_TRUE(machine.continuesIdentically()) << "straight after power";
+  EXPECT_TRUE(machine.continuesIdentically(70));
+  EXPECT_EQ(machine.saveState(), machine.saveState());
+}
+
+TEST(SaveStates, TheHeaderNamesTheFormatAndTheGame) {
+  Machine machine;
+  machine.bootIdle();
+  Bytes header(596);
+  std::ranges::copy(bytesOf("QRZ1104"), header.begin());
+  std::ranges::copy(machine.interface.sha256(), header.begin() + 20);
+  Bytes state = machine.saveState();
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), state.begin()));
+
+  // The random generator, the core's registers, the thread and the beam counter come before work RAM.
+  machine.write(0, bytesOf("work"));
+  state = machine.saveState();
+  uint workRam = 596 + 20 + 32 + 48 + (6 + 5 * 2048 + 4);
+  EXPECT_EQ(Bytes(&state[workRam], &state[workRam + 4]), bytesOf("work"));
+  serializer block;
+  cpu.serialize(block);
+  EXPECT_EQ(block.size(), 32 + (6 + 5 * 2048 + 4) + 131400);
+}
+
+TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
+  Machine machine;
+  machine.bootIdle();
+  Bytes old = machine.saveState();
+  machine.run();
+  Bytes present = machine.saveState();
+  auto altered = [&](uint offset) {
+    Bytes state = old;
+    state[offset] ^= 1;
+    return state;
+  };
+  for (auto& state : {Bytes{}, Bytes(old.begin(), old.end() - 1), altered(3), altered(6), altered(7)}) {
+    EXPECT_FALSE(machine.loadState(state));
+    EXPECT_EQ(machine.saveState(), present);
+  }
+  EXPECT_TRUE(machine.loadState(altered(20))) << "the game's digest is not compared";
+}
+
+TEST(SaveStates, AStoppedOrWaitingProcessorIsSavedAsItIs) {
+  for (uint8 opcode : {0xcb, 0xdb}) {  // WAI, STP
+    Machine machine;
+    machine.boot(startingWith(opcode));
+    uint8 counter = machine.ram(0);
+    machine.run();
+    EXPECT_TRUE(machine.continuesIdentically());
+    EXPECT_TRUE(opcode == 0xcb ? cpu.r.wai : cpu.r.stp);
+    EXPECT_EQ(machine.ram(0), counter);
+  }
+}
+
+TEST(System, WithoutAPoweredGameEveryOperationIsHarmless) {
+  Machine machine;
+  machine.bootIdle();
+  Bytes state = machine.saveState();
+  machine.interface.unload();
+  machine.interface.power();
+  machine.interface.reset();
+  machine.interface.connect(1, 4);
+  machine.interface.set("Color Emulation", true);
+  EXPECT_FALSE(machine.loadState(state));
+  for (bool loaded : {false, true}) {
+    if (loaded) machine.load(lorom({}));
+    machine.run();
+    EXPECT_TRUE(machine.saveState().empty());
+  }
+  EXPECT_EQ(machine.frames, 0);
+}
+
+TEST(System, AResetKeepsWorkRamAndUsesUpNoBusIds) {
+  Machine machine;
+  machine.bootIdle();
+  machine.write(0x100, bytesOf("kept"));
+  for (uint resets = 0; resets < 60; resets++) machine.interface.reset();
+  EXPECT_EQ(machine.read(0x100, 4), bytesOf("kept"));
+  machine.interface.power();
+  EXPECT_NE(machine.read(0x100, 4), bytesOf("kept"));
+}
+
+TEST(Interface, ColoursFollowBrightnessAndTheTelevisionsRamp) {
+  Machine machine;
+  auto& interface = machine.interface;
+  for (bool ramp : {false, true}) {
+    ASSERT_TRUE(interface.set("Color Emulation", ramp));
+    EXPECT_EQ(interface.videoColor(0x7ffff), 0xffff'ffff'ffff);
+    EXPECT_EQ(interface.videoColor(0x0001f), 1023ull << 32);
+    EXPECT_EQ(interface.videoColor(0x78000 | 16 << 10), ramp ? 34952 : 33825);
+  }
+  EXPECT_FALSE(interface.set("Color Emulation", 0));
+  EXPECT_TRUE(interface.get("Color Emulation").get<bool>());
+  EXPECT_FALSE(interface.cap("Volume"));
+}
+
+TEST(Interface, DescribesTheRegionsRateAndTheDevicesInputs) {
+  Machine machine;
+  machine.boot(lorom({}, "", "pal"));
+  EXPECT_DOUBLE_EQ(machine.interface.videoInformation().refreshRate, 50.006978908188586);
+  machine.boot(lorom({}));
+  EXPECT_DOUBLE_EQ(machine.interface.videoInformation().refreshRate, 60.098477556112265);
+  auto& devices = machine.interface.ports[1].devices;
+  EXPECT_STREQ(devices[3].inputs[12].name.data(), "Port 3 - Up");
+  EXPECT_STREQ(devices[6].inputs[5].name.data(), "Port 2 - Y-axis");
+}
