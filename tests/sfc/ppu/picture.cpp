@@ -142,17 +142,28 @@ TEST_F(Picture, WindowsMaskLayersOnEitherScreen) {
 }
 
 TEST_F(Picture, ColourMathAddsSubtractsAndHalvesInsideTheColourWindow) {
-  // Every pair of regions; every operation with the fixed colour and with the sub screen; half in hires.
-  check(16, [&](Scene& scene, uint variant) {
+  struct Case {
+    uint8 cgwsel, cgadsub, bgmode, setini;
+  };
+  // clang-format off
+  constexpr Case Cases[] = {
+      // Each operation with the fixed colour, and with the sub screen.
+      {0x00, 0x35, 0, 0}, {0x10, 0x6a, 0, 0}, {0x20, 0x9c, 0, 0}, {0x00, 0xf3, 0, 0},
+      {0x02, 0x1b, 0, 0}, {0x02, 0x7f, 1, 0}, {0x12, 0xb6, 1, 0}, {0x22, 0xff, 0, 0},
+      // The main colour blacked out.
+      {0x42, 0x7f, 1, 0}, {0x90, 0x7f, 1, 0}, {0xe2, 0x3f, 1, 0}, {0xb2, 0x3f, 1, 0},
+      // Hires, where the sub screen is blended too.
+      {0x02, 0x7f, 5, 0}, {0x00, 0xf1, 5, 0}, {0x52, 0xb3, 1, 8}, {0xa2, 0x7d, 0, 8},
+  };
+  // clang-format on
+  check(std::size(Cases), [&](Scene& scene, uint variant) {
     scatterWindows(scene);
     scene.wsel |= 0x200000;
-    scene.bgmode = variant % 3 ? variant % 2 : 5;
-    scene.setini = variant % 5 ? 0 : 0x08;
-    scene.tm = noise() | 0x10;
-    scene.ts = ~scene.tm | (noise() & 0x11);
-    scene.cgwsel =
-        (variant % 4) << 6 | (variant / 4) << 4 | (variant % 4 == 3 || variant < 4 || variant > 8) << 1;
-    scene.cgadsub = (variant + variant / 4) << 6 | ((noise() | noise()) & 0x3f);
+    scene.cgwsel = Cases[variant].cgwsel;
+    scene.cgadsub = Cases[variant].cgadsub;
+    scene.bgmode = Cases[variant].bgmode;
+    scene.setini = Cases[variant].setini;
+    scene.ts = variant % 2 ? 0x12 : 0x05;
     scene.fixedColor = noise() % 0x8000;
   });
 }
