@@ -1,6 +1,7 @@
 // The loaders and savers of the chips whose memories are all plain ROM and RAM.
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
+#include "sfc/coprocessor/sa1/sa1.hpp"
 
 namespace SuperFamicom {
 
@@ -20,7 +21,22 @@ void Cartridge::saveRAM(Markup::Node node) { saveMemory(ram, node); }
 
 // mcc, nss, event
 
-// sa1
+void Cartridge::loadSA1(Markup::Node node) {
+  has.SA1 = true;
+  loadMemory(sa1.rom, node["rom"], Required);
+  loadMemory(sa1.bwram, node["bwram"], Optional);
+  loadMemory(sa1.iram, node["iram"], Optional);
+
+  loadMaps(node, bindMember<&SA1::readIO>(&sa1), bindMember<&SA1::writeIO>(&sa1));
+  loadMaps(node["rom"], bindMember<&SA1::mmcromRead>(&sa1), bindMember<&SA1::mmcromWrite>(&sa1));
+  loadMaps(node["bwram"], bindMember<&SA1::mmcbwramRead>(&sa1), bindMember<&SA1::mmcbwramWrite>(&sa1));
+  loadMaps(node["iram"], sa1.cpuiram);
+}
+
+void Cartridge::saveSA1(Markup::Node node) {
+  saveMemory(sa1.bwram, node["bwram"]);
+  saveMemory(sa1.iram, node["iram"]);
+}
 
 // superfx
 

@@ -4,6 +4,7 @@
 #include "kesl/hash/sha256.hpp"
 #include "kesl/tml.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
+#include "sfc/coprocessor/sa1/sa1.hpp"
 
 namespace SuperFamicom {
 
@@ -50,7 +51,7 @@ void Cartridge::loadCartridge(Markup::Node document) {
   if (board["nss"]) failed = true;
   if (board["event"]) failed = true;
 
-  if (board["sa1"]) failed = true;
+  if (auto node = board["sa1"]) loadSA1(node);
 
   if (board["superfx"]) failed = true;
 
@@ -78,7 +79,7 @@ string Cartridge::identity() {
   add(rom.bytes());
   // mcc
 
-  // sa1
+  add(sa1.rom.bytes());
 
   // superfx
 
@@ -100,7 +101,7 @@ void Cartridge::saveCartridge(Markup::Node document) {
   if (auto node = board["ram"]) saveRAM(node);
   // mcc, event
 
-  // sa1
+  if (auto node = board["sa1"]) saveSA1(node);
 
   // superfx
 

@@ -98,6 +98,9 @@ private:
   void loadRAM(Markup::Node);
   void saveRAM(Markup::Node);
 
+  void loadSA1(Markup::Node);
+  void saveSA1(Markup::Node);
+
   void loadMSU1(Markup::Node);
 
   // firmware.cpp

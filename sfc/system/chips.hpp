@@ -5,6 +5,7 @@
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
+#include "sfc/coprocessor/sa1/sa1.hpp"
 
 namespace SuperFamicom {
 
@@ -14,7 +15,7 @@ void forEachChip(auto visit) {
 
   // mcc, nss, event
 
-  // sa1
+  if (has.SA1) visit(sa1);
 
   // superfx
 

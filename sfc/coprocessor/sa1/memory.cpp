@@ -1,0 +1,147 @@
+#include "sfc/coprocessor/sa1/sa1.hpp"
+
+namespace SuperFamicom {
+namespace {
+
+constexpr uint BlockSize = 0x2000;  // of the windows onto BW-RAM at $6000-$7fff
+constexpr uint Megabyte = 0x100000;
+
+}  // namespace
+
+SA1::Area SA1::decodeArea(uint24 address) {
+  if (bit(address, 22)) {
+    if (address >= 0xc00000) return Area::HiROM;
+    if (address < 0x500000) return Area::BWRAM;
+    return address >> 20 == 0x6 ? Area::Bitmap : Area::Open;
+  }
+  uint16 offset = address;
+  if (offset >= 0x8000) return Area::LoROM;
+  if (offset >= 0x6000) return Area::BWRAMWindow;
+  if (offset < 0x0800 || (offset >= 0x3000 && offset < 0x3800)) return Area::IRAM;
+  return offset >= 0x2200 && offset < 0x2400 ? Area::Registers : Area::Open;
+}
+
+uint8 SA1::busRead(uint24 address, uint8 data) {
+  switch (decodeArea(address)) {
+  case Area::Registers: return readIO(address, data);
+  case Area::LoROM: return mmcromRead(loromOffset(address), data);
+  case Area::HiROM: return mmcromRead(address, data);
+  case Area::IRAM: synchronizeCPU(); return iramRead(address, data);
+  case Area::BWRAMWindow: synchronizeCPU(); return mmcSA1Read(address, data);
+  case Area::BWRAM: synchronizeCPU(); return bwram.readMirrored(address, data);
+  case Area::Bitmap: synchronizeCPU(); return bitmapRead(address % Megabyte, data);
+  default: return data;
+  }
+}
+
+void SA1::busWrite(uint24 address, uint8 data) {
+  switch (decodeArea(address)) {
+  case Area::Registers: return writeIO(address, data);
+  case Area::IRAM: synchronizeCPU(); return iramWrite(address, data);
+  case Area::BWRAMWindow: synchronizeCPU(); return mmcSA1Write(address, data);
+  case Area::BWRAM: synchronizeCPU(); return bwram.writeMirrored(address, data);
+  case Area::Bitmap: synchronizeCPU(); return bitmapWrite(address % Megabyte, data);
+  default: return;
+  }
+}
+
+// The bit reader has a plainer view: no registers, no bitmap, and no choice of BW-RAM block.
+uint8 SA1::vbrRead(uint24 address) {
+  switch (decodeArea(address)) {
+  case Area::LoROM: return mmcromRead(loromOffset(address), 0);
+  case Area::HiROM: return mmcromRead(address, 0);
+  case Area::IRAM: return iramRead(address, 0);
+  case Area::BWRAMWindow:
+  case Area::BWRAM: return bwram.readMirrored(address, 0);
+  default: return 0;
+  }
+}
+
+uint8 SA1::mmcromRead(uint24 address, uint8 data) {
+  // $00:ffea and $00:ffee: the SA-1 can steer the S-CPU's native-mode NMI and IRQ.
+  if (toCPU.useSNV && (address & ~1) == 0x7fea) return byte(toCPU.snv, address & 1);
+  if (toCPU.useSIV && (address & ~1) == 0x7fee) return byte(toCPU.siv, address & 1);
+
+  uint quarter = bits(address, 20, 21);
+  auto [switchesLoROM, bank] = mapping.quarters[quarter];
+  if (address < 0x400000 && !switchesLoROM) bank = quarter;
+  return rom.readMirrored(bank * Megabyte + address % Megabyte, data);
+}
+
+// The SA-1's window shows one of 32 blocks of bytes, or one of 128 blocks of pixels.
+uint24 SA1::windowOffset(uint24 address) const {
+  return bits(mapping.sa1Block, 0, mapping.bitmapView ? 6 : 4) * BlockSize + address % BlockSize;
+}
+
+uint8 SA1::mmcSA1Read(uint24 address, uint8 data) {
+  uint24 offset = windowOffset(address);
+  return mapping.bitmapView ? bitmapRead(offset, data) : bwram.readMirrored(offset, data);
+}
+
+void SA1::mmcSA1Write(uint24 address, uint8 data) {
+  uint24 offset = windowOffset(address);
+  mapping.bitmapView ? bitmapWrite(offset, data) : bwram.writeMirrored(offset, data);
+}
+
+// The bitmap view gives each packed pixel an address of its own, the lowest bits first.
+SA1::Pixel SA1::locatePixel(uint24 offset) const {
+  uint width = mapping.twoBitPixels ? 2 : 4;
+  uint position = offset * width;
+  return {position / 8, position % 8, position % 8 + width - 1};
+}
+
+uint8 SA1::bitmapRead(uint24 offset, uint8 data) {
+  if (!bwram.size()) return data;
+  Pixel pixel = locatePixel(offset);
+  return bits(bwram.readMirrored(pixel.offset, data), pixel.low, pixel.high);
+}
+
+void SA1::bitmapWrite(uint24 offset, uint8 data) {
+  Pixel pixel = locatePixel(offset);
+  uint8 packed = bwram.readMirrored(pixel.offset, 0);
+  setBits(packed, pixel.low, pixel.high, data);
+  bwram.writeMirrored(pixel.offset, packed);
+}
+
+maybe<uint24> SA1::cpuBWRAMOffset(uint24 address) const {
+  if (address < BlockSize) return uint24(mirror(mapping.cpuBlock * BlockSize + address, bwram.size()));
+  if (decodeArea(address) == Area::BWRAM) return uint24(address % Megabyte);
+  return {};
+}
+
+uint8 SA1::mmcbwramRead(uint24 address, uint8 data) {
+  synchronizeSA1();
+  auto offset = cpuBWRAMOffset(address);
+  return offset ? cpubwram.read(*offset, data) : data;
+}
+
+void SA1::mmcbwramWrite(uint24 address, uint8 data) {
+  synchronizeSA1();
+  if (auto offset = cpuBWRAMOffset(address)) cpubwram.write(*offset, data);
+}
+
+uint SA1::CPUBWRAM::size() const { return sa1.bwram.size(); }
+
+uint8 SA1::CPUBWRAM::read(uint24 address, uint8 data) {
+  sa1.synchronizeSA1();
+  return converting ? sa1.dmaCC1Read(address, data) : sa1.bwram.readMirrored(address, data);
+}
+
+void SA1::CPUBWRAM::write(uint24 address, uint8 data) {
+  sa1.synchronizeSA1();
+  sa1.bwram.writeMirrored(address, data);
+}
+
+uint SA1::CPUIRAM::size() const { return sa1.iram.size(); }
+
+uint8 SA1::CPUIRAM::read(uint24 address, uint8 data) {
+  sa1.synchronizeSA1();
+  return sa1.iramRead(address, data);
+}
+
+void SA1::CPUIRAM::write(uint24 address, uint8 data) {
+  sa1.synchronizeSA1();
+  sa1.iramWrite(address, data);
+}
+
+}  // namespace SuperFamicom
