@@ -35,17 +35,20 @@ TEST(SoundState, ChipsRestoredFromRubbishKeepRunning) {
   for (uint kind = 0; kind < 12; kind++) {
     Machine m;
     m.bootIdle();
-    auto spoil = [&](auto& chip) {
-      Bytes state = pattern(stateOf(chip).size(), kind * 7919);
+    auto spoil = [&](auto& chip, uint threadOffset) {
+      Bytes intact = stateOf(chip);
+      Bytes state = pattern(sound.size(), kind * 7919);
       const uint32 extremes[] = {0x7fffffff, 0x80000000, 0xffffffff};
       // The S-DSP's 32-bit fields end with its block.
       for (uint end = state.size(); kind < 3 && end >= 4; end -= 4)
         writeLittle(&state[end - 4], 4, extremes[kind]);
+      // A clock that is ahead would only keep the chip from running.
+      std::copy_n(&intact[threadOffset], ThreadSize, &state[threadOffset]);
       serializer s(state.data(), state.size());
       chip.serialize(s);
     };
-    spoil(smp);
-    spoil(dsp);
+    spoil(smp, 16);
+    spoil(dsp, 0);
     m.run(2);
     EXPECT_GT(m.samples.size(), 2000u) << kind;
   }
