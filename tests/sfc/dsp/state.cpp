@@ -37,7 +37,7 @@ TEST(SoundState, ChipsRestoredFromRubbishKeepRunning) {
     m.bootIdle();
     auto spoil = [&](auto& chip, uint threadOffset) {
       Bytes intact = stateOf(chip);
-      Bytes state = pattern(sound.size(), kind * 7919);
+      Bytes state = pattern(intact.size(), kind * 7919);
       const uint32 extremes[] = {0x7fffffff, 0x80000000, 0xffffffff};
       // The S-DSP's 32-bit fields end with its block.
       for (uint end = state.size(); kind < 3 && end >= 4; end -= 4)
