@@ -56,7 +56,6 @@ bool CPU::load(Markup::Node system) {
 
 void CPU::power(bool reset) {
   WDC65816::power();
-  r.irq = false;
   create(Enter, system.cpuFrequency());
   coprocessorThreads.reset();
   PPUcounter::reset();
