@@ -3,70 +3,23 @@
 
 .include "demo/console.inc"
 .include "demo/spc700.inc"
+.include "demo/upload.inc"
 
 Directory = $1200
 Sample    = Directory + 4
 
-.zeropage
-source: .res 2
-length: .res 2
-
 .code
-; Sends the command for an address, with `flag` in port 1. A holds the value for port 0.
-.macro command address, flag
-  put16 APUIO2, address
-  ldx #flag
-  jsr send_command
-.endmacro
-
-.macro block data, size, address
-  command address, 1
-  put16 source, data
-  put16 length, size
-  jsr send_block
-.endmacro
-
 reset:
   enter_native
-  ldx #$bbaa
-: cpx APUIO0
-  bne :-
-  lda #$cc
-  block player, player_size, player_origin
-  block sound, sound_size, Directory
-  command player_origin, 0
+  jsr upload_begin
+  upload player, player_size, player_origin
+  upload sound, sound_size, Directory
+  upload_end player_origin
 : bra :-
 
 nmi:
 irq:
   rti
-
-send_command:
-  pha
-  txa
-  sta APUIO1
-  pla
-  sta APUIO0
-: cmp APUIO0
-  bne :-
-  rts
-
-; Returns with A ahead of the count, and not 0.
-send_block:
-  ldy #0
-@next:
-  lda (source),y
-  sta APUIO1
-  tya
-  sta APUIO0
-: cmp APUIO0
-  bne :-
-  iny
-  cpy length
-  bne @next
-: adc #3
-  beq :-
-  rts
 
 .rodata
 spc_begin player, $0200
