@@ -7,7 +7,7 @@
 
 #include "kesl/primitives.hpp"
 
-namespace Testing {
+namespace Tests {
 
 inline constexpr unsigned KiB = 1024, MiB = 1024 * KiB;
 
@@ -50,7 +50,8 @@ struct RawImage {
     place(image, header - 0x0e, gameCode);
     image[header - 0x03] = expansionRamCode;
     place(image, header, title);
-    std::ranges::copy(std::initializer_list{mode, type, romCode, ramCode, destination, company},
+    const kesl::uint8 fields[] = {mode, type, romCode, ramCode, destination, company};
+ std::ranges::copy(fields,
                       &image[header + 0x15]);
     kesl::writeLittle(&image[header + 0x1c], 4, checksums);
 
@@ -61,4 +62,4 @@ struct RawImage {
   }
 };
 
-}  // namespace Testing
+}  // namespace Tests

@@ -3,7 +3,7 @@
 #include "tests/importer/library.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 
 namespace {
 

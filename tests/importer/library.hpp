@@ -10,7 +10,7 @@
 #include "tests/importer/images.hpp"
 #include "tests/support/temporary-folder.hpp"
 
-namespace Testing {
+namespace Tests {
 
 using Bytes = std::vector<kesl::uint8>;
 
@@ -79,4 +79,4 @@ struct Library : testing::Test {
   TemporaryHome home;
 };
 
-}  // namespace Testing
+}  // namespace Tests

@@ -4,7 +4,7 @@
 #include "tests/importer/library.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 using namespace std::string_view_literals;
 
 namespace {

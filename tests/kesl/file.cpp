@@ -10,7 +10,7 @@
 #include "tests/support/temporary-folder.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 
 namespace {
 

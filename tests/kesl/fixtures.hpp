@@ -6,7 +6,7 @@
 
 #include "kesl/file.hpp"
 
-namespace Testing {
+namespace Tests {
 
 using Bytes = std::vector<kesl::uint8>;
 
@@ -29,4 +29,4 @@ void forEachDamaged(const Bytes& intact, auto decode) {
   }
 }
 
-}  // namespace Testing
+}  // namespace Tests

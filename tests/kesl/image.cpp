@@ -6,7 +6,7 @@
 #include "tests/kesl/fixtures.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tests/support/temporary-folder.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 
 TEST(Location, TakesAPathApart) {
   const struct {

@@ -7,7 +7,7 @@
 #include "tests/kesl/fixtures.hpp"
 
 using namespace kesl;
-using namespace Testing;
+using namespace Tests;
 
 namespace {
 
@@ -49,7 +49,8 @@ Bytes foxes() {
 }
 
 uint8* firstDirectoryEntry(Bytes& archive) {
-  return &*std::ranges::search(archive, Bytes{'P', 'K', 1, 2}).begin();
+  const uint8 signature[] = {'P', 'K', 1, 2};
+  return &*std::search(archive.begin(), archive.end(), signature, std::end(signature));
 }
 
 }  // namespace

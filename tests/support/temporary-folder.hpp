@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Testing {
+namespace Tests {
 
 // A new, empty folder that is removed with everything in it when this object goes.
 // It uses only the standard library, so it can judge the product's own file handling.
@@ -92,4 +92,4 @@ private:
   ScopedVariable data{"XDG_DATA_HOME", path("data")};
 };
 
-}  // namespace Testing
+}  // namespace Tests
