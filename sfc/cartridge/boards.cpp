@@ -2,6 +2,7 @@
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/superfx/superfx.hpp"
 
 namespace SuperFamicom {
 
@@ -38,7 +39,16 @@ void Cartridge::saveSA1(Markup::Node node) {
   saveMemory(sa1.iram, node["iram"]);
 }
 
-// superfx
+void Cartridge::loadSuperFX(Markup::Node node) {
+  has.SuperFX = true;
+  loadMemory(superfx.rom, node["rom"], Required);
+  loadMemory(superfx.ram, node["ram"], Optional);
+  loadMaps(node, {&SuperFX::readIO, &superfx}, {&SuperFX::writeIO, &superfx});
+  loadMaps(node["rom"], superfx.cpuROM);
+  loadMaps(node["ram"], superfx.cpuRAM);
+}
+
+void Cartridge::saveSuperFX(Markup::Node node) { saveMemory(superfx.ram, node["ram"]); }
 
 // spc7110, sdd1
 

@@ -5,6 +5,7 @@
 #include "kesl/tml.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/superfx/superfx.hpp"
 
 namespace SuperFamicom {
 
@@ -53,7 +54,7 @@ void Cartridge::loadCartridge(Markup::Node document) {
 
   if (auto node = board["sa1"]) loadSA1(node);
 
-  if (board["superfx"]) failed = true;
+  if (auto node = board["superfx"]) loadSuperFX(node);
 
   if (auto node = board["armdsp"]) loadARMDSP(node);
 
@@ -81,7 +82,7 @@ string Cartridge::identity() {
 
   add(sa1.rom.bytes());
 
-  // superfx
+  add(superfx.rom.bytes());
 
   // hitachidsp
 
@@ -103,7 +104,7 @@ void Cartridge::saveCartridge(Markup::Node document) {
 
   if (auto node = board["sa1"]) saveSA1(node);
 
-  // superfx
+  if (auto node = board["superfx"]) saveSuperFX(node);
 
   if (auto node = board["armdsp"]) saveARMDSP(node);
 

@@ -101,6 +101,9 @@ private:
   void loadSA1(Markup::Node);
   void saveSA1(Markup::Node);
 
+  void loadSuperFX(Markup::Node);
+  void saveSuperFX(Markup::Node);
+
   void loadMSU1(Markup::Node);
 
   // firmware.cpp

@@ -6,6 +6,7 @@
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/superfx/superfx.hpp"
 
 namespace SuperFamicom {
 
@@ -17,7 +18,7 @@ void forEachChip(auto visit) {
 
   if (has.SA1) visit(sa1);
 
-  // superfx
+  if (has.SuperFX) visit(superfx);
 
   if (has.ARMDSP) visit(armdsp);
 

@@ -1,0 +1,368 @@
+// The opcode map and its handlers. A handler serves all the ALT variants of its opcodes.
+#include "processor/gsu/gsu.hpp"
+
+namespace Processor {
+
+void GSU::instruction(uint8 opcode) {
+  uint n = opcode & 15;
+  // clang-format off
+  switch (opcode) {
+  default:            return instructionSTOP();
+  case 0x01:          return instructionNOP();
+  case 0x02:          return instructionCACHE();
+  case 0x03:          return instructionLSR();
+  case 0x04:          return instructionROL();
+  case 0x05:          return instructionBranch(true);             // BRA
+  case 0x06:          return instructionBranch(sfr.s == sfr.ov);  // BGE
+  case 0x07:          return instructionBranch(sfr.s != sfr.ov);  // BLT
+  case 0x08:          return instructionBranch(!sfr.z);           // BNE
+  case 0x09:          return instructionBranch(sfr.z);            // BEQ
+  case 0x0a:          return instructionBranch(!sfr.s);           // BPL
+  case 0x0b:          return instructionBranch(sfr.s);            // BMI
+  case 0x0c:          return instructionBranch(!sfr.cy);          // BCC
+  case 0x0d:          return instructionBranch(sfr.cy);           // BCS
+  case 0x0e:          return instructionBranch(!sfr.ov);          // BVC
+  case 0x0f:          return instructionBranch(sfr.ov);           // BVS
+  case 0x10 ... 0x1f: return instructionTO_MOVE(n);
+  case 0x20 ... 0x2f: return instructionWITH(n);
+  case 0x30 ... 0x3b: return instructionStore(n);
+  case 0x3c:          return instructionLOOP();
+  case 0x3d:          return instructionALT1();
+  case 0x3e:          return instructionALT2();
+  case 0x3f:          return instructionALT3();
+  case 0x40 ... 0x4b: return instructionLoad(n);
+  case 0x4c:          return instructionPLOT_RPIX();
+  case 0x4d:          return instructionSWAP();
+  case 0x4e:          return instructionCOLOR_CMODE();
+  case 0x4f:          return instructionNOT();
+  case 0x50 ... 0x5f: return instructionADD_ADC(n);
+  case 0x60 ... 0x6f: return instructionSUB_SBC_CMP(n);
+  case 0x70:          return instructionMERGE();
+  case 0x71 ... 0x7f: return instructionAND_BIC(n);
+  case 0x80 ... 0x8f: return instructionMULT_UMULT(n);
+  case 0x90:          return instructionSBK();
+  case 0x91 ... 0x94: return instructionLINK(n);
+  case 0x95:          return instructionSEX();
+  case 0x96:          return instructionASR_DIV2();
+  case 0x97:          return instructionROR();
+  case 0x98 ... 0x9d: return instructionJMP_LJMP(n);
+  case 0x9e:          return instructionLOB();
+  case 0x9f:          return instructionFMULT_LMULT();
+  case 0xa0 ... 0xaf: return instructionIBT_LMS_SMS(n);
+  case 0xb0 ... 0xbf: return instructionFROM_MOVES(n);
+  case 0xc0:          return instructionHIB();
+  case 0xc1 ... 0xcf: return instructionOR_XOR(n);
+  case 0xd0 ... 0xde: return instructionINC(n);
+  case 0xdf:          return instructionGETC_RAMB_ROMB();
+  case 0xe0 ... 0xee: return instructionDEC(n);
+  case 0xef:          return instructionGETB();
+  case 0xf0 ... 0xff: return instructionIWT_LM_SM(n);
+  }
+  // clang-format on
+}
+
+// Prefixes. They accumulate until an instruction other than a branch uses them up.
+
+void GSU::resetPrefix() {
+  sfr.b = sfr.alt1 = sfr.alt2 = false;
+  source = destination = 0;
+}
+
+void GSU::instructionALT1() {
+  sfr.b = false;
+  sfr.alt1 = true;
+}
+
+void GSU::instructionALT2() {
+  sfr.b = false;
+  sfr.alt2 = true;
+}
+
+void GSU::instructionALT3() {
+  sfr.b = false;
+  sfr.alt1 = sfr.alt2 = true;
+}
+
+void GSU::instructionWITH(uint n) {
+  source = destination = n;
+  sfr.b = true;
+}
+
+void GSU::instructionTO_MOVE(uint n) {
+  if (!sfr.b) {
+    destination = n;
+    return;
+  }
+  r[n] = src();
+  resetPrefix();
+}
+
+void GSU::instructionFROM_MOVES(uint n) {
+  if (!sfr.b) {
+    source = n;
+    return;
+  }
+  sfr.ov = bit(r[n], 7);
+  finish(r[n]);
+}
+
+// Control.
+
+void GSU::instructionSTOP() {
+  if (!cfgr.irqMask) {
+    sfr.irq = true;
+    stop();
+  }
+  sfr.g = false;
+  pipeline = NOP;
+  resetPrefix();
+}
+
+void GSU::instructionNOP() { resetPrefix(); }
+
+void GSU::instructionCACHE() {
+  if (uint16 base = r[15] & CacheBaseMask; cbr != base) {
+    cbr = base;
+    flushCache();
+  }
+  resetPrefix();
+}
+
+void GSU::instructionBranch(bool taken) {
+  int8 displacement = pipe();
+  if (taken) r[15] = r[15] + displacement;
+}
+
+void GSU::instructionLOOP() {
+  setSignAndZero(r[12] = r[12] - 1);
+  if (!sfr.z) r[15] = r[13];
+  resetPrefix();
+}
+
+void GSU::instructionLINK(uint n) {
+  r[11] = r[15] + n;
+  resetPrefix();
+}
+
+void GSU::instructionJMP_LJMP(uint n) {
+  if (sfr.alt1) {
+    pbr = r[n].value;
+    r[15] = src();
+    cbr = r[15] & CacheBaseMask;
+    flushCache();
+  } else {
+    r[15] = r[n];
+  }
+  resetPrefix();
+}
+
+// Arithmetic and logic.
+
+void GSU::setSignAndZero(uint16 value) {
+  sfr.s = bit(value, 15);
+  sfr.z = value == 0;
+}
+
+// How most instructions end.
+void GSU::finish(uint16 result) {
+  setSignAndZero(dst() = result);
+  resetPrefix();
+}
+
+void GSU::finishShift(uint16 result, bool carry) {
+  sfr.cy = carry;
+  finish(result);
+}
+
+void GSU::finishByte(uint8 result) {
+  finish(result);
+  sfr.s = bit(result, 7);
+}
+
+void GSU::instructionADD_ADC(uint n) {
+  uint a = src();
+  uint b = operand(n);
+  uint sum = a + b + (sfr.alt1 && sfr.cy);
+  sfr.ov = bit(~(a ^ b) & (b ^ sum), 15);
+  sfr.cy = bit(sum, 16);
+  finish(sum);
+}
+
+// CMP has the place where SBC #n would be.
+void GSU::instructionSUB_SBC_CMP(uint n) {
+  uint alt = sfr.alt();
+  uint a = src();
+  uint b = alt == 2 ? n : r[n].value;
+  uint difference = a - b - (alt == 1 && !sfr.cy);
+  sfr.ov = bit((a ^ b) & (a ^ difference), 15);
+  sfr.cy = !bit(difference, 16);
+  if (alt != 3) dst() = difference;
+  setSignAndZero(difference);
+  resetPrefix();
+}
+
+void GSU::instructionINC(uint n) {
+  setSignAndZero(r[n] = r[n] + 1);
+  resetPrefix();
+}
+
+void GSU::instructionDEC(uint n) {
+  setSignAndZero(r[n] = r[n] - 1);
+  resetPrefix();
+}
+
+void GSU::instructionAND_BIC(uint n) { finish(src() & (sfr.alt1 ? ~operand(n) : operand(n))); }
+void GSU::instructionOR_XOR(uint n) { finish(sfr.alt1 ? src() ^ operand(n) : src() | operand(n)); }
+void GSU::instructionNOT() { finish(~src()); }
+
+void GSU::instructionLSR() { finishShift(src() >> 1, bit(src(), 0)); }
+void GSU::instructionROL() { finishShift(src() << 1 | sfr.cy, bit(src(), 15)); }
+void GSU::instructionROR() { finishShift(sfr.cy << 15 | src() >> 1, bit(src(), 0)); }
+
+// DIV2 differs from ASR in one value: half of -1 is 0.
+void GSU::instructionASR_DIV2() {
+  int16 value = src();
+  finishShift(sfr.alt1 && value == -1 ? 0 : value >> 1, value & 1);
+}
+
+void GSU::instructionSWAP() { finish(src() << 8 | src() >> 8); }
+void GSU::instructionSEX() { finish(int8(src())); }
+void GSU::instructionLOB() { finishByte(byte(src(), 0)); }
+void GSU::instructionHIB() { finishByte(byte(src(), 1)); }
+
+// Joins the integer parts of two texture coordinates. Each flag, Z too, is set when either of them reaches
+// a certain size.
+void GSU::instructionMERGE() {
+  uint16 result = dst() = (r[7] & 0xff00) | r[8] >> 8;
+  sfr.s = result & 0x8080;
+  sfr.ov = result & 0xc0c0;
+  sfr.cy = result & 0xe0e0;
+  sfr.z = result & 0xf0f0;
+  resetPrefix();
+}
+
+void GSU::instructionMULT_UMULT(uint n) {
+  uint8 a = src();
+  uint8 b = operand(n);
+  finish(sfr.alt1 ? a * b : int8(a) * int8(b));
+  if (!cfgr.ms0) step(cycleClocks());
+}
+
+void GSU::instructionFMULT_LMULT() {
+  uint32 product = int16(src()) * int16(r[6]);
+  if (sfr.alt1) r[4] = product;
+  finishShift(product >> 16, bit(product, 15));
+  step(cycleClocks() * (cfgr.ms0 ? 3 : 7));
+}
+
+// Immediates and RAM. The two bytes of a word differ in address line 0, so a word at an odd address has its
+// high byte below it.
+
+uint16 GSU::pipeWord() {
+  uint8 low = pipe();
+  return low | pipe() << 8;
+}
+
+void GSU::storeWord(uint16 data) {
+  writeRAMBuffer(ramAddress, byte(data, 0));
+  writeRAMBuffer(ramAddress ^ 1, byte(data, 1));
+}
+
+// ALT1 and ALT3 load, ALT2 stores.
+void GSU::transferDirect(uint n, uint16 address) {
+  ramAddress = address;
+  if (!sfr.alt1) return storeWord(r[n]);
+  uint8 low = readRAMBuffer(ramAddress);
+  r[n] = low | readRAMBuffer(ramAddress ^ 1) << 8;
+}
+
+void GSU::instructionIBT_LMS_SMS(uint n) {
+  if (sfr.alt()) {
+    transferDirect(n, pipe() * 2);
+  } else {
+    r[n] = int8(pipe());
+  }
+  resetPrefix();
+}
+
+void GSU::instructionIWT_LM_SM(uint n) {
+  if (sfr.alt()) {
+    transferDirect(n, pipeWord());
+  } else {
+    r[n] = pipeWord();
+  }
+  resetPrefix();
+}
+
+void GSU::instructionLoad(uint n) {
+  ramAddress = r[n];
+  dst() = readRAMBuffer(ramAddress);
+  if (!sfr.alt1) {
+    uint8 high = readRAMBuffer(ramAddress ^ 1);
+    dst() = dst() | high << 8;
+  }
+  resetPrefix();
+}
+
+void GSU::instructionStore(uint n) {
+  ramAddress = r[n];
+  if (sfr.alt1) {
+    writeRAMBuffer(ramAddress, byte(src(), 0));
+  } else {
+    storeWord(src());
+  }
+  resetPrefix();
+}
+
+void GSU::instructionSBK() {
+  storeWord(src());
+  resetPrefix();
+}
+
+// The ROM buffer and the banks.
+
+void GSU::instructionGETB() {
+  uint alt = sfr.alt();
+  uint8 data = readROMBuffer();
+  switch (alt) {
+  case 0: dst() = data; break;                          // GETB
+  case 1: dst() = data << 8 | (src() & 0x00ff); break;  // GETBH
+  case 2: dst() = (src() & 0xff00) | data; break;       // GETBL
+  case 3: dst() = int8(data); break;                    // GETBS
+  }
+  resetPrefix();
+}
+
+// An access under way finishes in the bank that it began in.
+void GSU::instructionGETC_RAMB_ROMB() {
+  if (!sfr.alt2) {
+    colr = color(readROMBuffer());
+  } else if (!sfr.alt1) {
+    syncRAMBuffer();
+    rambr = src();
+  } else {
+    syncROMBuffer();
+    rombr = src();
+  }
+  resetPrefix();
+}
+
+// Pixels.
+
+void GSU::instructionPLOT_RPIX() {
+  if (sfr.alt1) return finish(rpix(r[1], r[2]));
+  plot(r[1], r[2]);
+  r[1] = r[1] + 1;
+  resetPrefix();
+}
+
+void GSU::instructionCOLOR_CMODE() {
+  if (sfr.alt1) {
+    por.assign(src());
+  } else {
+    colr = color(src());
+  }
+  resetPrefix();
+}
+
+}  // namespace Processor

@@ -1,0 +1,129 @@
+// The GSU's bus, and the three things that hide its slowness: the instruction cache, the ROM buffer and the
+// RAM buffer.
+#include <algorithm>
+#include <utility>
+
+#include "sfc/coprocessor/superfx/superfx.hpp"
+
+namespace SuperFamicom {
+
+// Banks 00-3f show the ROM in pieces of 32 KiB, twice each; 40-5f show it whole; 60-7f are the RAM.
+uint8 SuperFX::read(uint24 address, uint8 data) {
+  uint bank = address >> 16;
+  if (bank >= 0x80) return data;
+  if (bank >= FirstRAMBank) {
+    waitFor(scmr.ran);
+    return ram.readMirrored(address, data);
+  }
+  waitFor(scmr.ron);
+  return rom.readMirrored(bank < 0x40 ? reduce(address, 0x8000) : uint(address), data);
+}
+
+void SuperFX::write(uint24 address, uint8 data) {
+  uint bank = address >> 16;
+  if (bank < FirstRAMBank || bank >= 0x80) return;
+  waitFor(scmr.ran);
+  ram.writeMirrored(address, data);
+}
+
+// The S-CPU stands still while a state is being saved, so the access then goes ahead without its consent.
+void SuperFX::waitFor(const bool& granted) {
+  while (!granted) {
+    step(IdleClocks);
+    if (scheduler.synchronizing()) return;
+  }
+}
+
+// Opcodes.
+
+uint8 SuperFX::pipe() {
+  uint8 data = pipeline;
+  r[15] = r[15] + 1;
+  prefetch();
+  return data;
+}
+
+void SuperFX::prefetch() {
+  pipeline = readOpcode(r[15]);
+  r[15].modified = false;
+}
+
+uint8 SuperFX::readOpcode(uint16 address) {
+  if (uint16 offset = address - cbr; offset < cache.Size) {
+    uint line = offset / cache.LineSize;
+    cache.valid[line] ? step(cycleClocks()) : fillCacheLine(line);
+    return cache.bytes[offset];
+  }
+  // The fetch shares its bus with one of the buffers.
+  pbr < FirstRAMBank ? syncROMBuffer() : syncRAMBuffer();
+  step(accessClocks());
+  return read(pbr << 16 | address);
+}
+
+void SuperFX::fillCacheLine(uint line) {
+  uint first = line * cache.LineSize;
+  uint address = pbr << 16 | uint16(cbr + first);
+  for (uint index = 0; index < cache.LineSize; index++) {
+    step(accessClocks());
+    cache.bytes[first + index] = read(address + index);
+  }
+  cache.valid[line] = true;
+}
+
+void SuperFX::flushCache() { std::ranges::fill(cache.valid, false); }
+
+uint8 SuperFX::readCache(uint offset) const { return cache.bytes[(offset + cbr) % cache.Size]; }
+
+// The S-CPU can put a program straight into the cache; a line counts once its last byte is written.
+void SuperFX::writeCache(uint offset, uint8 data) {
+  uint index = (offset + cbr) % cache.Size;
+  cache.bytes[index] = data;
+  if (index % cache.LineSize == cache.LineSize - 1) cache.valid[index / cache.LineSize] = true;
+}
+
+// The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.
+
+void SuperFX::updateROMBuffer() {
+  sfr.r = true;
+  romBufferClocks = accessClocks();
+}
+
+void SuperFX::fillROMBuffer() {
+  sfr.r = false;
+  // While one read waits for the bus, the S-CPU may write R14 any number of times. These reads do not pile
+  // up: R14 stays marked as modified, and is read from again after the next instruction.
+  if (std::exchange(fillingROMBuffer, true)) return;
+  romBufferData = read(rombr << 16 | r[14]);
+  fillingROMBuffer = false;
+}
+
+void SuperFX::syncROMBuffer() {
+  if (romBufferClocks) step(romBufferClocks);
+}
+
+uint8 SuperFX::readROMBuffer() {
+  syncROMBuffer();
+  return romBufferData;
+}
+
+// The RAM buffer holds one stored byte until the RAM has taken it.
+
+void SuperFX::drainRAMBuffer() { write(RAMBase | rambr << 16 | ramBufferAddress, ramBufferData); }
+
+void SuperFX::syncRAMBuffer() {
+  if (ramBufferClocks) step(ramBufferClocks);
+}
+
+uint8 SuperFX::readRAMBuffer(uint16 address) {
+  syncRAMBuffer();
+  return read(RAMBase | rambr << 16 | address);
+}
+
+void SuperFX::writeRAMBuffer(uint16 address, uint8 data) {
+  syncRAMBuffer();
+  ramBufferClocks = accessClocks();
+  ramBufferAddress = address;
+  ramBufferData = data;
+}
+
+}  // namespace SuperFamicom

@@ -1,0 +1,96 @@
+// SuperFX: a GSU with its instruction cache and pixel plotter, between the cartridge's ROM and RAM and the
+// S-CPU. Each memory serves one processor at a time: while the GSU runs, those that SCMR grants it are closed
+// to the S-CPU, and the GSU waits for any that it has not been granted.
+// Its thread counts master clocks, of which a GSU cycle takes two or, with CLSR set, one.
+#pragma once
+
+#include "processor/gsu/gsu.hpp"
+#include "sfc/memory/memory.hpp"
+#include "sfc/sfc.hpp"
+
+namespace SuperFamicom {
+
+struct SuperFX final : Processor::GSU, Thread {
+  // The memories as the S-CPU sees them.
+  struct CPUROM final : Memory {
+    uint size() const override;
+    uint8 read(uint24 address, uint8 data) override;
+    void write(uint24 address, uint8 data) override;
+  };
+
+  struct CPURAM final : Memory {
+    uint size() const override;
+    uint8 read(uint24 address, uint8 data) override;
+    void write(uint24 address, uint8 data) override;
+  };
+
+  void power();
+  void unload();
+  void serialize(serializer&);
+
+  uint8 readIO(uint24 address, uint8 data);
+  void writeIO(uint24 address, uint8 data);
+
+  MappedRAM rom;
+  MappedRAM ram;
+  CPUROM cpuROM;
+  CPURAM cpuRAM;
+
+private:
+  static constexpr uint IdleClocks = 6;
+  static constexpr uint FastAccessClocks = 5;
+  static constexpr uint SlowAccessClocks = 6;
+  static constexpr uint FirstRAMBank = 0x60;
+  static constexpr uint RAMBase = 0x700000;  // where loads, stores and pixels go
+
+  // The clocks of one byte to or from ROM or RAM.
+  uint accessClocks() const { return clsr ? FastAccessClocks : SlowAccessClocks; }
+
+  // superfx.cpp
+  static void Enter();
+  void main();
+  void step(uint clocks) override;
+  void stop() override;
+
+  // memory.cpp
+  uint8 read(uint24 address, uint8 data = 0) override;
+  void write(uint24 address, uint8 data) override;
+  void waitFor(const bool& granted);
+
+  uint8 pipe() override;
+  void prefetch();
+  uint8 readOpcode(uint16 address);
+  void fillCacheLine(uint line);
+  void flushCache() override;
+  uint8 readCache(uint offset) const;
+  void writeCache(uint offset, uint8 data);
+
+  void updateROMBuffer();
+  void fillROMBuffer();
+  void syncROMBuffer() override;
+  uint8 readROMBuffer() override;
+
+  void drainRAMBuffer();
+  void syncRAMBuffer() override;
+  uint8 readRAMBuffer(uint16 address) override;
+  void writeRAMBuffer(uint16 address, uint8 data) override;
+
+  // plot.cpp
+  uint8 color(uint8 source) override;
+  void plot(uint8 x, uint8 y) override;
+  uint8 rpix(uint8 x, uint8 y) override;
+  uint planes() const;
+  uint characterNumber(uint column, uint row) const;
+  uint rowAddress(uint column, uint y) const;
+  void retirePixelCache();
+  void flushPixelCache(PixelCache&);
+
+  // io.cpp
+  void writeRegister(uint n, bool high, uint8 data);
+
+  bool fillingROMBuffer = false;  // never at a safe point, so not part of a state
+};
+
+extern SuperFX superfx;
+
+}  // namespace SuperFamicom
