@@ -88,7 +88,7 @@ case "",                        "r1=1 r3=1",                     {iwt r15, #$100
 case "r8=1003",                 "r1=1 r3=1",                     jmp r8, inc r1, inc r2, inc r3
 case "r8=1003",                 "r1=ffd3",                       jmp r8, {ibt r1, #0}, inc r3
 case "r12=3 r13=1000",          "r1=3 r2=3 r12=0",               inc r1, loop, inc r2
-case "r12=0 r13=2000",          "r1=1 r12=ffff [S]",             loop, inc r1, inc r2
+case "r12=0 r13=2000",          "r12=ffff [S]",                  loop, nop, inc r2
 case "",                        "r11=1005",                      link #4
 case "r0=1234 r9=1c5",          "r1=1 pbr=45 cbr=1230 flush",    ljmp r9, inc r1, inc r2
 case "",                        "cbr=1000 flush",                cache, cache
