@@ -4,6 +4,8 @@
 #include "kesl/hash/sha256.hpp"
 #include "kesl/tml.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
+#include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
+#include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
@@ -58,8 +60,8 @@ void Cartridge::loadCartridge(Markup::Node document) {
 
   if (auto node = board["armdsp"]) loadARMDSP(node);
 
-  if (board["hitachidsp"]) failed = true;
-  if (board["necdsp"]) failed = true;
+  if (auto node = board["hitachidsp"]) loadHitachiDSP(node);
+  if (auto node = board["necdsp"]) loadNECDSP(node);
 
   if (board["epsonrtc"]) failed = true;
   if (board["sharprtc"]) failed = true;
@@ -84,13 +86,13 @@ string Cartridge::identity() {
 
   add(superfx.rom.bytes());
 
-  // hitachidsp
+  add(hitachidsp.rom.bytes());
 
   // spc7110, sdd1
 
   add(armdsp.firmware());
-
-  // hitachidsp firmware, necdsp firmware
+  add(hitachidsp.firmware());
+  add(necdsp.firmware());
 
   return sha256.digest();
 }
@@ -107,8 +109,8 @@ void Cartridge::saveCartridge(Markup::Node document) {
   if (auto node = board["superfx"]) saveSuperFX(node);
 
   if (auto node = board["armdsp"]) saveARMDSP(node);
-
-  // hitachidsp, necdsp
+  if (auto node = board["hitachidsp"]) saveHitachiDSP(node);
+  if (auto node = board["necdsp"]) saveNECDSP(node);
 
   // epsonrtc, sharprtc, spc7110, sdd1
 

@@ -3,6 +3,7 @@
 // Battery-backed memories go back to their files through the savers.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "kesl/markup.hpp"
@@ -109,6 +110,12 @@ private:
   // firmware.cpp
   void loadARMDSP(Markup::Node);
   void saveARMDSP(Markup::Node);
+  void loadHitachiDSP(Markup::Node);
+  void saveHitachiDSP(Markup::Node);
+  void loadNECDSP(Markup::Node);
+  void saveNECDSP(Markup::Node);
+  template <typename Word, size_t Size>
+  void loadWords(std::array<Word, Size>&, uint count, Markup::Node, Need);
 
   bool failed = false;  // the board cannot be built as its manifest describes it
 };

@@ -4,7 +4,9 @@
 
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
+#include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
+#include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
@@ -21,8 +23,8 @@ void forEachChip(auto visit) {
   if (has.SuperFX) visit(superfx);
 
   if (has.ARMDSP) visit(armdsp);
-
-  // hitachidsp, necdsp
+  if (has.HitachiDSP) visit(hitachidsp);
+  if (has.NECDSP) visit(necdsp);
 
   // epsonrtc, sharprtc, spc7110, sdd1
 

@@ -1,0 +1,75 @@
+#include "processor/hg51b/hg51b.hpp"
+
+#include <algorithm>
+
+namespace Processor {
+
+namespace {
+
+// clang-format off
+constexpr uint32 Constants[16] = {
+  0x000000, 0xffffff, 0x00ff00, 0xff0000, 0x00ffff, 0xffff00, 0x800000, 0x7fffff,
+  0x008000, 0x007fff, 0xff7fff, 0xffff7f, 0x010000, 0xfeffff, 0x000100, 0x00feff,
+};
+// clang-format on
+
+}  // namespace
+
+void HG51B::power() {
+  regs.halt = true;
+  regs.n = regs.z = regs.c = false;
+}
+
+void HG51B::exec(uint24 base) {
+  if (regs.halt) return;
+  uint24 address = base + regs.pc * 2;
+  uint8 low = read(address);
+  uint8 high = read(address + 1);
+  regs.opcode = high << 8 | low;
+  regs.pc = inPage(regs.pc + 1);
+  instruction();
+}
+
+uint24 HG51B::registerRead(uint8 number) {
+  if (number == 0x00) return regs.a;
+  if (number >> 4 == 0x5) return Constants[number & 15];
+  uint24* stored = storedRegister(number);
+  return stored ? *stored : uint24(0);
+}
+
+void HG51B::registerWrite(uint8 number, uint24 value) {
+  if (uint24* stored = storedRegister(number)) *stored = value;
+}
+
+uint24* HG51B::storedRegister(uint8 number) {
+  switch (number) {
+  case 0x01: return &regs.productHigh;
+  case 0x02: return &regs.productLow;
+  case 0x03: return &regs.busData;
+  case 0x08: return &regs.romData;
+  case 0x0c: return &regs.ramData;
+  case 0x13: return &regs.busAddress;
+  case 0x1c: return &regs.ramAddress;
+  }
+  return number >> 4 == 0x6 ? &regs.gpr[number & 15] : nullptr;
+}
+
+// The stack is a shift register: a ninth call loses the oldest address.
+void HG51B::push() {
+  std::shift_right(regs.stack.begin(), regs.stack.end(), 1);
+  regs.stack.front() = regs.pc;
+}
+
+void HG51B::pull() {
+  regs.pc = regs.stack.front();
+  std::shift_left(regs.stack.begin(), regs.stack.end(), 1);
+  regs.stack.back() = 0;
+}
+
+void HG51B::serialize(serializer& s) {
+  s(dataRAM, regs.stack, regs.opcode, regs.halt, regs.pc, regs.p, regs.n, regs.z, regs.c);
+  s(regs.a, regs.productHigh, regs.productLow, regs.busData, regs.romData, regs.ramData);
+  s(regs.busAddress, regs.ramAddress, regs.gpr);
+}
+
+}  // namespace Processor

@@ -1,0 +1,70 @@
+#include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
+
+#include "sfc/cartridge/cartridge.hpp"
+#include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/words.hpp"
+
+namespace SuperFamicom {
+
+HitachiDSP hitachidsp;
+
+void HitachiDSP::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    hitachidsp.main();
+  }
+}
+
+void HitachiDSP::main() {
+  if (io.dmaRequest) dma();
+  exec(io.programOffset);
+  step(1);
+}
+
+void HitachiDSP::dma() {
+  for (uint offset = 0; offset < io.dmaLength; offset++) {
+    uint8 data = read(io.dmaSource + offset);
+    write(io.dmaTarget + offset, data);
+    step(2);
+  }
+  io.dmaRequest = false;
+}
+
+void HitachiDSP::step(uint clocks) {
+  Thread::step(clocks);
+  synchronize(cpu);
+}
+
+void HitachiDSP::power() {
+  HG51B::power();
+  create(Enter, Frequency);
+  io = {};
+}
+
+void HitachiDSP::unload() {
+  rom.reset();
+  ram.reset();
+  regs = {};
+  vectors = {};
+}
+
+vector<uint8> HitachiDSP::firmware() const {
+  vector<uint8> image;
+  if (cartridge.has.HitachiDSP) appendWords(image, std::span(dataROM));
+  return image;
+}
+
+// The cartridge RAM is not part of a state. A DMA under way is finished first, however far ahead that leads.
+void HitachiDSP::serialize(serializer& s) {
+  HG51B::serialize(s);
+  Thread::serialize(s, Lead::Unbounded);
+  s(io, vectors);
+}
+
+void HitachiDSP::IO::serialize(serializer& s) {
+  s(dmaRequest, dmaSource, dmaLength, dmaTarget, cachePage, programOffset, r7f4c, pageNumber, programCounter);
+  s(waitStates, r7f51, r7f52);
+  if (s.loading()) dmaLength &= 0xffff;  // no register reaches the third byte
+}
+
+}  // namespace SuperFamicom
