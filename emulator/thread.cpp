@@ -30,6 +30,11 @@ void Thread::create(void (*entry)(), double frequency) {
   _createdFrequency = _frequency;
 }
 
+void Thread::restart() {
+  swick::restart(_handle, begin, this);
+  _parked = true;
+}
+
 void Thread::setFrequency(double frequency) {
   _frequency = uint128(std::max(1.0, frequency + 0.5));
   _scalar = Second / _frequency;

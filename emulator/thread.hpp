@@ -33,6 +33,9 @@ struct Thread {
   // Starts the unit afresh: at clock 0, at the top of `entry`. Not to be called from the unit's own thread.
   void create(void (*entry)(), double frequency);
 
+  // The same, but the rate and the clock are kept.
+  void restart();
+
   // Changes the rate and keeps the clock. A save state may hold from half to twice the rate of `create`.
   void setFrequency(double frequency);
 

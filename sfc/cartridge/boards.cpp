@@ -1,5 +1,7 @@
 // The loaders and savers of the chips whose memories are all plain ROM and RAM.
+#include "gb/cartridge/cartridge.hpp"
 #include "sfc/cartridge/cartridge.hpp"
+#include "sfc/coprocessor/icd2/icd2.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
@@ -18,7 +20,18 @@ void Cartridge::loadRAM(Markup::Node node) {
 
 void Cartridge::saveRAM(Markup::Node node) { saveMemory(ram, node); }
 
-// icd2
+void Cartridge::loadICD2(Markup::Node node) {
+  has.ICD2 = true;
+  icd2.revision = std::max<uint>(node["revision"].natural(), 1);
+  loadMaps(node, {&ICD2::readIO, &icd2}, {&ICD2::writeIO, &icd2});
+}
+
+bool Cartridge::loadGameBoy() {
+  information.sha256 = GameBoy::cartridge.sha256();
+  information.manifest.gameBoy = GameBoy::cartridge.manifest();
+  information.title.gameBoy = GameBoy::cartridge.title();
+  return true;
+}
 
 // mcc, nss, event
 

@@ -46,7 +46,7 @@ void Cartridge::loadCartridge(Markup::Node document) {
   // Where maps overlap, the later one wins.
   if (auto node = board["rom"]) loadROM(node);
   if (auto node = board["ram"]) loadRAM(node);
-  if (board["icd2"]) failed = true;
+  if (auto node = board["icd2"]) loadICD2(node);
 
   if (board["mcc"]) failed = true;
   if (board["bsmemory"]) failed = true;

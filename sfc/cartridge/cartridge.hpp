@@ -23,6 +23,9 @@ struct Cartridge {
   void unload();
   void serialize(serializer& s) { s(ram); }
 
+  // Takes over the identity of the game in a Super Game Boy, which the Game Boy loads and saves itself.
+  bool loadGameBoy();
+
   // The cartridge's own text, followed by those of the media in its slots.
   string manifest() const;
   string title() const;
@@ -98,6 +101,7 @@ private:
   void loadROM(Markup::Node);
   void loadRAM(Markup::Node);
   void saveRAM(Markup::Node);
+  void loadICD2(Markup::Node);
 
   void loadSA1(Markup::Node);
   void saveSA1(Markup::Node);

@@ -1,28 +1,14 @@
-// Between memories and their files. A manifest comes with a download, so its names and sizes are not trusted.
+// Between memories and their files.
 #include <algorithm>
 #include <array>
 
+#include "emulator/manifest.hpp"
 #include "emulator/platform.hpp"
 #include "kesl/location.hpp"
 #include "kesl/tml.hpp"
 #include "sfc/cartridge/cartridge.hpp"
 
 namespace SuperFamicom {
-
-namespace {
-
-constexpr uint LargestMemory = 16 << 20;  // all that 24 address lines can reach
-
-// However a manifest spells the way to a file, these are the same for the same file.
-string plainName(string name) { return Location::file(name.transform("\\", "/")).downcase(); }
-
-bool namesROM(Markup::Node node, const string& name) {
-  bool readOnly = node.name().endsWith("rom") || node.name() == "track";
-  if (readOnly && plainName(node["name"].text()) == name) return true;
-  return std::ranges::any_of(node, [&](auto& child) { return namesROM(child, name); });
-}
-
-}  // namespace
 
 Cartridge::File Cartridge::open(const string& name, Need need, maybe<uint> pathID) {
   File file;
@@ -36,7 +22,7 @@ Cartridge::File Cartridge::open(const string& name, Need need, maybe<uint> pathI
 // What is required is ROM, and no program can write to it.
 void Cartridge::loadMemory(MappedRAM& memory, Markup::Node node, Need need, maybe<uint> pathID) {
   uint128 size = toNatural(node["size"].text());
-  if (size > LargestMemory) {
+  if (size > Emulator::Manifest::LargestMemory) {
     failed = true;
     return memory.reset();
   }
@@ -64,16 +50,15 @@ Cartridge::File Cartridge::openSave(Markup::Node node, maybe<uint> pathID) {
   return Emulator::platform->open(pathID.valueOr(information.pathID), name, vfs::file::mode::write, Optional);
 }
 
-bool Cartridge::readOnlyFile(const string& spelling) const {
-  string name = plainName(spelling);
-  if (name == "manifest.tml" || name.endsWith(".rom") || name.match("track-*.pcm")) return true;
+bool Cartridge::readOnlyFile(const string& name) const {
   auto& texts = information.manifest;
   return std::ranges::any_of(std::array{texts.cartridge, texts.sufamiTurboA, texts.sufamiTurboB},
-                             [&](auto& text) { return namesROM(TML::unserialize(text), name); });
+                             [&](auto& text) { return Emulator::Manifest::protects(text, name); });
 }
 
 // Whether the board's own RAM is saved under this name.
 bool Cartridge::batteryFile(const string& name) const {
+  using Emulator::Manifest::plainName;
   auto node = TML::unserialize(information.manifest.cartridge)["board/ram"];
   return ram.size() && !node["volatile"] && plainName(node["name"].text()) == plainName(name);
 }

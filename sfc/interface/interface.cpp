@@ -1,5 +1,6 @@
 #include "sfc/interface/interface.hpp"
 
+#include "gb/gb.hpp"
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/controller/controller.hpp"
 #include "sfc/expansion/expansion.hpp"
@@ -137,7 +138,7 @@ bool Interface::unserialize(serializer& s) { return system.unserialize(s); }
 
 void Interface::cheatSet(const string_vector& list) {
   cheat.reset();
-  cheat.assign(list);
+  (cartridge.has.ICD2 ? GameBoy::cheat : cheat).assign(list);
 }
 
 bool Interface::cap(const string& name) { return option(name); }

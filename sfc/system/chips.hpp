@@ -5,6 +5,7 @@
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
+#include "sfc/coprocessor/icd2/icd2.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
@@ -14,7 +15,7 @@ namespace SuperFamicom {
 
 void forEachChip(auto visit) {
   const Cartridge::Has& has = cartridge.has;
-  // icd2
+  if (has.ICD2) visit(icd2);
 
   // mcc, nss, event
 

@@ -52,7 +52,7 @@ bool System::loadUnits() {
     information.region = Region::PAL;
     information.cpuFrequency = PalFrequency;
   }
-  // icd2
+  if (cartridge.has.ICD2 && !icd2.load()) return false;
 
   // bsmemory
 

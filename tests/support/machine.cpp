@@ -9,6 +9,7 @@
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
 #include "sfc/smp/boot-rom.hpp"
+#include "tests/support/written-file.hpp"
 
 // The console seeds its power-on noise from the process clock.
 extern "C" std::clock_t clock() noexcept { return 1990; }
@@ -28,18 +29,6 @@ constexpr char SystemManifest[] = R"(system
     ram size=0x8000
   ppu2 version=3
 )";
-
-// Collects what is written in a folder's entry.
-struct WrittenFile final : vfs::file {
-  explicit WrittenFile(Bytes& bytes) : bytes(bytes) { bytes.clear(); }
-  uint64 size() const override { return bytes.size(); }
-  uint64 offset() const override { return bytes.size(); }
-  void seek(int64, index) override {}
-  uint8 read() override { return 0; }
-  void write(uint8 data) override { bytes.push_back(data); }
-
-  Bytes& bytes;
-};
 
 }  // namespace
 

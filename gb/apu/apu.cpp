@@ -1,0 +1,111 @@
+#include "gb/apu/apu.hpp"
+
+#include "gb/cpu/cpu.hpp"
+#include "gb/system/system.hpp"
+
+namespace GameBoy {
+
+APU apu;
+
+namespace {
+
+// Wave RAM holds no particular value at power; this is one that it could hold.
+constexpr std::array<uint8, 16> PowerOnPattern = {0xa1, 0x92, 0x49, 0x66, 0x33, 0x5b, 0x6f, 0xf5,
+                                                  0x38, 0x9c, 0xce, 0xe7, 0xb1, 0x1a, 0x0d, 0xc4};
+
+}  // namespace
+
+void APU::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    apu.main();
+  }
+}
+
+void APU::main() {
+  square1.run();
+  square2.run();
+  wave.run();
+  noise.run();
+  sequencer.run();
+
+  double samples[] = {sequencer.left / 32768.0, sequencer.right / 32768.0};
+  system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
+
+  if (cycle++ == 0) clockFrameSequencer();
+  step(1);
+  synchronize(cpu);
+}
+
+void APU::clockFrameSequencer() {
+  if (phase % 2 == 0) {
+    square1.clockLength();
+    square2.clockLength();
+    wave.clockLength();
+    noise.clockLength();
+  }
+  if (phase % 4 == 2) square1.clockSweep();
+  if (phase == 7) {
+    square1.clockEnvelope();
+    square2.clockEnvelope();
+    noise.clockEnvelope();
+  }
+  phase++;
+}
+
+uint8 APU::readIO(uint16 address) {
+  if (address <= 0xff14) return square1.read(address);
+  if (address <= 0xff19) return square2.read(address);
+  if (address <= 0xff1e || address >= 0xff30) return wave.read(address);
+  if (address <= 0xff23) return noise.read(address);
+  return sequencer.read(address);
+}
+
+void APU::writeIO(uint16 address, uint8 data) {
+  if (!sequencer.enable && address != 0xff26) {
+    // The monochrome chips keep their length counters powered, though not the duty bits beside them.
+    bool squareLength = address == 0xff11 || address == 0xff16;
+    bool length = squareLength || address == 0xff1b || address == 0xff20;
+    if (!length || system.isGameBoyColor()) return;
+    if (squareLength) data &= 0x3f;
+  }
+  if (address <= 0xff14) return square1.write(address, data);
+  if (address <= 0xff19) return square2.write(address, data);
+  if (address <= 0xff1e || address >= 0xff30) return wave.write(address, data);
+  if (address <= 0xff23) return noise.write(address, data);
+  sequencer.write(address, data);
+}
+
+shared_pointer<Emulator::Stream> APU::createStream(double frequency) {
+  using Emulator::Filter;
+  auto created = Emulator::audio.createStream(2, frequency);
+  created->addFilter(Filter::Order::First, Filter::Type::HighPass, 20.0, 1);
+  created->addFilter(Filter::Order::Second, Filter::Type::LowPass, 20000.0, 3);
+  return created;
+}
+
+void APU::power() {
+  create(Enter, ClockRate / 2);
+  if (!system.isSuperGameBoy()) stream = createStream(ClockRate / 2);
+  bus.map(*this, 0xff10, 0xff3f);
+
+  powerChannels(true);
+  sequencer.power();
+  wave.pattern = PowerOnPattern;
+  phase = 0;
+  cycle = 0;
+}
+
+void APU::powerChannels(bool initializeLength) {
+  square1.power(initializeLength);
+  square2.power(initializeLength);
+  wave.power(initializeLength);
+  noise.power(initializeLength);
+}
+
+void APU::serialize(serializer& s) {
+  Thread::serialize(s);
+  s(square1, square2, wave, noise, sequencer, phase, cycle);
+}
+
+}  // namespace GameBoy

@@ -1,0 +1,262 @@
+// The twelve bank controllers. A game writes their registers at ROM addresses, to choose which banks of its
+// ROM appear at 4000-7fff and which of its RAM at a000-bfff. A member's initial value is its value at power.
+// The two clocks count emulated seconds and are kept in save states only: they stand still between runs.
+#pragma once
+
+#include "gb/cartridge/cartridge.hpp"
+
+namespace GameBoy {
+
+// What the controllers have in common.
+namespace Banking {
+
+// Most decode only the top three address lines.
+enum Region : uint { At0000, At2000, At4000, At6000, AtA000 = 5 };
+inline Region region(uint16 address) { return Region(address >> 13); }
+inline bool inROM(uint16 address) { return address < 0x8000; }
+
+inline bool enables(uint8 data) { return (data & 0x0f) == 0x0a; }
+
+// Bank 0 is always in the lower window, so several controllers will not show it in the upper one.
+inline uint8 nonZero(uint8 bank) { return bank ? bank : 1; }
+
+inline uint8 readROM(uint16 address, uint upperBank, uint lowerBank = 0) {
+  return cartridge.rom.read((address < 0x4000 ? lowerBank : upperBank) << 14 | (address & 0x3fff));
+}
+
+inline uint8 readRAM(uint16 address, uint bank) {
+  return cartridge.ram.read(bank << 13 | (address & 0x1fff));
+}
+
+inline void writeRAM(uint16 address, uint bank, uint8 data) {
+  cartridge.ram.write(bank << 13 | (address & 0x1fff), data);
+}
+
+}  // namespace Banking
+
+// No controller at all: 32 KiB of ROM wired to the bus.
+struct Cartridge::MBC0 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override {}
+  void serialize(serializer&) override {}
+};
+
+// Two upper bank bits that extend either the ROM bank (mode 0) or the RAM bank (mode 1).
+struct Cartridge::MBC1 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(mode, romBank, ramEnable, upperBank); }
+
+private:
+  uint ramBank() const { return mode ? upperBank : 0; }
+
+  uint1 mode;
+  uint8 romBank = 1;
+  uint1 ramEnable;
+  uint8 upperBank = 0;
+};
+
+// An MBC1 wired for collections: the upper bits choose one of four games of 256 KiB.
+struct Cartridge::MBC1M final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(mode, romBank); }
+
+private:
+  uint1 mode;
+  uint6 romBank = 1;
+};
+
+// Has 512 nibbles of RAM built in, which the image holds two to a byte.
+struct Cartridge::MBC2 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, ramEnable); }
+
+private:
+  bool reachesRAM(uint16 address) const { return ramEnable && (address & 0xee00) == 0xa000; }
+
+  uint8 romBank = 1;
+  uint1 ramEnable;
+};
+
+// Has a clock that counts up to 511 days. The game sets the counters, but reads a latched copy.
+struct Cartridge::MBC3 final : Mapper {
+  void second() override;
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, ramEnable, select, halt, latch, time, latched); }
+
+private:
+  // What `select` puts in the RAM window after the four RAM banks.
+  enum Select : uint8 { RAMBanks = 4, Seconds = 8, Minutes, Hours, DaysLow, DaysHigh };
+
+  struct Time {
+    void serialize(serializer& s) { s(seconds, minutes, hours, days, dayCarry); }
+
+    uint8 seconds = 0, minutes = 0, hours = 0;
+    uint9 days;
+    uint1 dayCarry;
+  };
+
+  uint8 readClock() const;
+  void writeClock(uint8 data);
+
+  uint8 romBank = 1;
+  uint1 ramEnable;
+  uint8 select = 0;
+  uint1 halt = 1;
+  uint1 latch;
+  Time time, latched;
+};
+
+// Nine ROM bank bits. Some boards drive a rumble motor from bit 3 of the RAM bank.
+struct Cartridge::MBC5 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, ramEnable, ramBank); }
+
+private:
+  uint9 romBank = 1;
+  uint1 ramEnable;
+  uint4 ramBank;
+};
+
+// Banks the two halves of each window separately.
+struct Cartridge::MBC6 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, ramEnable, ramBank); }
+
+private:
+  uint ramAddress(uint16 address) const { return ramBank[bit(address, 12)] << 12 | (address & 0x0fff); }
+
+  uint8 romBank[2] = {};
+  uint1 ramEnable;
+  uint8 ramBank[2] = {};
+};
+
+// A tilt sensor in the RAM window. The serial EEPROM in which these games save is not emulated.
+struct Cartridge::MBC7 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, enable, sensorEnable, x, y); }
+
+private:
+  static constexpr uint16 Level = 0x8000;
+
+  bool reachesSensor(uint16 address) const { return enable && sensorEnable && (address & 0xf000) == 0xa000; }
+  void writeSensor(uint index, uint8 data);
+
+  uint8 romBank = 1;
+  uint1 enable;
+  uint1 sensorEnable;
+  uint16 x = Level, y = Level;
+};
+
+// For collections: starts with the menu in the last 32 KiB, which then maps one game until the next power.
+struct Cartridge::MMM01 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(mapped, romBase, romBank, ramEnable, ramBank); }
+
+private:
+  uint1 mapped;
+  uint6 romBase;
+  uint8 romBank = 1;
+  uint1 ramEnable;
+  uint8 ramBank = 0;
+};
+
+// Its RAM can always be read; the enable guards writes only.
+struct Cartridge::HuC1 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(mode, romBank, ramWritable, ramBank); }
+
+private:
+  uint1 mode;
+  uint8 romBank = 1;
+  uint1 ramWritable;
+  uint8 ramBank = 0;
+};
+
+// Its clock and infrared port are not emulated: in place of RAM it answers 1, which games take for "ready".
+struct Cartridge::HuC3 final : Mapper {
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { *this = {}; }
+  void serialize(serializer& s) override { s(romBank, ramEnable, ramBank); }
+
+private:
+  uint8 romBank = 1;
+  uint1 ramEnable;
+  uint8 ramBank = 0;
+};
+
+// A calendar and 32 bytes of RAM behind a file of 4-bit registers: a001 selects one and a000 is its data.
+struct Cartridge::TAMA final : Mapper {
+  void second() override { calendar.second(); }
+  uint8 read(uint16 address) override;
+  void write(uint16 address, uint8 data) override;
+  void power() override { io = {}; }
+  void serialize(serializer& s) override;
+
+private:
+  enum Select : uint {
+    BankLow,
+    BankHigh,
+    ValueLow = 4,
+    ValueHigh,
+    Mode,
+    Command,
+    Ready = 10,
+    OutputLow = 12,
+    OutputHigh
+  };
+  enum Modes : uint { WriteRAM, ReadRAM, Time, Date = 4 };
+
+  // Has a battery of its own, and so runs on through a power.
+  struct Calendar {
+    void second();
+    bool nextHourEndsDay();
+    uint daysInMonth() const;
+
+    uint8 year = 0, month = 0, day = 0, hour = 0, minute = 0, seconds = 0;
+    uint1 pm;
+    uint2 leapCounter;
+    uint1 hours24;
+    uint4 test;
+  };
+
+  void command(uint8 data);
+  void writeTime(uint tens, uint units);
+  void writeDate(uint field, uint digit);
+  void writeControl(uint field, uint digit, uint8 data);
+  uint nextDigit();
+
+  struct Registers {
+    uint1 ready;
+    uint4 select;
+    uint3 mode;
+    uint5 index;
+    uint8 value = 0;
+    uint8 output = 0;
+    uint5 romBank;
+  } io;
+
+  Calendar calendar;
+  uint8 readCounter = 0;
+};
+
+}  // namespace GameBoy

@@ -1,0 +1,83 @@
+#include "gb/cpu/cpu.hpp"
+
+#include <algorithm>
+#include <bit>
+
+#include "gb/system/system.hpp"
+
+namespace GameBoy {
+
+CPU cpu;
+
+void CPU::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    cpu.main();
+  }
+}
+
+void CPU::main() {
+  if (asleep()) return idle();
+  interruptTest();
+  instruction();
+}
+
+void CPU::raise(Interrupt interrupt) {
+  setBit(status.interruptRequest, uint(interrupt), true);
+  if (!bit(status.interruptEnable, uint(interrupt))) return;
+  r.halt = false;
+  if (interrupt == Interrupt::Joypad) r.stop = false;
+}
+
+void CPU::interruptTest() {
+  uint pending = status.interruptRequest & status.interruptEnable;
+  if (!r.ime || !pending) return;
+  uint first = std::countr_zero(pending);
+  setBit(status.interruptRequest, first, false);
+  interrupt(0x40 + 8 * first);
+}
+
+bool CPU::stop() {
+  if (!status.speedSwitch) return false;
+  status.speedSwitch = false;
+  status.speedDouble = !status.speedDouble;
+  setFrequency(ClockRate << status.speedDouble);
+  return true;
+}
+
+void CPU::power() {
+  create(Enter, ClockRate);
+  LR35902::power();
+  status = {};
+  std::ranges::fill(wram, 0);
+  std::ranges::fill(hram, 0);
+
+  bus.map(*this, 0xc000, 0xfdff);
+  bus.map(*this, 0xff00, 0xff02);
+  bus.map(*this, 0xff04, 0xff07);
+  bus.map(*this, 0xff0f);
+  bus.map(*this, 0xff80, 0xffff);
+  if (!system.isGameBoyColor()) return;
+  bus.map(*this, 0xff4d);
+  bus.map(*this, 0xff51, 0xff56);
+  bus.map(*this, 0xff6c);
+  bus.map(*this, 0xff70);
+  bus.map(*this, 0xff72, 0xff77);
+}
+
+void CPU::serialize(serializer& s) {
+  LR35902::serialize(s);
+  Thread::serialize(s);
+  s(wram, hram);
+  s(status.clock, status.p15, status.p14, status.joyp, status.mltReq);
+  s(status.serialData, status.serialBits, status.serialTransfer, status.serialClock);
+  s(status.div, status.tima, status.tma, status.timerEnable, status.timerClock);
+  serializeBits(s, status.interruptRequest, 5);
+  s(status.speedDouble, status.speedSwitch);
+  s(status.dmaSource, status.dmaTarget, status.dmaMode, status.dmaLength, status.dmaCompleted);
+  s(status.ff6c, status.wramBank, status.ff72, status.ff73, status.ff74, status.ff75);
+  serializeBits(s, status.interruptEnable, 5);
+  status.timerClock &= 3;
+}
+
+}  // namespace GameBoy

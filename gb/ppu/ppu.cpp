@@ -1,0 +1,145 @@
+#include "gb/ppu/ppu.hpp"
+
+#include <algorithm>
+
+#include "emulator/video.hpp"
+#include "gb/cpu/cpu.hpp"
+#include "gb/system/system.hpp"
+
+namespace GameBoy {
+
+PPU ppu;
+
+void PPU::Enter() {
+  while (true) {
+    scheduler.synchronize();
+    ppu.main();
+  }
+}
+
+void PPU::main() {
+  if (!status.displayEnable) return blankFrame();
+
+  status.lineClock = 0;
+  if (system.isSuperGameBoy()) superGameBoy->lcdScanline();
+  if (status.ly < Height) {
+    visibleLine();
+  } else {
+    status.mode = VerticalBlank;
+    step(ClocksPerLine);
+  }
+
+  if (++status.ly == Height) {
+    cpu.raise(CPU::Interrupt::Vblank);
+    scheduler.exit(Emulator::Scheduler::Event::Frame);
+  }
+  if (status.ly == LinesPerFrame) status.ly = 0;
+}
+
+void PPU::blankFrame() {
+  std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
+  Thread::step(ClocksPerFrame);
+  synchronize(cpu);
+  scheduler.exit(Emulator::Scheduler::Event::Frame);
+}
+
+void PPU::visibleLine() {
+  bool color = system.isGameBoyColor();
+
+  status.mode = OAMSearch;
+  color ? scanlineCGB() : scanlineDMG();
+  step(SearchClocks);
+
+  status.mode = PixelTransfer;
+  for (drawing.x = 0; drawing.x < Width; drawing.x++) {
+    color ? runCGB() : runDMG();
+    step(1);
+  }
+
+  status.mode = HorizontalBlank;
+  cpu.hblank();
+  step(ClocksPerLine - SearchClocks - Width);
+}
+
+void PPU::step(uint clocks) {
+  while (clocks--) {
+    stat();
+    if (status.dmaActive) stepDMA();
+    status.lineClock++;
+    Thread::step(1);
+    synchronize(cpu);
+  }
+}
+
+// The four sources share one line, and only its rising edge interrupts: one that is high masks the others.
+void PPU::stat() {
+  bool before = status.statLine;
+  status.statLine = (status.interruptHblank && status.mode == HorizontalBlank) ||
+                    (status.interruptVblank && status.mode == VerticalBlank) ||
+                    (status.interruptOAM && status.mode == OAMSearch) ||
+                    (status.interruptLYC && coincidence());
+  if (status.statLine && !before) cpu.raise(CPU::Interrupt::Stat);
+}
+
+// The line counter returns to 0 early in the last line.
+bool PPU::coincidence() const {
+  bool wrapped = status.ly == LinesPerFrame - 1 && status.lineClock >= SearchClocks;
+  return status.lyc == (wrapped ? 0 : status.ly);
+}
+
+// One processor cycle to start, one for each byte, and one to let go of the bus.
+void PPU::stepDMA() {
+  uint clocksPerCycle = cpu.status.speedDouble ? 2 : 4;
+  uint clock = status.dmaClock++;
+  uint cycle = clock / clocksPerCycle;
+  if (clock % clocksPerCycle || cycle == 0) return;
+  if (cycle <= OAMSize) {
+    oam[cycle - 1] = bus.read(status.dmaBank << 8 | (cycle - 1));
+  } else {
+    status.dmaActive = false;
+  }
+}
+
+void PPU::refresh() {
+  if (!system.isSuperGameBoy()) Emulator::video.refresh(screen, Width * sizeof(uint32), Width, Height);
+}
+
+void PPU::power() {
+  create(Enter, ClockRate);
+  std::ranges::fill(vram, 0);
+  std::ranges::fill(oam, 0);
+  std::ranges::fill(screen, 0);
+  bgp.write(0x00);
+  for (Shades& palette : obp) palette.write(0xff);
+  backgroundPalettes = objectPalettes = {};
+  status = {};
+  drawing = {};
+
+  bus.map(*this, 0x8000, 0x9fff);
+  bus.map(*this, 0xfe00, 0xfe9f);
+  bus.map(*this, 0xff40, 0xff4b);
+  if (!system.isGameBoyColor()) return;
+  bus.map(*this, 0xff4f);
+  bus.map(*this, 0xff68, 0xff6b);
+}
+
+void PPU::serialize(serializer& s) {
+  Thread::serialize(s);
+  s(vram, oam, bgp.shade, obp[0].shade, obp[1].shade, backgroundPalettes.data, objectPalettes.data);
+  s(status.statLine, status.lineClock);
+  s(status.displayEnable, status.windowMapSelect, status.windowEnable, status.tileDataSelect);
+  s(status.backgroundMapSelect, status.objectSize, status.objectEnable, status.backgroundEnable);
+  s(status.interruptLYC, status.interruptOAM, status.interruptVblank, status.interruptHblank, status.mode);
+  s(status.scy, status.scx, status.ly, status.lyc);
+  s(status.dmaActive, status.dmaClock, status.dmaBank);
+  s(status.wy, status.wx, status.vramBank);
+  s(backgroundPalettes.increment, backgroundPalettes.index, objectPalettes.increment, objectPalettes.index);
+  s(drawing.backgroundPixel, drawing.objectPixel, drawing.objects, drawing.objectCount);
+  s(drawing.background, drawing.window);
+  if (!s.loading()) return;
+
+  status.ly %= LinesPerFrame;
+  drawing.objectCount = std::min(drawing.objectCount, ObjectsPerLine);
+}
+
+}  // namespace GameBoy

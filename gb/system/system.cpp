@@ -1,0 +1,139 @@
+#include "gb/system/system.hpp"
+
+#include "emulator/audio.hpp"
+#include "emulator/platform.hpp"
+#include "emulator/state-header.hpp"
+#include "emulator/video.hpp"
+#include "gb/apu/apu.hpp"
+#include "gb/cartridge/cartridge.hpp"
+#include "gb/cpu/cpu.hpp"
+#include "gb/ppu/ppu.hpp"
+#include "kesl/assert.hpp"
+#include "kesl/tml.hpp"
+
+namespace GameBoy {
+
+Emulator::Scheduler scheduler;
+Emulator::Cheat cheat;
+Settings settings;
+SuperGameBoyInterface* superGameBoy = nullptr;
+System system;
+
+bool System::load(Emulator::Interface* owner, Model model, maybe<uint> pathID) {
+  save();
+  unload();
+  _model = model;
+  bool booted = isSuperGameBoy() ? loadBootROM(*pathID, "board/icd2/rom/name")
+                                 : loadBootROM(ID::System, "system/cpu/rom/name");
+  if (!booted || !cartridge.load()) {
+    cartridge.unload();
+    return false;
+  }
+  serializeInit();
+  interface = owner;
+  return _loaded = true;
+}
+
+// A manifest need not name a boot ROM: zeros are NOPs, and lead to the game's entry point.
+bool System::loadBootROM(uint pathID, const string& key) {
+  auto manifest = openFile(pathID, "manifest.tml", true);
+  if (!manifest) return false;
+  bootROM = {};
+  string name = TML::unserialize(manifest->reads())[key].text();
+  if (!name) return true;
+  auto file = openFile(pathID, name, true);
+  if (file) file->read(bootROM.data(), isGameBoyColor() ? 2048 : 256);
+  return bool(file);
+}
+
+void System::save() {
+  if (loaded()) cartridge.save();
+}
+
+void System::unload() {
+  if (!loaded()) return;
+  cartridge.unload();
+  cheat.reset();
+  _loaded = _powered = false;
+}
+
+void System::init() { KESL_ASSERT(interface != nullptr); }
+
+void System::power() {
+  if (!loaded()) return;
+  if (!isSuperGameBoy()) {
+    Emulator::video.reset();
+    Emulator::video.setInterface(interface);
+    configureVideoPalette();
+    configureVideoEffects();
+    Emulator::audio.reset();
+    Emulator::audio.setInterface(interface);
+  }
+
+  scheduler.reset();
+  bus.power();
+  cartridge.power();
+  cpu.power();
+  ppu.power();
+  apu.power();
+  scheduler.setPrimary(cpu);
+  clocksExecuted = 0;
+  _powered = true;
+}
+
+void System::run() {
+  if (_powered && scheduler.enter() == Emulator::Scheduler::Event::Frame) ppu.refresh();
+}
+
+void System::runToSave() {
+  if (!_powered) return;
+  scheduler.synchronize(cpu);
+  scheduler.synchronize(ppu);
+  scheduler.synchronize(apu);
+}
+
+void System::configureVideoPalette() {
+  if (!isSuperGameBoy()) Emulator::video.setPalette();
+}
+
+// The liquid crystal is slow, and games that flicker objects count on it.
+void System::configureVideoEffects() {
+  if (!isSuperGameBoy())
+    Emulator::video.setEffect(Emulator::Video::Effect::FrameBlend, settings.blurEmulation);
+}
+
+void System::serializeInit() {
+  serializer s;
+  Emulator::StateHeader{}.serialize(s);
+  serializeAll(s);
+  _serializeSize = s.size();
+}
+
+serializer System::serialize() {
+  if (!_powered) return {};
+  serializer s{_serializeSize};
+  Emulator::StateHeader{cartridge.sha256()}.serialize(s);
+  serializeAll(s);
+  return s;
+}
+
+bool System::unserialize(serializer& s) {
+  if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
+  power();
+  serializeAll(s);
+  return true;
+}
+
+void System::serializeAll(serializer& s) {
+  s(cartridge);
+  serialize(s);
+  s(cpu, ppu, apu);
+}
+
+// Only the rest of an instruction can be uncollected.
+void System::serialize(serializer& s) {
+  s(clocksExecuted);
+  if (s.loading() && clocksExecuted > PPU::ClocksPerFrame) clocksExecuted = 0;
+}
+
+}  // namespace GameBoy

@@ -1,0 +1,58 @@
+// The Game Boy as a whole: its model and boot ROM, the order in which its units load, power on and save, and
+// the way into its scheduler. As a Super Game Boy it has no picture, sound or state header of its own, and
+// one `run` is one machine cycle rather than a frame.
+#pragma once
+
+#include <array>
+
+#include "emulator/interface.hpp"
+#include "gb/gb.hpp"
+
+namespace GameBoy {
+
+struct System {
+  enum class Model : uint { GameBoy, GameBoyColor, SuperGameBoy };
+
+  // A Super Game Boy's boot ROM is on the Super Famicom cartridge, whose path id must be given.
+  bool load(Emulator::Interface* owner, Model model, maybe<uint> pathID = {});
+  void save();
+  void unload();
+  void init();
+  void power();
+  void run();
+
+  // Brings every thread to a safe point, where its whole state lies in its object.
+  void runToSave();
+  serializer serialize();
+  bool unserialize(serializer& s);
+  void serializeAll(serializer& s);
+
+  void configureVideoPalette();
+  void configureVideoEffects();
+
+  bool loaded() const { return _loaded; }
+  bool isGameBoy() const { return _model == Model::GameBoy; }
+  bool isGameBoyColor() const { return _model == Model::GameBoyColor; }
+  bool isSuperGameBoy() const { return _model == Model::SuperGameBoy; }
+
+  // The monochrome models use the first 256 bytes.
+  std::array<uint8, 2048> bootROM{};
+
+  // Since the ICD2 last collected them.
+  uint32 clocksExecuted = 0;
+
+private:
+  bool loadBootROM(uint pathID, const string& key);
+  void serialize(serializer& s);
+  void serializeInit();
+
+  Emulator::Interface* interface = nullptr;
+  Model _model = Model::GameBoy;
+  bool _loaded = false;
+  bool _powered = false;  // the threads exist and belong to the loaded game
+  uint _serializeSize = 0;
+};
+
+extern System system;
+
+}  // namespace GameBoy

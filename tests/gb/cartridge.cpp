@@ -1,0 +1,248 @@
+#include "gb/cartridge/cartridge.hpp"
+
+#include "tests/gb/console.hpp"
+
+namespace GameBoy {
+namespace {
+
+using Writes = std::vector<std::pair<uint16, uint8>>;
+constexpr std::pair<uint16, uint8> Enable = {0x0000, 0x0a};
+
+// Every word of ROM holds the number of its 8 KiB, and every byte of RAM the number of its 4 KiB.
+void insert(Console& console, const std::string& mapper, uint romSize = 0x8000) {
+  console.boot(" mapper=" + mapper + "\n  rom size=" + std::to_string(romSize) + "\n  ram size=0x20000");
+  for (uint page = 0; page < romSize >> 13; page++) writeLittle(&cartridge.rom[page << 13], 2, page);
+  for (uint offset = 0; offset < cartridge.ram.size(); offset++) cartridge.ram[offset] = offset >> 12;
+  bus.write(BOOT, 1);
+}
+
+uint romPage(uint16 address) { return bus.read(address) | bus.read(address + 1) << 8; }
+
+void pass(uint seconds) {
+  while (seconds--) cartridge.second();
+}
+
+TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
+  constexpr uint None = ~0u;
+  const struct {
+    const char* mapper;
+    Writes writes;
+    uint lower, upper;  // banks of 16 KiB
+    uint read;          // at a000
+    uint written;       // the bank of 8 KiB that a write there reaches
+  } cases[] = {
+      {"MBC0", {{0x2000, 5}}, 0, 1, 0, 0},
+      {"CAMERA", {{0x2000, 5}}, 0, 1, 0, 0},
+      {"MBC1", {{0x2000, 0x20}}, 0, 1, 0xff, None},
+      {"MBC1", {{0x1fff, 0x3a}, {0x2000, 2}, {0x4000, 5}}, 0, 0x22, 0, 0},
+      {"MBC1", {Enable, {0x2000, 2}, {0x4000, 1}, {0x6000, 1}}, 0, 2, 2, 1},
+      {"MBC1M", {{0x2000, 0x10}, {0x4000, 2}}, 0, 0x20, 0, 0},
+      {"MBC1M", {{0x2000, 3}, {0x4000, 3}, {0x6000, 1}}, 0x30, 0x33, 0, 0},
+      {"MBC2", {{0x2100, 0x17}, {0x2000, 3}, {0x0100, 0x0a}}, 0, 7, 0xff, None},
+      {"MBC2", {Enable, {0x2100, 0x10}}, 0, 1, 0xf0, 0},
+      {"MBC3", {Enable, {0x2000, 0xff}, {0x4000, 3}}, 0, 0x7f, 6, 3},
+      {"MBC3", {Enable, {0x2000, 0x80}, {0x4000, 4}}, 0, 1, 0xff, None},
+      {"MBC5", {Enable, {0x2000, 0}, {0x3000, 3}, {0x4000, 0x1f}}, 0, 0x100, 30, 15},
+      {"MBC5", {{0x2fff, 0}}, 0, 0, 0xff, None},
+      {"MBC7", {Enable, {0x2000, 0}}, 0, 1, 0xff, None},
+      {"MBC7", {{0x2000, 0xc5}}, 0, 0xc5, 0xff, None},
+      {"MMM01", {{0x2000, 4}}, 0x1fe, 0x1ff, 0xff, None},
+      {"MMM01", {{0x2000, 0x44}, Enable}, 4, 5, 0xff, None},
+      {"MMM01", {{0x2000, 4}, Enable, Enable, {0x2000, 6}, {0x4000, 2}}, 4, 10, 4, 2},
+      {"HuC1", {{0x2000, 0}, {0x4000, 2}}, 0, 1, 4, None},
+      {"HuC1", {Enable, {0x2000, 0x85}, {0x4000, 3}, {0x6000, 1}}, 0, 0x85, 6, 3},
+      {"HuC3", {{0x2000, 0}}, 0, 0, 0x01, None},
+      {"HuC3", {Enable, {0x2000, 0x85}, {0x4000, 3}}, 0, 0x85, 6, 3},
+      {"TAMA", {{0xa000, 0xf6}, {0xa001, 1}, {0xa000, 1}, {0xa001, 2}, {0x2000, 3}}, 0, 0x16, 0xff, None},
+  };
+  Console console;
+  for (auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.mapper << ", case " << &test - cases);
+    insert(console, test.mapper, 8 << 20);
+    for (auto [address, data] : test.writes) bus.write(address, data);
+
+    // The registers must survive a state.
+    serializer saved(0x21000);
+    cartridge.serialize(saved);
+    cartridge.power();
+    serializer state{saved.data(), saved.size()};
+    cartridge.serialize(state);
+
+    EXPECT_EQ(romPage(0x2000), test.lower * 2 + 1);
+    EXPECT_EQ(romPage(0x4000), test.upper * 2);
+    EXPECT_EQ(bus.read(0xa000), test.read);
+    bus.write(0xa000, 0x4f);
+    uint written = None;
+    for (uint bank = 0; bank < 16; bank++) written = cartridge.ram[bank << 13] == bank * 2 ? written : bank;
+    EXPECT_EQ(written, test.written);
+  }
+}
+
+TEST(GameBoyCartridge, BanksWrapByTheSizeOfTheImage) {
+  Console console;
+  insert(console, "MBC1");
+  bus.write(0x2000, 5);
+  EXPECT_EQ(romPage(0x4000), 2u);
+}
+
+TEST(GameBoyCartridge, Mbc2PacksItsNibbles) {
+  Console console;
+  insert(console, "MBC2");
+  console.write({Enable, {0xa1fe, 0x12}, {0xb1ff, 0x34}, {0xa200, 0x56}});
+  EXPECT_EQ(cartridge.ram[0xff], 0x42);
+  EXPECT_EQ(cartridge.ram[0x00], 0x00);
+  EXPECT_EQ(bus.read(0xb1fe), 0xf2);
+  EXPECT_EQ(bus.read(0xa1ff), 0xf4);
+  EXPECT_EQ(bus.read(0xa200), 0xff);
+}
+
+TEST(GameBoyCartridge, Mbc6BanksHalves) {
+  Console console;
+  insert(console, "MBC6", 1 << 20);
+  console.write(
+      {Enable, {0x0400, 5}, {0x0800, 2}, {0x2000, 9}, {0x3000, 4}, {0x2800, 1}, {0x3800, 1}, {0xb001, 0x77}});
+  EXPECT_EQ(romPage(0x4000), 9u);
+  EXPECT_EQ(romPage(0x6000), 4u);
+  EXPECT_EQ(bus.read(0xa000), 5);
+  EXPECT_EQ(cartridge.ram[0x2001], 0x77);
+}
+
+TEST(GameBoyCartridge, TheMotorAndTheTiltSensorReachThePlatform) {
+  Console console;
+  for (bool fitted : {false, true}) {
+    insert(console, fitted ? "MBC5 rumble" : "MBC5");
+    bus.write(0x4000, 0x08);
+    EXPECT_EQ(console.rumbling, fitted);
+  }
+
+  insert(console, "MBC7");
+  console.inputs[Input::AxisX] = 0x1234;
+  console.inputs[Input::AxisY] = -2;
+  console.write({Enable, {0x4000, 0x40}, {0xa010, 0xaa}});
+  Bytes registers;
+  for (uint index = 2; index < 8; index++) registers.push_back(bus.read(0xa000 | index << 4));
+  EXPECT_EQ(registers, (Bytes{0x34, 0x92, 0xfe, 0x7f, 0x00, 0xff}));
+  bus.write(0xa000, 0x55);
+  EXPECT_EQ(bus.read(0xa030), 0x80);
+  console.write({{0x0000, 0}, Enable});
+  EXPECT_EQ(bus.read(0xa030), 0xff);
+}
+
+TEST(GameBoyCartridge, Mbc3CountsEmulatedSecondsAndIsReadThroughALatch) {
+  auto set = [](Bytes values) {
+    for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
+  };
+  auto latched = [](Bytes latchWrites) {
+    for (uint8 data : latchWrites) bus.write(0x6000, data);
+    Bytes values;
+    for (uint index = 0; index < 5; index++) bus.write(0x4000, 8 + index), values.push_back(bus.read(0xa000));
+    return values;
+  };
+  Console console;
+  insert(console, "MBC3");
+  console.write({Enable});
+  pass(5);
+  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0}));
+
+  set({75, 59, 23, 0xff, 0x01});
+  pass(59);
+  EXPECT_EQ(latched({0, 1}), (Bytes{59, 59, 23, 0xff, 0x01}));
+  cpu.status.clock = ClockRate - 4;
+  console.run(4);
+  EXPECT_EQ(latched({1}), (Bytes{59, 59, 23, 0xff, 0x01}));
+  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0x80}));
+}
+
+void tamaCommand(uint mode, uint index, uint8 value, uint8 spare = 0) {
+  Console::write({{0xa001, 4}, {0xa000, value}, {0xa001, 5}, {0xa000, value >> 4}});
+  Console::write(
+      {{0xa001, 6}, {0xa000, mode << 1 | index >> 4}, {0xa001, 7}, {0xa000, spare << 4 | (index & 15)}});
+}
+
+// As 0xMMDDhhmm.
+uint tamaTime() {
+  tamaCommand(2, 6, 0);
+  bus.write(0xa001, 0xc);
+  uint time = 0;
+  for (uint digit : {0, 1, 2, 3, 5, 4, 7, 6}) time |= (bus.read(0xa000) & 15) << 4 * digit;
+  EXPECT_EQ(bus.read(0xa000), 0xf0);
+  return time;
+}
+
+TEST(GameBoyCartridge, TamaKeepsACalendar) {
+  // 24-hour mode, leap counter, the time, the minutes that pass, and the time then.
+  const uint cases[][5] = {{1, 0, 0x02282359, 1, 0x02290000},  {1, 1, 0x02282359, 1, 0x03010000},
+                           {1, 0, 0x12312359, 1, 0x01010000},  {1, 0, 0x04302359, 1, 0x05010000},
+                           {1, 0, 0x00302359, 1, 0x00310000},  {0, 0, 0x06151159, 1, 0x06150000},
+                           {0, 0, 0x06151159, 721, 0x06160000}};
+  Console console;
+  for (auto [hours24, leap, before, minutes, after] : cases) {
+    insert(console, "TAMA");
+    EXPECT_EQ(tamaTime(), 0u) << "the last game's calendar";
+    tamaCommand(4, 2, hours24 << 4 | 0xa);
+    tamaCommand(4, 2, 0xb, leap);
+    tamaCommand(2, 4, byte(before, 0));
+    tamaCommand(2, 5, byte(before, 1));
+    for (uint digit = 0; digit < 4; digit++)
+      tamaCommand(4, 0, (before >> (16 + 4 * digit)) << 4 | (7 + digit));
+    cartridge.power();
+    pass(minutes * 60);
+    EXPECT_EQ(tamaTime(), after);
+  }
+}
+
+TEST(GameBoyCartridge, TamaReachesItsRamByNibbles) {
+  Console console;
+  insert(console, "TAMA");
+  bus.write(0xa001, 0xa);
+  EXPECT_EQ(bus.read(0xa000), 0xf1);
+  tamaCommand(0, 0x13, 0xa7);
+  EXPECT_EQ(cartridge.ram[0x13], 0xa7);
+  tamaCommand(1, 0x13, 0);
+  bus.write(0xa001, 0xc);
+  EXPECT_EQ(bus.read(0xa000), 0xf7);
+  bus.write(0xa001, 0xd);
+  EXPECT_EQ(bus.read(0xa000), 0xfa);
+}
+
+TEST(GameBoyCartridge, TheBootRomHidesTheGameUntilItIsSwitchedOff) {
+  Bytes boot(2048);
+  boot[0x0ff] = 0x11;
+  boot[0x100] = 0x22;
+  for (auto model : {Console::Model::SuperGameBoy, Console::Model::GameBoyColor}) {
+    Console console(boot, model);
+    EXPECT_EQ(bus.read(0x00ff), 0x11);
+    EXPECT_EQ(bus.read(0x0100), 0xff);
+    EXPECT_EQ(bus.read(0x0200), model == Console::Model::GameBoyColor ? 0x22 : 0xff);
+    bus.write(BOOT, 0);
+    EXPECT_EQ(bus.read(0x00ff), 0xff);
+  }
+}
+
+TEST(GameBoyCartridge, ShortFilesArePaddedAndSavedWhole) {
+  Console console;
+  console.files["save.ram"] = {1, 2};
+  console.files["rtc.ram"] = {7, 8, 9};
+  console.boot("\n  ram name=save.ram size=4\n  rtc name=rtc.ram size=2");
+  // Of 16 KiB of 0xff.
+  EXPECT_STREQ(cartridge.sha256().data(), "0fbba07a833d4dcfc7024eaf313661a0ba8f80a05c6d29b8801c612e10e60dee");
+  bus.write(0xa006, 3);
+  console.interface().unload();
+  EXPECT_EQ(console.files["save.ram"], (Bytes{1, 2, 3, 0xff}));
+  EXPECT_EQ(console.files["rtc.ram"], (Bytes{7, 8}));
+}
+
+TEST(GameBoyCartridge, ASaveNeverDestroysAFile) {
+  Console console;
+  for (std::string ram : {"name=save.ram", "name=game.bin size=16", "name=../save.ram size=16"}) {
+    console.files["save.ram"] = console.files["game.bin"] = {1, 2};
+    console.boot("\n  rom name=game.bin\n  ram " + ram);
+    auto before = console.files;
+    console.interface().unload();
+    EXPECT_EQ(console.files, before) << ram;
+  }
+  EXPECT_FALSE(console.load("\n  ram size=0xffffffff"));
+}
+
+}  // namespace
+}  // namespace GameBoy

@@ -1,0 +1,176 @@
+#include <string>
+
+#include "tests/gb/console.hpp"
+
+namespace GameBoy {
+namespace {
+
+enum Control : uint8 {
+  Background = 0x01,
+  Objects = 0x02,
+  TallObjects = 0x04,
+  HighMap = 0x08,
+  LowTiles = 0x10,
+  Window = 0x20,
+  HighWindowMap = 0x40,
+  Display = 0x80,
+};
+enum Attribute : uint8 { Bank1 = 0x08, Palette1 = 0x10, FlipX = 0x20, FlipY = 0x40, Behind = 0x80 };
+
+// Sets a row of a tile from its colour indices.
+void paint(uint16 tile, uint row, std::string indices) {
+  uint planes[2] = {};
+  for (char index : indices) {
+    for (uint plane : {0, 1}) planes[plane] = planes[plane] << 1 | bit(index, plane);
+  }
+  Console::write({{tile + row * 2, planes[0]}, {tile + row * 2 + 1, planes[1]}});
+}
+
+void place(uint entry, int x, int y, uint8 tile, uint8 attributes = 0) {
+  uint16 address = OAM + entry * 4;
+  Console::write({{address, y + 16}, {address + 1, x + 8}, {address + 2, tile}, {address + 3, attributes}});
+}
+
+struct GameBoyPpu : testing::Test {
+  GameBoyPpu() { console.write({{BGP, 0xe4}, {OBP0, 0xe4}, {OBP1, 0x1b}}); }
+
+  void draw(uint8 control) {
+    bus.write(LCDC, Display | control);
+    console.run(144 * Console::Line);
+  }
+
+  std::string shades(uint x, uint y, uint count) {
+    std::string text;
+    while (count--) text += '0' + console.shades.at(y * 160 + x++);
+    return text;
+  }
+
+  // Clocks until the next STAT interrupt.
+  uint nextStat() {
+    bus.write(IF, 0);
+    return console.runUntil([] { return bus.read(IF) & 2; });
+  }
+
+  Console console;
+};
+
+TEST_F(GameBoyPpu, ModesAndLinesKeepTheirTimes) {
+  bus.write(LCDC, Display);
+  auto untilMode = [&](uint mode) { return console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; }); };
+  EXPECT_EQ(untilMode(2), 4u);
+  EXPECT_EQ(untilMode(3), 92u);
+  EXPECT_EQ(untilMode(0), 160u);
+  EXPECT_EQ(untilMode(2), 204u);
+  EXPECT_EQ(untilMode(1), 143 * Console::Line);
+  EXPECT_EQ(bus.read(LY), 144);
+  EXPECT_EQ(bus.read(IF), 0xe1);
+  EXPECT_EQ(untilMode(2), 10 * Console::Line);
+  EXPECT_EQ(console.lines, 155u);
+  EXPECT_EQ(console.shades.size(), 160u * 144);
+}
+
+TEST_F(GameBoyPpu, OnlyARisingStatLineInterrupts) {
+  console.write({{LCDC, Display}, {STAT, 0x40}, {LYC, 10}});
+  EXPECT_EQ(nextStat(), 10 * Console::Line + 4);
+  EXPECT_EQ(bus.read(STAT), 0x46);
+
+  // The match hides this line's horizontal blank.
+  bus.write(STAT, 0x48);
+  EXPECT_EQ(nextStat(), Console::Line + 252);
+
+  console.write({{STAT, 0x40}, {LYC, 0}});
+  EXPECT_EQ(nextStat(), (153 - 11) * Console::Line + 92 - 252);
+  console.write({{IF, 0}, {STAT, 0}});
+  EXPECT_EQ(bus.read(IF), 0xe2) << "a write during the vertical blank";
+}
+
+TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsForWholeFrames) {
+  bus.write(LCDC, Display);
+  console.run(20 * Console::Line + 100);
+  bus.write(LCDC, 0);
+  EXPECT_EQ(bus.read(LY), 0);
+  console.run(100);
+  bus.write(LCDC, Display);
+  EXPECT_EQ(console.runUntil([&] { return console.lines == 22; }), Console::Frame - 100 + 4);
+}
+
+TEST_F(GameBoyPpu, TheOamDmaTakesACycleForEachByte) {
+  for (uint offset = 0; offset < 160; offset++) bus.write(0xc100 + offset, offset + 1);
+  console.write({{LCDC, Display}, {DMA, 0xc1}});
+  console.run(4);
+  EXPECT_EQ(bus.read(OAM + 5), 0);
+  console.run(4);
+  bus.write(OAM, 0x77);
+  EXPECT_EQ(console.runUntil([] { return bus.read(OAM) != 0xff; }), 640u);
+  EXPECT_EQ(bus.read(OAM), 1);
+  EXPECT_EQ(bus.read(OAM + 159), 160);
+}
+
+TEST_F(GameBoyPpu, TheBackgroundScrollsAndWraps) {
+  paint(0x8ff0, 2, "01230123");
+  paint(0x9010, 2, "33221100");
+  console.write({{0x9c00 + 31, 0xff}, {0x9c00, 0x01}, {SCX, 251}, {SCY, 250}, {BGP, 0x1b}});
+  draw(Background | HighMap);
+  EXPECT_EQ(shades(0, 8, 14), "03210001122333");
+}
+
+TEST_F(GameBoyPpu, TheWindowCoversTheBackgroundFromItsCorner) {
+  for (uint row = 0; row < 8; row++) paint(0x8000, row, "11111111");
+  paint(0x8010, 0, "23023023");
+  console.write({{0x9c00, 1}, {WX, 7 + 21}, {WY, 30}});
+  draw(Background | LowTiles | Window | HighWindowMap);
+  EXPECT_EQ(shades(19, 29, 11), "11111111111");
+  EXPECT_EQ(shades(19, 30, 11), "11230230231");
+}
+
+TEST_F(GameBoyPpu, ObjectsFlipTakeTheirPaletteAndCanHideBehindTheBackground) {
+  paint(0x8020, 0, "12300000");
+  paint(0x8040, 0, "10101010");
+  bus.write(0x9800 + 4, 4);
+  place(0, -1, 0, 3);
+  place(1, 8, 0, 2, FlipX);
+  place(2, 16, -15, 2, FlipY | Palette1);
+  place(3, 32, 0, 2, Behind);
+  draw(Background | LowTiles | Objects | TallObjects);
+  EXPECT_EQ(shades(0, 0, 20), "23000000000003212100");
+  EXPECT_EQ(shades(32, 0, 4), "1210");
+}
+
+TEST_F(GameBoyPpu, TheFirstTenObjectsAreDrawnWithTheLeftmostOnTop) {
+  for (uint tile = 1; tile <= 3; tile++) paint(0x8000 + tile * 16, 0, std::string(8, '0' + tile));
+  for (uint entry = 0; entry < 11; entry++) place(entry, entry * 8, 0, 1);
+  // The exchange that brings the third to the front leaves the first behind the second.
+  place(20, 5, 20, 1);
+  place(21, 5, 20, 2);
+  place(22, 3, 20, 3);
+  draw(Objects);
+  EXPECT_EQ(shades(78, 0, 4), "1100");
+  EXPECT_EQ(shades(2, 20, 12), "033333333220");
+}
+
+TEST(GameBoyColorPpu, AttributesChooseBankFlipPaletteAndPriority) {
+  Console console({HALT}, Console::Model::GameBoyColor);
+  paint(0x8010, 0, "11111111");
+  console.write({{VBK, 1}, {0x9800, Bank1 | FlipX | FlipY | 2}, {0x9801, Bank1 | FlipY | Behind | 2}});
+  paint(0x8000, 7, "10000000");
+  place(0, 7, 0, 1, 3);
+  place(1, 14, 0, 1, 0);
+  console.write(
+      {{BGPI, 0x80 | 18}, {BGPD, 0x1f}, {BGPD, 0x80}, {OBPI, 0x80 | 26}, {OBPD, 0x00}, {OBPD, 0x7c}});
+  EXPECT_EQ(bus.read(OBPI), 0x80 | 28);
+
+  constexpr uint32 Red = 0xff0000, Blue = 0x0000ff;
+  auto pixel = [&](uint8 control, uint x) {
+    bus.write(LCDC, Display | LowTiles | control);
+    system.run();
+    return console.picture.at(x) & 0xffffff;
+  };
+  EXPECT_EQ(pixel(0, 7), Red);
+  EXPECT_EQ(pixel(Background | Objects, 7), Blue);
+  EXPECT_EQ(pixel(Background | Objects, 8), Red);
+  EXPECT_EQ(pixel(Background | Objects, 14), Blue);
+  EXPECT_EQ(pixel(Objects, 8), Blue);
+}
+
+}  // namespace
+}  // namespace GameBoy
