@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "emulator/emulator.hpp"
+#include "kesl/hash/checksum.hpp"
 
 namespace Emulator {
 
@@ -47,7 +48,7 @@ private:
     uint start = size;
     putText(type);
     putContents();
-    putBig(4, crc32From(start));
+    putBig(4, Hash::crc32(since(start)));
   }
 
   constexpr void putHeader() {
@@ -68,27 +69,10 @@ private:
       putBig(1, 0);  // unfiltered
       for (uint x = 0; x < Width; x++) putBig(4, pixelAt(x, y));
     }
-    putBig(4, adler32From(start));
+    putBig(4, Hash::adler32(since(start)));
   }
 
-  constexpr uint32 crc32From(uint start) const {
-    uint32 crc = ~0u;
-    for (uint index = start; index < size; index++) {
-      crc ^= bytes[index];
-      for (uint round = 0; round < 8; round++) crc = crc >> 1 ^ (crc & 1 ? 0xedb88320 : 0);
-    }
-    return ~crc;
-  }
-
-  constexpr uint32 adler32From(uint start) const {
-    constexpr uint32 Modulus = 65521;
-    uint32 low = 1, high = 0;
-    for (uint index = start; index < size; index++) {
-      low = (low + bytes[index]) % Modulus;
-      high = (high + low) % Modulus;
-    }
-    return high << 16 | low;
-  }
+  constexpr std::span<const uint8> since(uint start) const { return {&bytes[start], size - start}; }
 
   std::array<uint8, SignatureSize + 3 * ChunkOverhead + HeaderSize + StreamSize> bytes{};
   uint size = 0;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "emulator/audio.hpp"
-#include "kesl/file.hpp"
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
 #include "sfc/smp/boot-rom.hpp"
@@ -31,21 +30,6 @@ constexpr char SystemManifest[] = R"(system
 )";
 
 }  // namespace
-
-Bytes bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
-
-Bytes built(const std::string& path) {
-  auto bytes = file::read(string{TOVIK_BUILD_DIR, path});
-  EXPECT_FALSE(bytes.empty()) << path << " was not built";
-  return {bytes.begin(), bytes.end()};
-}
-
-Bytes pattern(uint size, uint salt) {
-  Bytes bytes(size);
-  for (uint offset = 0; offset < size; offset++)
-    bytes[offset] = ((offset + salt) * 0x9e3779b1 >> 24) ^ offset >> 16;
-  return bytes;
-}
 
 Folder game(const std::string& board, Folder files, const std::string& region) {
   files["manifest.tml"] = bytesOf("board region=" + region + "\n" + board);

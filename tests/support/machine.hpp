@@ -10,24 +10,11 @@
 
 #include "emulator/platform.hpp"
 #include "sfc/interface/interface.hpp"
+#include "tests/support/images.hpp"
 
 namespace Tests {
 
-using namespace kesl;
-
-using Bytes = std::vector<uint8>;
 using Folder = std::map<std::string, Bytes>;
-
-Bytes bytesOf(std::string_view text);
-
-// A file that the build made, by its path in the build folder.
-Bytes built(const std::string& path);
-
-// The image assembled from tests/<name>.s.
-inline Bytes program(const std::string& name) { return built("programs/" + name + ".sfc"); }
-
-// Bytes that tell their own offset: no two places within 16 MiB look alike for long.
-Bytes pattern(uint size, uint salt = 0);
 
 // A game whose "board" node has the given lines as its children, indented by two spaces.
 Folder game(const std::string& board, Folder files = {}, const std::string& region = "ntsc");

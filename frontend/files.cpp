@@ -1,0 +1,103 @@
+// The console's requests for media and files.
+#include "frontend/libretro-orvane.hpp"
+#include "frontend/program.hpp"
+#include "frontend/save-file.hpp"
+#include "sfc/sfc.hpp"
+#include "sfc/smp/boot-rom.hpp"
+
+namespace Libretro {
+
+namespace ID = SuperFamicom::ID;
+
+namespace {
+
+constexpr std::string_view manifest = R"(
+system name:Super Famicom
+  cpu version=2
+    ram name=work.ram size=0x20000 volatile
+  smp
+    rom name=ipl.rom size=64
+  ppu1 version=1
+    ram name=video.ram size=0x8000 volatile
+    ram name=object.ram size=544 volatile
+  ppu2 version=3
+    ram name=palette.ram size=512 volatile
+  dsp
+    ram name=apu.ram size=0x10000 volatile
+)";
+
+constexpr auto& ipl_rom = SuperFamicom::bootROM;
+
+shared_pointer<vfs::file> memoryFile(std::span<const uint8> bytes) {
+  return vfs::memory::file::open(bytes.data(), bytes.size());
+}
+
+shared_pointer<vfs::file> load_builtin_system_file(const string& name) {
+  if (name == "manifest.tml") return memoryFile(Importer::bytesOf(manifest));
+  if (name == "ipl.rom") return memoryFile(ipl_rom);
+  return {};
+}
+
+maybe<vector<uint8>&> importedFile(uint id, const string& name) {
+  return id < orvane.size() ? orvane[id].store.find(name) : nothing;
+}
+
+}  // namespace
+
+// A slot for which the load gave no base path is empty.
+Program::Load Program::load(uint id, const string&, const string&, const string_vector& options) {
+  if (!path(id)) return {};
+  string option = options ? options.first() : string();
+  inform("Loading game for ID: %u using option %s.\n", id, option);
+  return {id, option};
+}
+
+Program::File Program::open(uint id, const string& wanted, vfs::file::mode mode, bool required) {
+  // The save of a raw image has the suffix that hosts and players expect: "saves/Game." and "srm".
+  string name = wanted == "save.ram" && importedFile(id, "manifest.tml") ? "srm" : wanted;
+  inform("Accessing data from %u: %s (required: %s)\n", id, name, required ? "yes" : "no");
+  if (File file = openInMemory(id, name)) return file;
+  return openOnDisk(id, name, mode, required);
+}
+
+Program::File Program::openInMemory(uint id, const string& name) {
+  if (id == ID::System) return load_builtin_system_file(name);
+
+  File file;
+  bool isManifest = name == "manifest.tml";
+  if (isManifest && manifests(id)) {
+    file = memoryFile(Importer::bytesOf(manifests(id)));
+  } else if (auto bytes = importedFile(id, name)) {
+    inform("Reading imported file: %s.\n", name);
+    file = memoryFile(*bytes);
+  }
+
+  if (file && isManifest) {
+    inform("Loaded Manifest:\n%s\n", file->reads());
+    file->seek(0);
+  }
+  return file;
+}
+
+Program::File Program::openOnDisk(uint id, const string& name, vfs::file::mode mode, bool required) {
+  string location(path(id), name);
+  if (mode == vfs::file::mode::write) {
+    if (!path(id)) return {};
+    inform("Trying to write file %s.\n", location);
+    return new SaveFile(path(id), name);
+  }
+
+  if (!inode::exists(location)) {
+    inform("%s does not exist, trying another path.\n", location);
+    location = locate_libretro(name);
+  }
+  inform("Trying to read file %s.\n", location);
+  File file = vfs::fs::file::open(location, mode);
+  if (!file && required) {
+    fail("Failed to open required file %s.\n", location);
+    required_failed = true;
+  }
+  return file;
+}
+
+}  // namespace Libretro

@@ -1,0 +1,35 @@
+// A file that the console writes: battery RAM or a clock. Its bytes collect in memory; when it is closed they
+// are written beside the old save, forced to the disk, and only then given its name. Whatever happens on the
+// way, a full disk or the death of the process, the save is the old one or the new one, whole.
+//
+// Players link their saves to other places, so a symbolic link is kept and its target replaced. But a link
+// can also come with a download, so the target must itself be named like a save.
+#pragma once
+
+#include "frontend/host.hpp"
+#include "kesl/vfs.hpp"
+
+namespace Libretro {
+
+struct SaveFile final : vfs::file {
+  SaveFile(const string& basePath, const string& name) : basePath(basePath), name(name) {}
+  // A failure is logged.
+  ~SaveFile() override;
+
+  uint64 size() const override { return bytes.size(); }
+  uint64 offset() const override { return position; }
+  void seek(int64 offset, index origin) override;
+  uint8 read() override { return 0xff; }
+  void write(uint8 data) override { bytes(position++) = data; }
+
+private:
+  // The reason for a failure, or null.
+  const char* commit() const;
+
+  string basePath;
+  string name;
+  vector<uint8> bytes;
+  uint position = 0;
+};
+
+}  // namespace Libretro

@@ -1,0 +1,26 @@
+// The bytes that tests make their games from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kesl/primitives.hpp"
+
+namespace Tests {
+
+using namespace kesl;
+
+using Bytes = std::vector<uint8>;
+
+Bytes bytesOf(std::string_view text);
+
+// A file that the build made, by its path in the build folder.
+Bytes built(const std::string& path);
+
+// The image assembled from tests/<name>.s.
+inline Bytes program(const std::string& name) { return built("programs/" + name + ".sfc"); }
+
+// Bytes that tell their own offset: no two places within 16 MiB look alike for long.
+Bytes pattern(uint size, uint salt = 0);
+
+}  // namespace Tests
