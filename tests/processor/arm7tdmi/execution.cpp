@@ -4,6 +4,7 @@
 
 #include "tests/processor/arm7tdmi/board.hpp"
 #include "tests/processor/arm7tdmi/workload.h"
+#include "tests/processor/state.hpp"
 
 namespace ArmTest {
 namespace {
@@ -171,18 +172,6 @@ TEST(Arm7tdmi, CompiledCGivesTheResultsOfTheHost) {
 
 constexpr uint StateSize = 203;
 
-std::vector<uint8> save(Board& arm) {
-  serializer state(StateSize);
-  arm.serialize(state);
-  EXPECT_FALSE(state.failed());
-  return {state.data(), state.data() + state.size()};
-}
-
-void restore(Board& arm, const std::vector<uint8>& bytes) {
-  serializer state(bytes.data(), bytes.size());
-  arm.serialize(state);
-}
-
 TEST(Arm7tdmi, TheStateKeepsItsLayout) {
   Board arm;
   arm.registers.fiq[8] = 0xa1;
@@ -199,7 +188,7 @@ TEST(Arm7tdmi, TheStateKeepsItsLayout) {
   expected[108] = 0xa2;
   expected[144] = 0xa3;
   expected[187] = 0xa4;
-  EXPECT_EQ(save(arm), expected);
+  EXPECT_EQ(stateOf(arm), expected);
 }
 
 TEST(Arm7tdmi, RandomProgramsFromRandomStatesContinueIdenticallyAfterALoad) {
@@ -220,14 +209,14 @@ TEST(Arm7tdmi, RandomProgramsFromRandomStatesContinueIdenticallyAfterALoad) {
     original.run(1 + random() % 8);
 
     copy.memory = original.memory;
-    restore(copy, save(original));
+    restore(copy, stateOf(original));
     for (Board* arm : {&original, &copy}) {
       arm->cycles.clear();
       arm->run(40);
       arm->disassemble();
     }
     ASSERT_EQ(copy.cycles, original.cycles);
-    ASSERT_EQ(save(copy), save(original));
+    ASSERT_EQ(stateOf(copy), stateOf(original));
   }
 }
 

@@ -33,17 +33,6 @@ struct Bench final : GSU {
     if (!r[15].modified) r[15] = r[15] + 1;
   }
 
-  Bytes state() {
-    serializer s{1024};
-    serialize(s);
-    return {s.data(), s.data() + s.size()};
-  }
-
-  void restore(const Bytes& bytes) {
-    serializer s{bytes.data(), uint(bytes.size())};
-    serialize(s);
-  }
-
   void step(uint clocks) override { log.append(" step:", hex(clocks)); }
   void stop() override { log.append(" stop"); }
   uint8 color(uint8 data) override { return ~data; }

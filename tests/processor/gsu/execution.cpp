@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "tests/processor/gsu/bench.hpp"
+#include "tests/processor/state.hpp"
 
 namespace GsuTest {
 namespace {
@@ -115,7 +116,7 @@ TEST(Gsu, StopInterruptsUnlessMaskedAndEmptiesThePipeline) {
 
 TEST(Gsu, AStateHasItsFixedLayoutAndIsBroughtIntoRange) {
   Bench gsu;
-  gsu.restore(Bytes(1024, 0xff));
+  restore(gsu, Bytes(1024, 0xff));
 
   Bytes expected;
   auto add = [&](const Bytes& bytes, uint times = 1) {
@@ -131,22 +132,22 @@ TEST(Gsu, AStateHasItsFixedLayoutAndIsBroughtIntoRange) {
   add({0xff}, 512);
   add({1}, 32);
   add({0xff}, 22);  // pixel caches
-  EXPECT_EQ(gsu.state(), expected);
+  EXPECT_EQ(stateOf(gsu), expected);
 }
 
 TEST(Gsu, RandomProgramsContinueIdenticallyFromAState) {
   for (uint seed = 0; seed < 20; seed++) {
     Bench first, second;
     first.code = second.code = noise(0x10000, seed);
-    first.restore(noise(1024, seed));
+    restore(first, noise(1024, seed));
     for (uint count = 0; count < 1000; count++) first.execute();
     first.log = "";
-    second.restore(first.state());
+    restore(second, stateOf(first));
     for (uint count = 0; count < 1000; count++) {
       first.execute();
       second.execute();
     }
-    EXPECT_EQ(first.state(), second.state());
+    EXPECT_EQ(stateOf(first), stateOf(second));
     EXPECT_STREQ(first.log.data(), second.log.data());
   }
 }

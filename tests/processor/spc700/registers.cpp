@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/processor/spc700/bench.hpp"
+#include "tests/processor/state.hpp"
 
 namespace Processor {
 namespace {
@@ -123,26 +124,19 @@ TEST(Spc700Registers, EachBranchTestsItsOwnFlag) {
 }
 
 TEST(Spc700Registers, TheStateIsSixteenBytesAndPowerResetsIt) {
-  auto saved = [](Bench& cpu) {
-    serializer s(32);
-    cpu.serialize(s);
-    return std::vector<uint8>(s.data(), s.data() + s.size());
-  };
-
   std::vector<uint8> state = {0x34, 0x12, 0x0a, 0x0b, 0x0c, 0x0d, 0x80, 0, 1, 1, 0, 0, 1, 0, 0, 1};
   Bench cpu;
-  serializer s(state.data(), state.size());
-  cpu.serialize(s);
+  restore(cpu, state);
   EXPECT_EQ(cpu.r.pc, 0x1234);
   EXPECT_EQ(cpu.r.ya(), 0x0b0a);
   EXPECT_EQ(cpu.r.x, 0x0c);
   EXPECT_EQ(uint8(cpu.r.p), C | I | H | V);
   EXPECT_TRUE(cpu.r.stop);
   state[6] = 1;
-  EXPECT_EQ(saved(cpu), state);
+  EXPECT_EQ(stateOf(cpu), state);
 
   cpu.power();
-  EXPECT_EQ(saved(cpu), (std::vector<uint8>{0, 0, 0, 0, 0, 0xef, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(stateOf(cpu), (std::vector<uint8>{0, 0, 0, 0, 0, 0xef, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
