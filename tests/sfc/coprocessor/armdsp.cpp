@@ -17,7 +17,7 @@ constexpr uint Data = 0x3800, Command = 0x3802, Status = 0x3804;
 constexpr uint8 Ready = 0x80, CommandWaiting = 0x08, Signal = 0x04, DataWaiting = 0x01;
 constexpr uint BootClocks = 65536;
 
-// As armdsp-firmware.S numbers them.
+// As firmware/st018-program.S numbers them.
 enum Request : uint8 { LoadWord, LoadHalf, LoadByte, StoreWord, StoreHalf, StoreByte, ExchangeToThumb };
 
 Bytes programROM() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kesl/hash/sha256.hpp"
+#include "tests/sfc/coprocessor/firmware/answers.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -54,11 +55,9 @@ struct Cx4 : testing::Test, Machine {
 };
 
 TEST_F(Cx4, AProgramGetsItsSumAtOneInstructionAClock) {
-  uint24 sum;
-  for (uint index = 0; index < 1024; index++) sum += 3 * (index * index * 1237 + 0x030201);
   boot(cx4(program("sfc/coprocessor/hitachidsp")));
   run(1);
-  EXPECT_EQ(ram16(0) | ram(2) << 16, sum);
+  EXPECT_EQ(ram16(0) | ram(2) << 16, cx4Sum());
 
   // 15,361 instructions at 20 MHz last 12.1 lines, and the S-CPU learns of the halt as the 13th ends.
   uint8 before = ram(3);

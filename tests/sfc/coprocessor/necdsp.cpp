@@ -5,6 +5,7 @@
 
 #include "kesl/hash/sha256.hpp"
 #include "sfc/cpu/cpu.hpp"
+#include "tests/sfc/coprocessor/firmware/answers.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -36,13 +37,6 @@ Folder st010() {
 )");
 }
 
-// What firmware/necdsp-program.asm makes of firmware/necdsp-data.asm.
-uint16 scaledSum(int16 gain) {
-  int sum = 0;
-  for (uint index = 0; index < 256; index++) sum += gain * int16(index * index * 37 + 0x8123) >> 15;
-  return sum;
-}
-
 struct NecDsp : testing::Test, Machine {};
 
 TEST_F(NecDsp, AProgramGetsItsAnswersWhileStatesAreTaken) {
@@ -50,7 +44,7 @@ TEST_F(NecDsp, AProgramGetsItsAnswersWhileStatesAreTaken) {
   run(1);
   EXPECT_TRUE(continuesIdentically(1));
   run(2);
-  for (uint gain = 0; gain < 256; gain++) ASSERT_EQ(ram16(0x200 + 2 * gain), scaledSum(gain * 0x101)) << gain;
+  for (uint gain = 0; gain < 256; gain++) ASSERT_EQ(ram16(0x200 + 2 * gain), dspSum(gain * 0x101)) << gain;
   interface.unload();
   EXPECT_TRUE(written.empty());
 }
@@ -74,7 +68,7 @@ TEST_F(NecDsp, TheManifestSetsThePaceWithinBounds) {
     // A poll takes 8 clocks, and refresh takes 40 of a line's 1364.
     double expected = Instructions / frequency * 21'477'272 / 8 * 1324 / 1364;
     EXPECT_NEAR(polls, expected, 8 + expected / 500);
-    EXPECT_EQ(read16(0x208000), scaledSum(0x4000));
+    EXPECT_EQ(read16(0x208000), dspSum(0x4000));
   }
 }
 
@@ -87,7 +81,7 @@ TEST_F(NecDsp, TheSt010sRamIsSharedAndIsTheBatterySave) {
 
   write(0x600000, {0x34, 0x92}, 0);
   wait(2400);
-  EXPECT_EQ(read16(0x68001e), scaledSum(int16(0x9234)));
+  EXPECT_EQ(read16(0x68001e), dspSum(int16(0x9234)));
   EXPECT_EQ(read(0x600001), 0x80);
   std::ranges::copy(read(0x680000, 32), saved.begin());
   interface.reset();
