@@ -27,7 +27,7 @@ struct Firmware : testing::TestWithParam<Board>, Player {
     Bytes answer(GetParam().answerSize);
     writeLittle(answer.data(), answer.size(), GetParam().answer);
     Bytes state = saveState();
-    return !std::ranges::search(state, answer).empty();
+    return std::search(state.begin(), state.end(), answer.begin(), answer.end()) != state.end();
   }
 
   Bytes image = program(std::string("sfc/coprocessor/") + GetParam().chip);
