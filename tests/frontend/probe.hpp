@@ -8,7 +8,6 @@ namespace Tests::Probe {
 inline constexpr uint SaveSize = 2048;
 enum Report : uint { Starts, Frames, Pads };
 
-inline constexpr uint MapMode = 0x7fd5;
 inline constexpr uint Chipset = 0x7fd6;
 inline constexpr uint Destination = 0x7fd9;
 
