@@ -205,6 +205,7 @@ random:
   xba
   and #$ff00
   eor seed
+  clc
   adc #$3779
   sta seed
   sep #$20
@@ -284,16 +285,22 @@ spc_begin sound, $0200
 : dbnz y, :-
   jmp @next
 
-@random:
+@random:                      ; times 109, plus 59
+  phy
+  lda high
+  ldy #109
+  mul
+  sta high
   lda low
   ldy #109
   mul
-  adc high
+  clc
+  adc #59
   sta low
   tya
-  adc #$3b
-  eor low
+  adc high
   sta high
+  ply
   rts
 spc_end sound
 

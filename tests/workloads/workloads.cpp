@@ -1,0 +1,104 @@
+#include "tests/workloads/workloads.hpp"
+
+#include <bit>
+
+#include "kesl/file.hpp"
+#include "kesl/location.hpp"
+#include "kesl/string.hpp"
+
+namespace Tests {
+
+using namespace kesl;
+
+namespace {
+
+// The image of each is these files of the build, one after the other.
+struct Recipe {
+  std::string name;
+  std::vector<std::string> files;
+};
+
+const Recipe Recipes[] = {
+    {"heavy", {"programs/workloads/heavy.sfc"}},
+    {"mode7", {"programs/workloads/mode7.sfc"}},
+    {"hires", {"programs/workloads/hires.sfc"}},
+    {"sa1", {"programs/workloads/sa1.sfc"}},
+    {"superfx", {"programs/sfc/coprocessor/superfx.sfc"}},
+    {"dsp",
+     {"programs/sfc/coprocessor/necdsp.sfc", "programs/firmware/dsp1b.program.rom",
+      "programs/firmware/dsp1b.data.rom"}},
+    {"sgb", {"programs/gb/scene.gb"}},
+};
+
+const std::string Scramble = "scramble-";
+
+Tools::Bytes join(const std::vector<std::string>& files) {
+  Tools::Bytes image;
+  for (auto& path : files) {
+    auto bytes = file::read(string{TOVIK_BUILD_DIR, path});
+    if (!bytes) throw std::runtime_error(path + " was not built");
+    image.insert(image.end(), bytes.begin(), bytes.end());
+  }
+  return image;
+}
+
+// From a write every few dots to one every few lines, and now and then on a PAL console.
+Tools::Bytes scramble(uint number) {
+  constexpr uint Choices = 0x18000, Region = 0x7fd9;
+  constexpr uint8 Paces[] = {0x01, 0x0f, 0x3f, 0x7f};
+  auto image = join({"programs/workloads/scramble.sfc"});
+  writeLittle(&image[Choices], 2, number * 0x9e37);
+  image[Choices + 2] = Paces[number % std::size(Paces)];
+  if (number % 5 == 0) image[Region] = 2;
+  return image;
+}
+
+struct Digest {
+  void add(const auto& values) {
+    for (auto next : values) value = std::rotl(value ^ uint64(next), 23) * 0x9e3779b97f4a7c15;
+  }
+
+  uint64 value = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> benchmarks() {
+  std::vector<std::string> names;
+  for (auto& recipe : Recipes) names.push_back(recipe.name);
+  return names;
+}
+
+Workload::Workload(const std::string& library, const std::string& name) : name(name), host(library) {
+  Tools::Bytes image;
+  std::string suffix = ".sfc";
+  if (name.starts_with(Scramble)) image = scramble(std::stoi(name.substr(Scramble.size())));
+  for (auto& recipe : Recipes) {
+    if (recipe.name != name) continue;
+    image = join(recipe.files);
+    suffix = Location::suffix(recipe.files.front().c_str()).data();
+  }
+  if (image.empty()) throw std::runtime_error("there is no workload " + name);
+
+  host.seed = 1990;
+  host.systemFolder = TOVIK_BUILD_DIR "standins";
+  if (!host.load(home.path(name + suffix).c_str(), image))
+    throw std::runtime_error(name + ": " + host.errors);
+}
+
+std::string Workload::digest() {
+  Digest picture, sound, states;
+  Tools::Bytes restorePoint;
+  for (uint frame = 1; frame <= 80; frame++) {
+    host.run();
+    picture.add(host.frame.pixels);
+    if (frame % 20 == 0) states.add(host.saveState());
+    if (frame == 45) restorePoint = host.saveState();
+    if (frame == 70 && !host.loadState(restorePoint)) throw std::runtime_error(name + ": the restore failed");
+  }
+  sound.add(host.samples);
+  return string{name, " ", hex(picture.value, 16), " ", hex(sound.value, 16), " ", hex(states.value, 16)}
+      .data();
+}
+
+}  // namespace Tests
