@@ -120,7 +120,7 @@ bool Program::insertGame(const GameInfo& game) {
 
   bool loaded = emulator->load(medium.id) && emulator->loaded();
   if (required_failed) return false;
-  return loaded || fail("The game's manifest does not describe a cartridge that can be run.\n");
+  return loaded || fail("The console cannot run this cartridge.\n");
 }
 
 // Where this yields no manifest, the console reads the one that lies in the folder.

@@ -39,6 +39,8 @@ bool file::copy(const string& source, const string& target) {
 bool file::open(const string& path, mode wanted) {
   static constexpr const char* StreamModes[] = {"rb", "wb+", "rb+", "wb+"};
   if (stream || uint(wanted) >= std::size(StreamModes)) return false;
+  // A pipe has no random access, and opening one would wait for its other end.
+  if (struct stat kind; stat(path.data(), &kind) == 0 && S_ISFIFO(kind.st_mode)) return false;
   stream = std::fopen(path.data(), StreamModes[uint(wanted)]);
   if (!stream) return false;
 

@@ -98,9 +98,9 @@ TEST_F(Saves, ADownloadedLinkCannotReachOtherFiles) {
   }
 }
 
-TEST_F(Saves, NeverReplaceWhatIsNotARegularFile) {
-  play();
+TEST_F(Saves, APipeIsNeitherWaitedForNorReplaced) {
   ASSERT_EQ(mkfifo(disk.path("saves/Game.srm").c_str(), 0600), 0);
+  play();
   unload();
   EXPECT_TRUE(fs::is_fifo(disk.path("saves/Game.srm")));
   EXPECT_EQ(errors, "Failed to save " + saveFolder + "/Game.srm: it is not a regular file.\n");
