@@ -1,8 +1,13 @@
 // The loaders and savers of the chips whose memories are all plain ROM and RAM.
+#include "emulator/platform.hpp"
 #include "gb/cartridge/cartridge.hpp"
 #include "sfc/cartridge/cartridge.hpp"
+#include "sfc/coprocessor/event/event.hpp"
 #include "sfc/coprocessor/icd2/icd2.hpp"
+#include "sfc/coprocessor/mcc/mcc.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
+#include "sfc/coprocessor/nss/nss.hpp"
+#include "sfc/coprocessor/obc1/obc1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
@@ -33,7 +38,39 @@ bool Cartridge::loadGameBoy() {
   return true;
 }
 
-// mcc, nss, event
+void Cartridge::loadMCC(Markup::Node node) {
+  has.MCC = has.BSMemorySlot = true;
+  loadMemory(mcc.rom, node["rom"], Required);
+  loadMemory(mcc.psram, node["ram"], Optional);
+
+  loadRootMaps(node, {&MCC::read, &mcc}, {&MCC::write, &mcc}, bindMember<&MCC::mcuRead>(&mcc),
+               bindMember<&MCC::mcuWrite>(&mcc));
+  loadMaps(node["ram"], mcc.psram);
+}
+
+void Cartridge::saveMCC(Markup::Node node) { saveMemory(mcc.psram, node["ram"]); }
+
+void Cartridge::loadNSS(Markup::Node node) {
+  has.NSS = true;
+  nss.setDip(Emulator::platform->dipSettings(node));
+  loadMaps(node, {&NSS::read, &nss}, {&NSS::write, &nss});
+}
+
+void Cartridge::loadEvent(Markup::Node node) {
+  auto roms = node.find("rom");
+  if (roms.size() != event.rom.size()) return;
+  has.Event = true;
+  for (uint index = 0; index < roms.size(); index++) loadMemory(event.rom[index], roms[index], Required);
+  loadMemory(event.ram, node["ram"], Optional);
+  event.board = node.text() == "PF94" ? Event::Board::PF94 : Event::Board::CC92;
+  event.timer = node["timer"].natural();
+
+  loadRootMaps(node, {&Event::read, &event}, {&Event::write, &event}, bindMember<&Event::mcuRead>(&event),
+               bindMember<&Event::mcuWrite>(&event));
+  loadMaps(node["ram"], event.ram);
+}
+
+void Cartridge::saveEvent(Markup::Node node) { saveMemory(event.ram, node["ram"]); }
 
 void Cartridge::loadSA1(Markup::Node node) {
   has.SA1 = true;
@@ -65,7 +102,13 @@ void Cartridge::saveSuperFX(Markup::Node node) { saveMemory(superfx.ram, node["r
 
 // spc7110, sdd1
 
-// obc1
+void Cartridge::loadOBC1(Markup::Node node) {
+  has.OBC1 = true;
+  loadMemory(obc1.ram, node["ram"], Optional);
+  loadMaps(node, {&OBC1::read, &obc1}, {&OBC1::write, &obc1});
+}
+
+void Cartridge::saveOBC1(Markup::Node node) { saveMemory(obc1.ram, node["ram"]); }
 
 void Cartridge::loadMSU1(Markup::Node node) {
   has.MSU1 = true;

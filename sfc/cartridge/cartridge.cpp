@@ -8,6 +8,8 @@
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
+#include "sfc/slot/bsmemory/bsmemory.hpp"
+#include "sfc/slot/sufamiturbo/sufamiturbo.hpp"
 
 namespace SuperFamicom {
 
@@ -43,16 +45,20 @@ void Cartridge::loadCartridge(Markup::Node document) {
     if (board["region"].text() == "pal") information.region = "PAL";
   }
 
+  loadSlotMedia(board);
+
   // Where maps overlap, the later one wins.
   if (auto node = board["rom"]) loadROM(node);
   if (auto node = board["ram"]) loadRAM(node);
   if (auto node = board["icd2"]) loadICD2(node);
 
-  if (board["mcc"]) failed = true;
-  if (board["bsmemory"]) failed = true;
-  if (board["sufamiturbo"]) failed = true;
-  if (board["nss"]) failed = true;
-  if (board["event"]) failed = true;
+  if (auto node = board["mcc"]) loadMCC(node);
+  if (auto node = board["bsmemory"]) loadBSMemoryPack(node);
+  auto slots = board.find("sufamiturbo");
+  if (slots.size() > 0) loadSufamiTurbo(slots[0], sufamiturboA);
+  if (slots.size() > 1) loadSufamiTurbo(slots[1], sufamiturboB);
+  if (auto node = board["nss"]) loadNSS(node);
+  if (auto node = board["event"]) loadEvent(node);
 
   if (auto node = board["sa1"]) loadSA1(node);
 
@@ -68,7 +74,7 @@ void Cartridge::loadCartridge(Markup::Node document) {
   if (board["spc7110"]) failed = true;
   if (board["sdd1"]) failed = true;
 
-  if (board["obc1"]) failed = true;
+  if (auto node = board["obc1"]) loadOBC1(node);
 
   if (auto node = board["msu1"]) loadMSU1(node);
 }
@@ -79,8 +85,17 @@ string Cartridge::identity() {
   Hash::SHA256 sha256;
   auto add = [&](std::span<const uint8> bytes) { sha256.input(bytes.data(), bytes.size()); };
 
+  if (has.MCC) {
+    add(bsmemory.memory.bytes());
+    return sha256.digest();
+  }
+  if (has.SufamiTurboSlots) {
+    add(sufamiturboA.rom.bytes());
+    add(sufamiturboB.rom.bytes());
+    return sha256.digest();
+  }
+
   add(rom.bytes());
-  // mcc
 
   add(sa1.rom.bytes());
 
@@ -97,12 +112,17 @@ string Cartridge::identity() {
   return sha256.digest();
 }
 
-void Cartridge::save() { saveCartridge(TML::unserialize(information.manifest.cartridge)); }
+void Cartridge::save() {
+  saveCartridge(TML::unserialize(information.manifest.cartridge));
+  saveSufamiTurbo(sufamiturboA, information.manifest.sufamiTurboA);
+  saveSufamiTurbo(sufamiturboB, information.manifest.sufamiTurboB);
+}
 
 void Cartridge::saveCartridge(Markup::Node document) {
   auto board = document["board"];
   if (auto node = board["ram"]) saveRAM(node);
-  // mcc, event
+  if (auto node = board["mcc"]) saveMCC(node);
+  if (auto node = board["event"]) saveEvent(node);
 
   if (auto node = board["sa1"]) saveSA1(node);
 
@@ -114,7 +134,8 @@ void Cartridge::saveCartridge(Markup::Node document) {
 
   // epsonrtc, sharprtc, spc7110, sdd1
 
-  // obc1
+  // Manifests may give the board a RAM of the same name, which the OBC1 hides; the later write wins.
+  if (auto node = board["obc1"]) saveOBC1(node);
 }
 
 void Cartridge::unload() {

@@ -14,6 +14,8 @@
 
 namespace SuperFamicom {
 
+struct SufamiTurboCartridge;
+
 struct Cartridge {
   using File = shared_pointer<vfs::file>;
   enum Need : bool { Optional, Required };
@@ -25,6 +27,11 @@ struct Cartridge {
 
   // Takes over the identity of the game in a Super Game Boy, which the Game Boy loads and saves itself.
   bool loadGameBoy();
+
+  // Each reads the medium in a slot from its folder, and leaves the bus as it is. False without a manifest.
+  bool loadBSMemory();
+  bool loadSufamiTurboA();
+  bool loadSufamiTurboB();
 
   // The cartridge's own text, followed by those of the media in its slots.
   string manifest() const;
@@ -96,6 +103,9 @@ private:
   // Binds every "map" child of a node.
   void loadMaps(Markup::Node parent, Memory&);
   void loadMaps(Markup::Node parent, const Bus::Reader&, const Bus::Writer&);
+  // The same for a chip with two pairs of handlers: a map whose text is "mcu" gets the second.
+  void loadRootMaps(Markup::Node chip, const Bus::Reader&, const Bus::Writer&, const Bus::Reader& mcuReader,
+                    const Bus::Writer& mcuWriter);
 
   // boards.cpp
   void loadROM(Markup::Node);
@@ -103,13 +113,30 @@ private:
   void saveRAM(Markup::Node);
   void loadICD2(Markup::Node);
 
+  void loadMCC(Markup::Node);
+  void saveMCC(Markup::Node);
+  void loadNSS(Markup::Node);
+  void loadEvent(Markup::Node);
+  void saveEvent(Markup::Node);
+
   void loadSA1(Markup::Node);
   void saveSA1(Markup::Node);
 
   void loadSuperFX(Markup::Node);
   void saveSuperFX(Markup::Node);
 
+  void loadOBC1(Markup::Node);
+  void saveOBC1(Markup::Node);
+
   void loadMSU1(Markup::Node);
+
+  // slots.cpp
+  void loadSlotMedia(Markup::Node board);
+  bool loadSlotManifest(string& text, uint pathID);
+  void loadBSMemoryPack(Markup::Node);
+  bool loadSufamiTurboCartridge(SufamiTurboCartridge&, string& manifest, string& title);
+  void loadSufamiTurbo(Markup::Node, SufamiTurboCartridge&);
+  void saveSufamiTurbo(SufamiTurboCartridge&, const string& manifest);
 
   // firmware.cpp
   void loadARMDSP(Markup::Node);

@@ -25,4 +25,12 @@ void Cartridge::loadMaps(Markup::Node parent, const Bus::Reader& reader, const B
   for (auto& map : parent.find("map")) loadMap(map, reader, writer);
 }
 
+void Cartridge::loadRootMaps(Markup::Node chip, const Bus::Reader& reader, const Bus::Writer& writer,
+                             const Bus::Reader& mcuReader, const Bus::Writer& mcuWriter) {
+  for (auto& map : chip.find("map")) {
+    bool mcu = map.text() == "mcu";
+    loadMap(map, mcu ? mcuReader : reader, mcu ? mcuWriter : writer);
+  }
+}
+
 }  // namespace SuperFamicom

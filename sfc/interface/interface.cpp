@@ -41,6 +41,15 @@ bool* option(const string& name) {
   return nullptr;
 }
 
+bool loadSlot(uint id) {
+  switch (id) {
+  case ID::BSMemory: return cartridge.has.BSMemorySlot && cartridge.loadBSMemory();
+  case ID::SufamiTurboA: return cartridge.has.SufamiTurboSlots && cartridge.loadSufamiTurboA();
+  case ID::SufamiTurboB: return cartridge.has.SufamiTurboSlots && cartridge.loadSufamiTurboB();
+  default: return false;
+  }
+}
+
 // A television darkens the lower half of the range.
 constexpr uint8 GammaRamp[32] = {0,   1,   3,   6,   10,  15,  21,  28,  36,  45,  55,
                                  66,  78,  91,  105, 120, 136, 144, 152, 160, 168, 176,
@@ -104,7 +113,12 @@ bool Interface::loaded() { return system.loaded(); }
 
 string Interface::sha256() { return cartridge.information.sha256; }
 
-bool Interface::load(uint id) { return id == ID::SuperFamicom && system.load(this); }
+bool Interface::load(uint id) {
+  if (id == ID::SuperFamicom) return system.load(this);
+  if (!loaded() || !loadSlot(id)) return false;
+  system.serializeInit();  // the medium's RAM may have another size now
+  return true;
+}
 
 void Interface::save() { system.save(); }
 

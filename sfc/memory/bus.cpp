@@ -5,7 +5,8 @@
 
 namespace SuperFamicom {
 
-Bus bus;
+// Outlives an expansion device that is still attached as the program ends.
+[[gnu::init_priority(101)]] Bus bus;
 
 namespace {
 

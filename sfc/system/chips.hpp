@@ -4,12 +4,17 @@
 
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
+#include "sfc/coprocessor/event/event.hpp"
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/icd2/icd2.hpp"
+#include "sfc/coprocessor/mcc/mcc.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
+#include "sfc/coprocessor/obc1/obc1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
+#include "sfc/slot/bsmemory/bsmemory.hpp"
+#include "sfc/slot/sufamiturbo/sufamiturbo.hpp"
 
 namespace SuperFamicom {
 
@@ -17,7 +22,8 @@ void forEachChip(auto visit) {
   const Cartridge::Has& has = cartridge.has;
   if (has.ICD2) visit(icd2);
 
-  // mcc, nss, event
+  if (has.MCC) visit(mcc);
+  if (has.Event) visit(event);
 
   if (has.SA1) visit(sa1);
 
@@ -29,9 +35,14 @@ void forEachChip(auto visit) {
 
   // epsonrtc, sharprtc, spc7110, sdd1
 
-  // obc1
+  if (has.OBC1) visit(obc1);
 
   if (has.MSU1) visit(msu1);
+  if (has.BSMemorySlot) visit(bsmemory);
+  if (has.SufamiTurboSlots) {
+    visit(sufamiturboA);
+    visit(sufamiturboB);
+  }
 }
 
 }  // namespace SuperFamicom

@@ -54,7 +54,7 @@ bool System::loadUnits() {
   }
   if (cartridge.has.ICD2 && !icd2.load()) return false;
 
-  // bsmemory
+  if (cartridge.has.BSMemorySlot) bsmemory.load();
 
   return true;
 }

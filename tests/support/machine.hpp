@@ -64,11 +64,13 @@ struct Machine : Emulator::Platform {
   uint frames = 0;
   std::vector<int16> samples;  // left and right in turn, at `SampleRate`
   uint dipSwitches = 0;
+  std::map<uint, std::string> paths;  // of real folders, by path id
   std::function<int16(uint port, uint device, uint input)> input = [](uint, uint, uint) { return 0; };
 
   static constexpr uint SampleRate = 44100;
 
 private:
+  string path(uint id) override { return paths[id].c_str(); }
   shared_pointer<vfs::file> open(uint id, const string& name, vfs::file::mode, bool required) override;
   Load load(uint id, const string& name, const string& type, const string_vector& options) override;
   void videoRefresh(const uint32* data, uint pitch, uint width, uint height) override;
