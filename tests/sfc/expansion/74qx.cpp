@@ -30,7 +30,7 @@ struct Link : testing::Test {
     EXPECT_EQ(machine.read(Data), '!');
   }
 
-  Testing::TemporaryFolder system;
+  TemporaryFolder system;
   Machine machine;
 };
 

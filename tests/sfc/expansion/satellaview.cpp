@@ -36,7 +36,7 @@ TEST_F(Satellaview, OnlySomeRegistersAreStoredAndReadBack) {
 }
 
 TEST_F(Satellaview, TheStreamRepeatsTheLocalTimeEvery18Bytes) {
-  Testing::ScopedVariable zone{"TZ", "JST-9"};
+  ScopedVariable zone{"TZ", "JST-9"};
   tzset();
   auto packet = [](std::time_t time) {
     Bytes bytes(18);
