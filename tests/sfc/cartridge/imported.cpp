@@ -38,6 +38,16 @@ const Board Boards[] = {
     {"ExHiROM", {.header = Extended, .size = 6 * MiB, .mode = 0x35, .ramCode = 6},
      {{0x008004, 0x408004}, {0x5f0004, 0x5f0004}, {0x818004, 0x018004}, {0xff0004, 0x3f0004}},
      {{0x216004, 0x2004}, {0x710004, 0x8004}}},
+    {"LoROMWithSlot", {.size = 3 * MiB, .ramCode = 6, .gameCode = "ZAAJ"},
+     {{0x018004, 0x008004}, {0x218004, 0x108004}, {0x818004, 0x208004}, {0xa18004, 0x108004}},
+     {{0x710004, 0x8004}}},
+    {"TwoMebibytesWithSlot", {.size = 2 * MiB, .gameCode = "ZAAJ"},
+     {{0x3f8004, 0x1f8004}, {0x818004, 0x008004}, {0xbf8004, 0x1f8004}}},
+    {"OneMebibyteWithSlot", {.size = MiB, .gameCode = "ZAAJ"},
+     {{0x218004, 0x008004}, {0x828004, 0x010004}, {0xbf8004, 0x0f8004}}},
+    {"HiROMWithSlot", {.header = High, .size = 2 * MiB, .mode = 0x21, .ramCode = 5, .gameCode = "ZAAJ"},
+     {{0x018004, 0x018004}, {0xdf0004, 0x1f0004}},
+     {{0x206004, 0x0004}, {0x216004, 0x2004}, {0xa37ffc, 0x7ffc}}},
 };
 // clang-format on
 
