@@ -9,6 +9,8 @@
 #include "sfc/coprocessor/nss/nss.hpp"
 #include "sfc/coprocessor/obc1/obc1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/sdd1/sdd1.hpp"
+#include "sfc/coprocessor/spc7110/spc7110.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
 namespace SuperFamicom {
@@ -100,7 +102,35 @@ void Cartridge::loadSuperFX(Markup::Node node) {
 
 void Cartridge::saveSuperFX(Markup::Node node) { saveMemory(superfx.ram, node["ram"]); }
 
-// spc7110, sdd1
+void Cartridge::loadSPC7110(Markup::Node node) {
+  has.SPC7110 = true;
+  loadMemory(spc7110.prom, node["prom"], Required);
+  loadMemory(spc7110.drom, node["drom"], Required);
+  loadMemory(spc7110.ram, node["ram"], Optional);
+
+  for (auto& map : node.find("map")) {
+    if (map.text() == "mcu") {
+      loadMap(map, bindMember<&SPC7110::mcuromRead>(&spc7110), bindMember<&SPC7110::mcuromWrite>(&spc7110));
+    } else {
+      loadMap(map, {&SPC7110::read, &spc7110}, {&SPC7110::write, &spc7110});
+    }
+  }
+  loadMaps(node["ram"], {&SPC7110::mcuramRead, &spc7110}, {&SPC7110::mcuramWrite, &spc7110});
+}
+
+void Cartridge::saveSPC7110(Markup::Node node) { saveMemory(spc7110.ram, node["ram"]); }
+
+void Cartridge::loadSDD1(Markup::Node node) {
+  has.SDD1 = true;
+  loadMemory(sdd1.rom, node["rom"], Required);
+  loadMemory(sdd1.ram, node["ram"], Optional);
+
+  loadMaps(node, {&SDD1::read, &sdd1}, {&SDD1::write, &sdd1});
+  loadMaps(node["rom"], bindMember<&SDD1::mcuromRead>(&sdd1), bindMember<&SDD1::mcuromWrite>(&sdd1));
+  loadMaps(node["ram"], {&SDD1::mcuramRead, &sdd1}, {&SDD1::mcuramWrite, &sdd1});
+}
+
+void Cartridge::saveSDD1(Markup::Node node) { saveMemory(sdd1.ram, node["ram"]); }
 
 void Cartridge::loadOBC1(Markup::Node node) {
   has.OBC1 = true;

@@ -7,6 +7,8 @@
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/sdd1/sdd1.hpp"
+#include "sfc/coprocessor/spc7110/spc7110.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 #include "sfc/slot/bsmemory/bsmemory.hpp"
 #include "sfc/slot/sufamiturbo/sufamiturbo.hpp"
@@ -69,10 +71,10 @@ void Cartridge::loadCartridge(Markup::Node document) {
   if (auto node = board["hitachidsp"]) loadHitachiDSP(node);
   if (auto node = board["necdsp"]) loadNECDSP(node);
 
-  if (board["epsonrtc"]) failed = true;
-  if (board["sharprtc"]) failed = true;
-  if (board["spc7110"]) failed = true;
-  if (board["sdd1"]) failed = true;
+  if (auto node = board["epsonrtc"]) loadEpsonRTC(node);
+  if (auto node = board["sharprtc"]) loadSharpRTC(node);
+  if (auto node = board["spc7110"]) loadSPC7110(node);
+  if (auto node = board["sdd1"]) loadSDD1(node);
 
   if (auto node = board["obc1"]) loadOBC1(node);
 
@@ -103,7 +105,9 @@ string Cartridge::identity() {
 
   add(hitachidsp.rom.bytes());
 
-  // spc7110, sdd1
+  add(spc7110.prom.bytes());
+  add(spc7110.drom.bytes());
+  add(sdd1.rom.bytes());
 
   add(armdsp.firmware());
   add(hitachidsp.firmware());
@@ -132,7 +136,10 @@ void Cartridge::saveCartridge(Markup::Node document) {
   if (auto node = board["hitachidsp"]) saveHitachiDSP(node);
   if (auto node = board["necdsp"]) saveNECDSP(node);
 
-  // epsonrtc, sharprtc, spc7110, sdd1
+  if (auto node = board["epsonrtc"]) saveEpsonRTC(node);
+  if (auto node = board["sharprtc"]) saveSharpRTC(node);
+  if (auto node = board["spc7110"]) saveSPC7110(node);
+  if (auto node = board["sdd1"]) saveSDD1(node);
 
   // Manifests may give the board a RAM of the same name, which the OBC1 hides; the later write wins.
   if (auto node = board["obc1"]) saveOBC1(node);

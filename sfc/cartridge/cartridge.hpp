@@ -125,6 +125,11 @@ private:
   void loadSuperFX(Markup::Node);
   void saveSuperFX(Markup::Node);
 
+  void loadSPC7110(Markup::Node);
+  void saveSPC7110(Markup::Node);
+  void loadSDD1(Markup::Node);
+  void saveSDD1(Markup::Node);
+
   void loadOBC1(Markup::Node);
   void saveOBC1(Markup::Node);
 
@@ -147,6 +152,13 @@ private:
   void saveNECDSP(Markup::Node);
   template <typename Word, size_t Size>
   void loadWords(std::array<Word, Size>&, uint count, Markup::Node, Need);
+
+  void loadEpsonRTC(Markup::Node);
+  void saveEpsonRTC(Markup::Node);
+  void loadSharpRTC(Markup::Node);
+  void saveSharpRTC(Markup::Node);
+  void loadClock(auto& clock, Markup::Node);
+  void saveClock(const auto& clock, Markup::Node);
 
   bool failed = false;  // the board cannot be built as its manifest describes it
 };

@@ -7,6 +7,8 @@
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/memory/words.hpp"
+#include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
+#include "sfc/coprocessor/sharprtc/sharprtc.hpp"
 
 namespace SuperFamicom {
 
@@ -84,6 +86,36 @@ void Cartridge::saveNECDSP(Markup::Node node) {
   saveBytes(image, node["dram"]);
 }
 
-// epsonrtc, sharprtc
+// A file that is cut short holds no time.
+void Cartridge::loadClock(auto& clock, Markup::Node node) {
+  clock.initialize();
+  ClockImage image;
+  auto file = open(node["name"].text(), Optional);
+  if (!file || file->size() < image.bytes.size()) return;
+  file->read(image.bytes.data(), image.bytes.size());
+  clock.load(image);
+}
+
+void Cartridge::saveClock(const auto& clock, Markup::Node node) {
+  ClockImage image;
+  clock.save(image);
+  saveBytes(image.bytes, node);
+}
+
+void Cartridge::loadEpsonRTC(Markup::Node node) {
+  has.EpsonRTC = true;
+  loadClock(epsonrtc, node["ram"]);
+  loadMaps(node, {&EpsonRTC::read, &epsonrtc}, {&EpsonRTC::write, &epsonrtc});
+}
+
+void Cartridge::saveEpsonRTC(Markup::Node node) { saveClock(epsonrtc, node["ram"]); }
+
+void Cartridge::loadSharpRTC(Markup::Node node) {
+  has.SharpRTC = true;
+  loadClock(sharprtc, node["ram"]);
+  loadMaps(node, {&SharpRTC::read, &sharprtc}, {&SharpRTC::write, &sharprtc});
+}
+
+void Cartridge::saveSharpRTC(Markup::Node node) { saveClock(sharprtc, node["ram"]); }
 
 }  // namespace SuperFamicom

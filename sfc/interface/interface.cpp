@@ -3,6 +3,8 @@
 #include "gb/gb.hpp"
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/controller/controller.hpp"
+#include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
+#include "sfc/coprocessor/sharprtc/sharprtc.hpp"
 #include "sfc/expansion/expansion.hpp"
 #include "sfc/system/system.hpp"
 
@@ -141,7 +143,10 @@ void Interface::run() { system.run(); }
 
 bool Interface::rtc() { return cartridge.has.EpsonRTC || cartridge.has.SharpRTC; }
 
-void Interface::rtcSynchronize() {}
+void Interface::rtcSynchronize() {
+  if (cartridge.has.EpsonRTC) epsonrtc.sync();
+  if (cartridge.has.SharpRTC) sharprtc.sync();
+}
 
 serializer Interface::serialize() {
   system.runToSave();

@@ -8,10 +8,14 @@
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/icd2/icd2.hpp"
 #include "sfc/coprocessor/mcc/mcc.hpp"
+#include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
 #include "sfc/coprocessor/msu1/msu1.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
 #include "sfc/coprocessor/obc1/obc1.hpp"
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/coprocessor/sdd1/sdd1.hpp"
+#include "sfc/coprocessor/sharprtc/sharprtc.hpp"
+#include "sfc/coprocessor/spc7110/spc7110.hpp"
 #include "sfc/coprocessor/superfx/superfx.hpp"
 #include "sfc/slot/bsmemory/bsmemory.hpp"
 #include "sfc/slot/sufamiturbo/sufamiturbo.hpp"
@@ -33,7 +37,10 @@ void forEachChip(auto visit) {
   if (has.HitachiDSP) visit(hitachidsp);
   if (has.NECDSP) visit(necdsp);
 
-  // epsonrtc, sharprtc, spc7110, sdd1
+  if (has.EpsonRTC) visit(epsonrtc);
+  if (has.SharpRTC) visit(sharprtc);
+  if (has.SPC7110) visit(spc7110);
+  if (has.SDD1) visit(sdd1);
 
   if (has.OBC1) visit(obc1);
 
