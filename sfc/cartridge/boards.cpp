@@ -108,13 +108,8 @@ void Cartridge::loadSPC7110(Markup::Node node) {
   loadMemory(spc7110.drom, node["drom"], Required);
   loadMemory(spc7110.ram, node["ram"], Optional);
 
-  for (auto& map : node.find("map")) {
-    if (map.text() == "mcu") {
-      loadMap(map, bindMember<&SPC7110::mcuromRead>(&spc7110), bindMember<&SPC7110::mcuromWrite>(&spc7110));
-    } else {
-      loadMap(map, {&SPC7110::read, &spc7110}, {&SPC7110::write, &spc7110});
-    }
-  }
+  loadRootMaps(node, {&SPC7110::read, &spc7110}, {&SPC7110::write, &spc7110},
+               bindMember<&SPC7110::mcuromRead>(&spc7110), bindMember<&SPC7110::mcuromWrite>(&spc7110));
   loadMaps(node["ram"], {&SPC7110::mcuramRead, &spc7110}, {&SPC7110::mcuramWrite, &spc7110});
 }
 

@@ -17,12 +17,12 @@ constexpr uint8 daysInMonth[32] = {
 bool carries(uint4 digit) { return digit >= 9 && digit != 12; }
 
 // A carry clears the upper three bits, while the lowest toggles as it always does.
-void restart(uint4& digit) { digit = ~digit & 1; }
+void wrapRound(uint4& digit) { digit = ~digit & 1; }
 
 // Each of these two counts one up and answers whether it carried.
 bool countDigit(uint4& digit) {
   bool carry = carries(digit);
-  if (carry) restart(digit);
+  if (carry) wrapRound(digit);
   if (!carry) digit++;
   return carry;
 }
@@ -49,7 +49,7 @@ void EpsonRTC::tickHour() { hour24 ? tickHour24() : tickHour12(); }
 
 void EpsonRTC::tickHour24() {
   if (hourHigh >= 2 && (hourLow == 3 || hourLow & 4)) {
-    restart(hourLow);
+    wrapRound(hourLow);
     hourHigh = 0;
     tickDay();
   } else if (countDigit(hourLow)) {
@@ -65,7 +65,7 @@ void EpsonRTC::tickHour12() {
   }
   pm ^= hourLow & 1;
   if (hourLow & 2 || carries(hourLow)) {
-    restart(hourLow);
+    wrapRound(hourLow);
     hourHigh ^= 1;
   } else {
     hourLow++;
@@ -98,7 +98,7 @@ bool EpsonRTC::lastDayOfMonth() const {
 
 void EpsonRTC::tickMonth() {
   if (monthHigh && monthLow & 2) {
-    restart(monthLow);
+    wrapRound(monthLow);
     monthHigh = 0;
     tickYear();
   } else if (countDigit(monthLow)) {
