@@ -141,6 +141,13 @@ TEST_F(Loading, FirmwareIsSoughtInThreePlacesAndNamedWhenMissing) {
   EXPECT_TRUE(complained("ROM image is missing data: dsp1b.program.rom"));
 }
 
+TEST_F(Loading, ABoardBootsWithItsSlotsEmpty) {
+  auto path = disk.path("games/Slotted.sfc/manifest.tml");
+  disk.write("games/Slotted.sfc/program.rom", image);
+  std::string slot = "  bsmemory\n    map address=c0-ef:0000-ffff\n";
+  expectToPlay(path.c_str(), bytesOf(Probe::Manifest + slot), "games/Slotted.sfc/save.ram");
+}
+
 TEST_F(Loading, AGameBoyGameGoesIntoThePreferredSuperGameBoy) {
   Bytes game = built("programs/gb/scene.gb");
   refused = {15};
