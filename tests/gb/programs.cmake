@@ -10,7 +10,7 @@ function(tovik_game_boy_image image source size)
     COMMAND sdasgb -I${includes} -o ${work}.rel ${source}
     COMMAND sdldgb -n -i ${work}.ihx ${work}.rel
     COMMAND makebin -s ${size} ${work}.ihx ${image}
-    DEPENDS ${source} ${includes}/hardware.inc
+    DEPENDS ${source} ${includes}/hardware.inc ${includes}/random.inc
     VERBATIM)
 endfunction()
 
@@ -18,7 +18,10 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 set(programs ${PROJECT_BINARY_DIR}/programs/gb)
 tovik_game_boy_image(${programs}/scene.gb ${here}/programs/scene.asm 32768)
 tovik_game_boy_image(${programs}/color.gbc ${here}/programs/color.asm 32768)
-add_custom_target(game-boy-programs DEPENDS ${programs}/scene.gb ${programs}/color.gbc)
+tovik_game_boy_image(${programs}/busy.gb ${here}/../workloads/busy.asm 32768)
+tovik_game_boy_image(${programs}/scramble.gb ${here}/../workloads/scramble.asm 32768)
+add_custom_target(game-boy-programs
+  DEPENDS ${programs}/scene.gb ${programs}/color.gbc ${programs}/busy.gb ${programs}/scramble.gb)
 
 # With these, the build's "standins" serves as a system folder in which Game Boy games can be played.
 set(standins ${PROJECT_BINARY_DIR}/standins/SGB.sfc)

@@ -27,10 +27,11 @@ const Recipe Recipes[] = {
     {"dsp",
      {"programs/sfc/coprocessor/necdsp.sfc", "programs/firmware/dsp1b.program.rom",
       "programs/firmware/dsp1b.data.rom"}},
-    {"sgb", {"programs/gb/scene.gb"}},
+    {"sgb", {"programs/gb/busy.gb"}},
+    {"sgb-idle", {"programs/gb/scene.gb"}},
 };
 
-const std::string Scramble = "scramble-";
+const std::string Scramble = "scramble-", GameBoyScramble = "sgb-scramble-";
 
 Tools::Bytes join(const std::vector<std::string>& files) {
   Tools::Bytes image;
@@ -50,6 +51,15 @@ Tools::Bytes scramble(uint number) {
   writeLittle(&image[Choices], 2, number * 0x9e37);
   image[Choices + 2] = Paces[number % std::size(Paces)];
   if (number % 5 == 0) image[Region] = 2;
+  return image;
+}
+
+Tools::Bytes scrambleGameBoy(uint number) {
+  constexpr uint Choices = 0x150;
+  constexpr uint8 Paces[] = {0x00, 0x07, 0x3f, 0xff};
+  auto image = join({"programs/gb/scramble.gb"});
+  writeLittle(&image[Choices], 2, number * 0x9e37);
+  image[Choices + 2] = Paces[number % std::size(Paces)];
   return image;
 }
 
@@ -73,6 +83,10 @@ Workload::Workload(const std::string& library, const std::string& name) : name(n
   Tools::Bytes image;
   std::string suffix = ".sfc";
   if (name.starts_with(Scramble)) image = scramble(std::stoi(name.substr(Scramble.size())));
+  if (name.starts_with(GameBoyScramble)) {
+    image = scrambleGameBoy(std::stoi(name.substr(GameBoyScramble.size())));
+    suffix = ".gb";
+  }
   for (auto& recipe : Recipes) {
     if (recipe.name != name) continue;
     image = join(recipe.files);

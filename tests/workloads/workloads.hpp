@@ -9,7 +9,7 @@
 
 namespace Tests {
 
-// The names of the workloads that are timed. "scramble-" with any number is a workload too.
+// The names of the workloads that are timed. "scramble-" or "sgb-scramble-" with any number is one too.
 std::vector<std::string> benchmarks();
 
 // A workload, loaded into a library under a fixed power-on seed.
