@@ -5,6 +5,7 @@
 #include "kesl/file.hpp"
 #include "kesl/location.hpp"
 #include "kesl/string.hpp"
+#include "tests/workloads/chip-scrambles.hpp"
 
 namespace Tests {
 
@@ -16,6 +17,7 @@ namespace {
 struct Recipe {
   std::string name;
   std::vector<std::string> files;
+  bool timed = true;
 };
 
 const Recipe Recipes[] = {
@@ -27,8 +29,15 @@ const Recipe Recipes[] = {
     {"dsp",
      {"programs/sfc/coprocessor/necdsp.sfc", "programs/firmware/dsp1b.program.rom",
       "programs/firmware/dsp1b.data.rom"}},
+    {"spc7110", {"programs/sfc/coprocessor/spc7110.sfc"}},
     {"sgb", {"programs/gb/busy.gb"}},
     {"sgb-idle", {"programs/gb/scene.gb"}},
+    {"cx4", {"programs/sfc/coprocessor/hitachidsp.sfc", "programs/firmware/cx4.data.rom"}, false},
+    // This firmware is only recognised after a multiple of 256 KiB.
+    {"st018",
+     {"programs/sfc/coprocessor/armdsp.sfc", "programs/sfc/coprocessor/armdsp.sfc",
+      "programs/firmware/st018.program.rom", "programs/firmware/st018.data.rom"},
+     false},
 };
 
 const std::string Scramble = "scramble-", GameBoyScramble = "sgb-scramble-";
@@ -75,7 +84,9 @@ struct Digest {
 
 std::vector<std::string> benchmarks() {
   std::vector<std::string> names;
-  for (auto& recipe : Recipes) names.push_back(recipe.name);
+  for (auto& recipe : Recipes) {
+    if (recipe.timed) names.push_back(recipe.name);
+  }
   return names;
 }
 
@@ -86,6 +97,10 @@ Workload::Workload(const std::string& library, const std::string& name) : name(n
   if (name.starts_with(GameBoyScramble)) {
     image = scrambleGameBoy(std::stoi(name.substr(GameBoyScramble.size())));
     suffix = ".gb";
+  }
+  if (size_t place = name.find("-" + Scramble); image.empty() && place != name.npos) {
+    uint seed = std::stoi(name.substr(place + 1 + Scramble.size()));
+    image = scrambleChip(join({"programs/workloads/script.sfc"}), name.substr(0, place), seed);
   }
   for (auto& recipe : Recipes) {
     if (recipe.name != name) continue;
