@@ -17,12 +17,12 @@ namespace SuperFamicom {
 
 void Cartridge::loadROM(Markup::Node node) {
   loadMemory(rom, node, Required);
-  loadMaps(node, rom);
+  loadPlainMaps(node, rom);
 }
 
 void Cartridge::loadRAM(Markup::Node node) {
   loadMemory(ram, node, Optional);
-  loadMaps(node, ram);
+  loadPlainMaps(node, ram);
 }
 
 void Cartridge::saveRAM(Markup::Node node) { saveMemory(ram, node); }

@@ -99,13 +99,15 @@ private:
 
   // maps.cpp
   void loadMap(Markup::Node map, Memory&);
-  void loadMap(Markup::Node map, const Bus::Reader&, const Bus::Writer&, uint defaultSize = 0);
+  void loadMap(Markup::Node map, const Bus::Reader&, const Bus::Writer&);
   // Binds every "map" child of a node.
   void loadMaps(Markup::Node parent, Memory&);
   void loadMaps(Markup::Node parent, const Bus::Reader&, const Bus::Writer&);
   // The same for a chip with two pairs of handlers: a map whose text is "mcu" gets the second.
   void loadRootMaps(Markup::Node chip, const Bus::Reader&, const Bus::Writer&, const Bus::Reader& mcuReader,
                     const Bus::Writer& mcuWriter);
+  // The S-CPU reaches these bytes directly, so the memory must not be replaced while the game is loaded.
+  void loadPlainMaps(Markup::Node parent, MappedRAM&);
 
   // boards.cpp
   void loadROM(Markup::Node);

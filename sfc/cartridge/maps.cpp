@@ -3,18 +3,42 @@
 
 namespace SuperFamicom {
 
-void Cartridge::loadMap(Markup::Node map, Memory& memory) {
-  if (!uint(map["size"].natural()) && !memory.size()) return;
-  loadMap(map, {&Memory::read, &memory}, {&Memory::write, &memory}, memory.size());
+namespace {
+
+struct Map {
+  Map(Markup::Node node, uint defaultSize)
+      : address(node["address"].text()),
+        size(node["size"].natural()),
+        base(node["base"].natural()),
+        mask(node["mask"].natural()) {
+    if (!size) size = defaultSize;
+  }
+
+  string address;
+  uint size, base, mask;
+};
+
+}  // namespace
+
+void Cartridge::loadMap(Markup::Node node, Memory& memory) {
+  Map map{node, memory.size()};
+  if (failed || !map.size) return;
+  failed = !bus.map(bindMember<&Memory::read>(&memory), bindMember<&Memory::write>(&memory), map.address,
+                    map.size, map.base, map.mask);
 }
 
-void Cartridge::loadMap(Markup::Node map, const Bus::Reader& reader, const Bus::Writer& writer,
-                        uint defaultSize) {
-  if (failed) return;
-  uint size = map["size"].natural();
-  uint base = map["base"].natural();
-  uint mask = map["mask"].natural();
-  if (!bus.map(reader, writer, map["address"].text(), size ? size : defaultSize, base, mask)) failed = true;
+void Cartridge::loadMap(Markup::Node node, const Bus::Reader& reader, const Bus::Writer& writer) {
+  Map map{node, 0};
+  if (!failed) failed = !bus.map(reader, writer, map.address, map.size, map.base, map.mask);
+}
+
+void Cartridge::loadPlainMaps(Markup::Node parent, MappedRAM& memory) {
+  for (auto& node : parent.find("map")) {
+    Map map{node, memory.size()};
+    if (failed || !map.size) continue;
+    failed =
+        !bus.mapMemory(memory.bytes(), !memory.writeProtect(), map.address, map.size, map.base, map.mask);
+  }
 }
 
 void Cartridge::loadMaps(Markup::Node parent, Memory& memory) {

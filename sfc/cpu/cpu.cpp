@@ -62,6 +62,7 @@ void CPU::power(bool reset) {
   mapBus();
   if (!reset) random.array(workRam.data(), workRam.size());
 
+  replan();
   interruptDue = powerOnDue = true;
   interruptLock = resetDue = false;
   timing = {.lineLength = lineClocks(),
@@ -80,11 +81,8 @@ void CPU::mapBus() {
   bus.map({&CPU::readAPU, this}, {&CPU::writeAPU, this}, "00-3f,80-bf:2140-217f");
   bus.map({&CPU::readCPU, this}, {&CPU::writeCPU, this}, "00-3f,80-bf:2180-2183,4016-4017,4200-421f");
   bus.map({&CPU::readDMA, this}, {&CPU::writeDMA, this}, "00-3f,80-bf:4300-437f");
-
-  Bus::Reader reader = [this](uint24 address, uint8) { return workRam[address]; };
-  Bus::Writer writer = [this](uint24 address, uint8 data) { workRam[address] = data; };
-  bus.map(reader, writer, "00-3f,80-bf:0000-1fff", 0x2000);
-  bus.map(reader, writer, "7e-7f:0000-ffff", 0x20000);
+  bus.mapMemory(workRam, true, "00-3f,80-bf:0000-1fff", 0x2000);
+  bus.mapMemory(workRam, true, "7e-7f:0000-ffff", 0x20000);
 }
 
 }  // namespace SuperFamicom

@@ -3,6 +3,9 @@
 //
 // It is the scheduler's primary thread and runs ahead of the other chips, which catch up when it touches
 // their registers and at the start of every line. Peripherals catch up after every step.
+//
+// On most of a line's 682 ticks nothing happens but the passing of time. The chip works out where on the
+// line something next can, and crosses the stretch before it by addition.
 #pragma once
 
 #include <array>
@@ -30,6 +33,9 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   bool synchronizing() const override;
   uint8 readDisassembler(uint24 address) override;
 
+  // For whatever changes the conditions that the next event was worked out from.
+  void replan() { quietUntil = plainUntil = 0; }
+
   uint8 readDMA(uint24 address, uint8 data);
   void writeDMA(uint24 address, uint8 data);
   uint8 pio() const { return io.wrio; }
@@ -43,6 +49,7 @@ private:
   static constexpr uint FastCycle = 6;
   static constexpr uint SlowCycle = 8;
   static constexpr uint JoypadCycle = 12;
+  static constexpr uint JoypadPeriod = 256;
   static constexpr uint HdmaRunPosition = 1104;
 
   // The registers 43x0-43xF of one channel.
@@ -81,7 +88,16 @@ private:
   void mapBus();
 
   // timing.cpp
+  bool plainCycle(uint clocks);
+  void idleCycle();
+  uint8 readCycle(uint24 address);
+  void writeCycle(uint24 address, uint8 data);
+  void beginCycle(uint clocks);
+  void planCycles();
   void step(uint clocks);
+  void pass(uint clocks);
+  void stepByTicks(uint clocks);
+  uint nextEvent() const;
   void scanline();
   void refresh();
   uint accessTime(uint24 address) const;
@@ -90,6 +106,7 @@ private:
   // interrupts.cpp
   void sampleInterrupts();
   bool timerMatches() const;
+  uint nextInterruptEvent() const;
   void nmitimenUpdate(uint8 data);
   bool rdnmi();
   bool timeup();
@@ -99,11 +116,13 @@ private:
   void writeAPU(uint24 address, uint8 data);
   uint8 readCPU(uint24 address, uint8 data);
   void writeCPU(uint24 address, uint8 data);
+  void setTimer(uint9& target, uint half, uint8 data);
   void joypadEdge();
 
   // dma.cpp
   void serviceDma();
   void serveRequests();
+  uint nextDmaEvent() const;
   void alignToDma() { dmaStep(8 - dmaPhase()); }
   void finishDma();
   bool anyChannel(auto condition, uint first = 0) const;
@@ -126,6 +145,10 @@ private:
   bool interruptLock = false;  // no interrupt is latched before time has moved on
   bool powerOnDue = false;
   bool resetDue = false;  // never set; it has a byte in the save state
+
+  // Positions on the current line; 0 means at once.
+  uint quietUntil = 0;  // before it, ticks have nothing to do
+  uint plainUntil = 0;  // before it, neither have DMA and the multiplier
 
   struct Timing {
     uint clockCounter = 0;

@@ -29,7 +29,7 @@ bool CPU::anyChannel(auto condition, uint first) const {
 
 // A request is taken up at one bus cycle and served at the next.
 void CPU::serviceDma() {
-  if (requests.dmaBusy) serveRequests();
+  if (requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) serveRequests();
 
   if (!timing.hdmaInitDone && hcounter() >= timing.hdmaInitPosition) {
     timing.hdmaInitDone = true;
@@ -49,7 +49,14 @@ void CPU::serviceDma() {
   }
 }
 
-void CPU::serveRequests() {
+// The first position on this line at which a bus cycle would find DMA work to do.
+uint CPU::nextDmaEvent() const {
+  if (requests.dmaBusy || requests.dmaRequested || requests.hdmaRequested) return 0;
+  return std::min(timing.hdmaInitDone ? ClocksPerLine : timing.hdmaInitPosition,
+                  timing.hdmaRunDone ? ClocksPerLine : timing.hdmaRunPosition);
+}
+
+[[gnu::noinline]] void CPU::serveRequests() {
   // HDMA that cuts into a general DMA finds the clock aligned already, and leaves the ending to it.
   if (std::exchange(requests.hdmaRequested, false) && anyChannel(&Channel::hdmaEnable)) {
     if (!anyChannel(&Channel::dmaEnable)) alignToDma();

@@ -27,6 +27,18 @@ bool CPU::timerMatches() const {
   return io.vtime == 0 || vcounter(6) != 0;
 }
 
+// The first position on this line at which a sample could change anything.
+uint CPU::nextInterruptEvent() const {
+  constexpr uint LongestDelay = 10;
+  if (hcounter() < LongestDelay || nmi.held || irq.held) return 0;
+  if (nmi.sampled != (vcounter() >= ppu.displayedLines())) return 0;
+  if (irq.flag && !irq.edge && (io.hTimerEnabled || io.vTimerEnabled)) return 0;
+  // The vertical timer alone matches for a whole line; the horizontal one for a single sample.
+  if (irq.sampled != (!io.hTimerEnabled && timerMatches())) return 0;
+  uint match = (io.htime + 1) * 4 + LongestDelay;
+  return io.hTimerEnabled && match > hcounter() ? match : ClocksPerLine;
+}
+
 void CPU::lastCycle() {
   if (interruptLock) return;
   if (nmi.edge) {
@@ -35,6 +47,7 @@ void CPU::lastCycle() {
   }
   // A masked IRQ still ends WAI.
   if (irq.edge || r.irq) {
+    if (irq.edge) replan();
     irq.edge = r.wai = false;
     if (!r.p.i) irq.latched = true;
   }
@@ -51,6 +64,7 @@ void CPU::nmitimenUpdate(uint8 data) {
     if (irq.flag) irq.edge = true;
   }
   interruptLock = true;
+  replan();
 }
 
 bool CPU::rdnmi() {

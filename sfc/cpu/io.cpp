@@ -79,10 +79,10 @@ void CPU::writeCPU(uint24 address, uint8 data) {
   case 0x4204: return setByte(alu.wrdiva, 0, data);  // WRDIVL
   case 0x4205: return setByte(alu.wrdiva, 1, data);  // WRDIVH
   case 0x4206: return alu.divide(data);              // WRDIVB
-  case 0x4207: return setByte(io.htime, 0, data);    // HTIMEL
-  case 0x4208: return setByte(io.htime, 1, data);    // HTIMEH
-  case 0x4209: return setByte(io.vtime, 0, data);    // VTIMEL
-  case 0x420a: return setByte(io.vtime, 1, data);    // VTIMEH
+  case 0x4207: return setTimer(io.htime, 0, data);   // HTIMEL
+  case 0x4208: return setTimer(io.htime, 1, data);   // HTIMEH
+  case 0x4209: return setTimer(io.vtime, 0, data);   // VTIMEL
+  case 0x420a: return setTimer(io.vtime, 1, data);   // VTIMEH
   case 0x420b:                                       // MDMAEN
     for (uint index = 0; index < channels.size(); index++) channels[index].dmaEnable = bit(data, index);
     if (data) requests.dmaRequested = true;
@@ -92,6 +92,11 @@ void CPU::writeCPU(uint24 address, uint8 data) {
     return;
   case 0x420d: io.romAccessTime = bit(data, 0) ? FastCycle : SlowCycle; return;  // MEMSEL
   }
+}
+
+void CPU::setTimer(uint9& target, uint half, uint8 data) {
+  setByte(target, half, data);
+  replan();
 }
 
 // In vertical blank, one bit is shifted in from each data line every 256 clocks.

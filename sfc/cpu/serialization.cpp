@@ -7,6 +7,7 @@ namespace SuperFamicom {
 void CPU::serialize(serializer& s) {
   WDC65816::serialize(s);
   Thread::serialize(s);
+  record();
   PPUcounter::serialize(s);
   s(workRam);
   s(revision, timing.clockCounter, interruptDue, timing.accessClocks, timing.lineLength, interruptLock);
@@ -21,6 +22,7 @@ void CPU::serialize(serializer& s) {
   s(channels, pendingWrite.valid, pendingWrite.address, pendingWrite.data);
   if (!s.loading()) return;
 
+  replan();
   revision = std::clamp(revision, 1u, 2u);
   if (io.romAccessTime != FastCycle) io.romAccessTime = SlowCycle;
   // Time moves in ticks of two clocks.

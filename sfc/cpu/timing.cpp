@@ -1,4 +1,6 @@
 // The master clock and the three kinds of bus cycle.
+#include <algorithm>
+
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
 #include "sfc/ppu/ppu.hpp"
@@ -7,32 +9,66 @@
 namespace SuperFamicom {
 
 void CPU::idle() {
-  timing.accessClocks = FastCycle;
-  serviceDma();
-  step(FastCycle);
-  alu.step();
+  // Once WAI has polled in vain, every further poll until the next event would be in vain too.
+  if (r.wai && !interruptLock && hcounter() < plainUntil && !synchronizing()) {
+    if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) pass((cycles - 1) * FastCycle);
+  }
+  if (!plainCycle(FastCycle)) idleCycle();
 }
 
 uint8 CPU::read(uint24 address) {
-  timing.accessClocks = accessTime(address);
-  serviceDma();
+  const uint8* memory = bus.readable(address);
+  return memory && plainCycle(accessTime(address)) ? r.mdr = *memory : readCycle(address);
+}
+
+void CPU::write(uint24 address, uint8 data) {
+  uint8* memory = bus.writable(address);
+  if (!memory || !plainCycle(accessTime(address))) return writeCycle(address, data);
+  *memory = r.mdr = data;
+}
+
+// A cycle in which no other unit has a part is only its clocks. False, with nothing done, for any other.
+inline bool CPU::plainCycle(uint clocks) {
+  if (hcounter() + clocks >= plainUntil) [[unlikely]]
+    return false;
+  pass(timing.accessClocks = clocks);
+  return true;
+}
+
+[[gnu::noinline]] void CPU::idleCycle() {
+  beginCycle(FastCycle);
+  step(FastCycle);
+  alu.step();
+  planCycles();
+}
+
+[[gnu::noinline]] uint8 CPU::readCycle(uint24 address) {
+  beginCycle(accessTime(address));
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
   step(4);
   alu.step();
   // The chip's own registers, 4000-43FF, are read without driving the outer bus.
   if ((address & 0x40fc00) != 0x4000) r.mdr = data;
+  planCycles();
   return data;
 }
 
-void CPU::write(uint24 address, uint8 data) {
+[[gnu::noinline]] void CPU::writeCycle(uint24 address, uint8 data) {
   alu.step();
-  timing.accessClocks = accessTime(address);
-  serviceDma();
+  beginCycle(accessTime(address));
   step(timing.accessClocks);
   r.mdr = data;
   bus.write(address, data);
+  planCycles();
 }
+
+inline void CPU::beginCycle(uint clocks) {
+  timing.accessClocks = clocks;
+  if (hcounter() >= plainUntil) serviceDma();
+}
+
+void CPU::planCycles() { plainUntil = alu.busy() ? 0 : std::min(quietUntil, nextDmaEvent()); }
 
 uint CPU::accessTime(uint24 address) const {
   if (address & 0x408000) return address & 0x800000 ? io.romAccessTime : SlowCycle;  // the cartridge
@@ -41,22 +77,48 @@ uint CPU::accessTime(uint24 address) const {
   return JoypadCycle;
 }
 
-void CPU::step(uint clocks) {
+void CPU::step(uint clocks) { hcounter() + clocks < quietUntil ? pass(clocks) : stepByTicks(clocks); }
+
+inline void CPU::pass(uint clocks) {
   interruptLock = false;
+  timing.clockCounter += clocks;
+  advance(clocks);
+  Thread::step(clocks);
+}
+
+[[gnu::noinline]] void CPU::stepByTicks(uint clocks) {
+  interruptLock = false;
+  replan();
   for (uint ticks = clocks / 2; ticks; ticks--) {
     timing.clockCounter += 2;
     tick();
     if (hcounter() & 2) sampleInterrupts();
-    if (timing.clockCounter % 256 == 0) joypadEdge();
+    if (timing.clockCounter % JoypadPeriod == 0) joypadEdge();
   }
   Thread::step(clocks);
   for (Thread* peripheral : peripheralThreads) synchronize(*peripheral);
-  if (!timing.refreshDone && hcounter() >= timing.refreshPosition) refresh();
+  bool refreshDue = !timing.refreshDone && hcounter() >= timing.refreshPosition;
+  if (refreshDue) timing.refreshDone = true;
+  quietUntil = nextEvent();
+  if (refreshDue) refresh();
+}
+
+// The first position at which a tick, or the end of a step, may have work to do.
+uint CPU::nextEvent() const {
+  uint128 lineAhead = clock() + scalar() * ClocksPerLine;
+  for (Thread* peripheral : peripheralThreads) {
+    if (peripheral->clock() <= lineAhead) return 0;
+  }
+  uint next = std::min(lineClocks(), nextInterruptEvent());
+  if (!timing.refreshDone) next = std::min(next, timing.refreshPosition);
+  if (vcounter() >= ppu.displayedLines()) {
+    next = std::min(next, hcounter() + JoypadPeriod - timing.clockCounter % JoypadPeriod);
+  }
+  return next;
 }
 
 // Once a line, work RAM is refreshed and the core stands still. The multiplier does not.
 void CPU::refresh() {
-  timing.refreshDone = true;
   for (uint cycle = 0; cycle < 5; cycle++) {
     step(8);
     alu.step();

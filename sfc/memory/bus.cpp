@@ -39,13 +39,29 @@ void Bus::reset() {
 
 bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
               uint mask) {
-  auto handler = std::ranges::find(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
-  if (handler == handlers.end()) {
+  return attach({reader, writer, size, base, mask}, addresses);
+}
+
+bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addresses, uint size, uint base,
+                    uint mask) {
+  auto reader = [memory](uint24 offset, uint8 data) {
+    return offset < memory.size() ? memory[offset] : data;
+  };
+  auto writer = [memory, writable](uint24 offset, uint8 data) {
+    if (writable && offset < memory.size()) memory[offset] = data;
+  };
+  return attach({reader, writer, size, base, mask, memory, writable}, addresses);
+}
+
+bool Bus::attach(Handler handler, const string& addresses) {
+  auto slot = std::ranges::find(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
+  if (slot == handlers.end()) {
     print("SFC error: bus map exhausted\n");
     return false;
   }
-  *handler = {reader, writer, size, base < size ? base : mirror(base, size), mask};
-  assign(addresses, handler - handlers.begin());
+  if (handler.base >= handler.size) handler.base = mirror(handler.base, handler.size);
+  *slot = std::move(handler);
+  assign(addresses, slot - handlers.begin());
   return true;
 }
 
@@ -84,11 +100,14 @@ void Bus::assign(const string& addresses, uint8 id) {
 // Hands `count` addresses within one page to a handler.
 void Bus::assign(uint first, uint count, uint8 id) {
   Page& page = pages[first / PageSize];
-  handlers[id].counter += count;
-  if (count == PageSize && !page.divided && handlers[id].consecutive()) {
+  Handler& handler = handlers[id];
+  handler.counter += count;
+  if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
-    page.id = id;
-    page.target = handlers[id].offset(first);
+    uint24 offset = handler.offset(first);
+    // The S-CPU's own pages are never plain: reading them does not drive the bus.
+    bool plain = offset + PageSize <= handler.memory.size() && (first & 0x40fc00) != 0x4000;
+    page = {offset, id, false, plain && handler.writable, plain ? &handler.memory[offset] : nullptr};
     return;
   }
   if (!page.divided) divide(page);
@@ -99,9 +118,9 @@ void Bus::assign(uint first, uint count, uint8 id) {
 }
 
 void Bus::divide(Page& page) {
-  page.divided = true;
-  page.target = divisions.size();
-  divisions(page.target).fill(page.id);
+  uint index = divisions.size();
+  divisions(index).fill(page.id);
+  page = {index, OpenBus, true, false, nullptr};
 }
 
 }  // namespace SuperFamicom

@@ -24,6 +24,9 @@ struct Bus {
   // False when no handler id is left; the bus is then unchanged.
   bool map(const Reader&, const Writer&, const string& addresses, uint size = 0, uint base = 0,
            uint mask = 0);
+  // The same for plain bytes, which must stay where they are for as long as they are mapped.
+  bool mapMemory(std::span<uint8>, bool writable, const string& addresses, uint size, uint base = 0,
+                 uint mask = 0);
   void unmap(const string& addresses);
   uint freeIDs() const;
 
@@ -39,6 +42,17 @@ struct Bus {
     handlers[id].writer(offset, data);
   }
 
+  // The byte itself, where an access would do nothing but read or write it; otherwise null.
+  const uint8* readable(uint24 address) const {
+    const Page& page = pages[address / PageSize];
+    return page.bytes && !cheat ? page.bytes + address % PageSize : nullptr;
+  }
+
+  uint8* writable(uint24 address) const {
+    const Page& page = pages[address / PageSize];
+    return page.writable ? page.bytes + address % PageSize : nullptr;
+  }
+
 private:
   static constexpr uint PageSize = 256;
   static constexpr uint8 OpenBus = 0;
@@ -52,6 +66,8 @@ private:
     uint size = 0;
     uint base = 0;
     uint mask = 0;
+    std::span<uint8> memory = {};
+    bool writable = false;
     uint counter = 0;  // addresses that it answers
   };
 
@@ -59,6 +75,8 @@ private:
     uint32 target : 24;  // the offset of its first address or, if divided, its index in `divisions`
     uint32 id : 8;
     bool divided;
+    bool writable;
+    uint8* bytes;  // if the whole page is plain memory
   };
 
   struct Target {
@@ -74,6 +92,7 @@ private:
     return {id, handlers[id].offset(address)};
   }
 
+  bool attach(Handler, const string& addresses);
   uint8 substitute(uint24 address, uint8 data) const;
   void assign(const string& addresses, uint8 id);
   void assign(uint first, uint count, uint8 id);

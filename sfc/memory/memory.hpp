@@ -48,6 +48,7 @@ struct Memory {
 struct MappedRAM final : Memory {
   void allocate(uint size);
   void reset() { *this = {}; }
+  bool writeProtect() const { return _writeProtect; }
   void writeProtect(bool protect) { _writeProtect = protect; }
 
   uint size() const override { return _size; }

@@ -1,6 +1,7 @@
 #include "sfc/ppu/counter.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -21,7 +22,21 @@ void PPUcounter::nextLine() {
   if (scanline) scanline();
 }
 
+void PPUcounter::record() {
+  while (recorded < position.hcounter) {
+    uint first = (history.index + 1) % HistorySize;
+    uint count = std::min<uint>((position.hcounter - recorded) / 2, HistorySize - first);
+    std::fill_n(&history.field[first], count, position.field);
+    std::fill_n(&history.vcounter[first], count, position.vcounter);
+    uint16* entry = &history.hcounter[first];
+    for (uint16 clock = recorded; uint16 & next : std::span(entry, count)) next = clock += 2;
+    history.index = first + count - 1;
+    recorded += 2 * count;
+  }
+}
+
 void PPUcounter::reset() {
+  recorded = 0;
   position = {};
   history = {};
 }
@@ -34,6 +49,7 @@ void PPUcounter::serialize(serializer& s) {
   position.vcounter = std::min<uint>(position.vcounter, frameLines() - 1);
   position.hcounter = std::min<uint>(position.hcounter & ~1, lineClocks() - 2);
   history.index %= HistorySize;
+  recorded = position.hcounter;
 }
 
 }  // namespace SuperFamicom

@@ -16,12 +16,18 @@ struct PPUcounter {
 
   // Two clocks, recorded in the history.
   void tick() {
+    if (position.hcounter + 2u < lineClocks()) return advance(2);
+    record();
     tick(2);
-    history.index = (history.index + 1) % HistorySize;
-    history.field[history.index] = position.field;
-    history.vcounter[history.index] = position.vcounter;
-    history.hcounter[history.index] = position.hcounter;
+    recorded = -2;
   }
+
+  // Clocks that do not reach the end of the line, recorded in the history.
+  void advance(uint clocks) { position.hcounter += clocks; }
+
+  // Within a line the history follows from the position, so it is written down only when the line ends, and
+  // here, for a save state.
+  void record();
 
   // At most a line of clocks, not recorded.
   void tick(uint clocks) {
@@ -36,9 +42,13 @@ struct PPUcounter {
   uint16 hcounter() const { return position.hcounter; }
 
   // The position as it was `offset` clocks ago.
-  bool field(uint offset) const { return history.field[past(offset)]; }
-  uint16 vcounter(uint offset) const { return history.vcounter[past(offset)]; }
-  uint16 hcounter(uint offset) const { return history.hcounter[past(offset)]; }
+  bool field(uint offset) const { return offset <= hcounter() ? field() : history.field[past(offset)]; }
+  uint16 vcounter(uint offset) const {
+    return offset <= hcounter() ? vcounter() : history.vcounter[past(offset)];
+  }
+  uint16 hcounter(uint offset) const {
+    return offset <= hcounter() ? hcounter() - offset : history.hcounter[past(offset)];
+  }
 
   uint lineClocks() const { return shortLine() ? ClocksPerLine - 4 : ClocksPerLine; }
 
@@ -64,7 +74,9 @@ private:
            system.region() == System::Region::NTSC;
   }
 
-  uint past(uint offset) const { return (history.index - offset / 2) % HistorySize; }
+  uint past(uint offset) const {
+    return (history.index + (hcounter() - recorded) / 2 - offset / 2) % HistorySize;
+  }
   uint frameLines() const;
   void nextLine();
 
@@ -81,6 +93,8 @@ private:
     uint16 hcounter[HistorySize] = {};
     uint32 index = 0;
   } history;
+
+  int recorded = 0;  // the clock of this line that the newest entry stands for
 };
 
 }  // namespace SuperFamicom

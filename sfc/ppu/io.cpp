@@ -236,6 +236,7 @@ void PPU::writeIO(uint24 address, uint8 data) {
 
   case 0x2133:  // SETINI
     unpack(data, io.interlace, obj.io.interlace, io.overscan, io.pseudoHires);
+    cpu.replan();  // the vertical blank may have moved
     io.extBackground = bit(data, 6);
     updateVideoMode();
     break;

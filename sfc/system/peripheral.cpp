@@ -37,6 +37,7 @@ void Peripheral::main() {
 }
 
 void Peripheral::listThreads() {
+  cpu.replan();
   cpu.peripheralThreads.reset();
   for (Peripheral* device : connected()) {
     if (device) cpu.peripheralThreads.append(device);

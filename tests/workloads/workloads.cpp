@@ -21,6 +21,7 @@ struct Recipe {
 };
 
 const Recipe Recipes[] = {
+    {"demo", {"demo.sfc"}},
     {"heavy", {"programs/workloads/heavy.sfc"}},
     {"mode7", {"programs/workloads/mode7.sfc"}},
     {"hires", {"programs/workloads/hires.sfc"}},
