@@ -4,6 +4,7 @@
 // Whoever enters is the host, so one machine can run inside a thread of another.
 #pragma once
 
+#include <algorithm>
 #include <span>
 
 #include "emulator/thread.hpp"
@@ -90,6 +91,12 @@ struct ScheduledThread : Thread {
   // Lets the other unit catch up unless it is ahead.
   void synchronize(Thread& other) {
     if (clock() >= other.clock()) scheduler.switchTo(other);
+  }
+
+  // The length of this unit's turn: after so many cycles, and no sooner, `synchronize(other)` would switch.
+  // Nothing else runs meanwhile, so they can be stepped at once. On the way to a safe point, it is one cycle.
+  uint turn(const Thread& other) const {
+    return scheduler.synchronizing() ? 1 : std::max(1u, cyclesUntil(other.clock()));
   }
 };
 

@@ -41,6 +41,9 @@ struct Thread {
 
   void step(uint cycles) { _clock += _scalar * cycles; }
 
+  // The fewest cycles that bring the clock to a time, or past it.
+  uint cyclesUntil(uint128 time) const { return _clock < time ? (time - _clock - 1) / _scalar + 1 : 0; }
+
   // Loading expects a newly created thread, and replaces a rate or a clock that could stop time.
   void serialize(serializer& s, Lead lead = Lead::Brief);
 
