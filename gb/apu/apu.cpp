@@ -1,5 +1,7 @@
 #include "gb/apu/apu.hpp"
 
+#include <algorithm>
+
 #include "gb/cpu/cpu.hpp"
 #include "gb/system/system.hpp"
 
@@ -23,18 +25,40 @@ void APU::Enter() {
 }
 
 void APU::main() {
+  uint clocks = std::max(cyclesUntil(cpu.clock()), 1u);
+  step(clocks);
+  while (clocks) clocks -= run(clocks);
+  synchronize(cpu);
+}
+
+// Runs one clock and, up to `limit` in all, the following ones in which the timers merely count and the
+// sample stays as it is. Answers with the clocks run.
+uint APU::run(uint limit) {
   square1.run();
   square2.run();
   wave.run();
   noise.run();
   sequencer.run();
 
-  double samples[] = {sequencer.left / 32768.0, sequencer.right / 32768.0};
-  system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
+  uint steady = 0;
+  if (cycle == 0) {
+    clockFrameSequencer();
+  } else {
+    steady = std::min({limit - 1, uint(uint12::Mask - cycle), square1.steadyClocks(), square2.steadyClocks(),
+                       wave.steadyClocks(), noise.steadyClocks()});
+    square1.skip(steady);
+    square2.skip(steady);
+    wave.skip(steady);
+    noise.skip(steady);
+  }
+  cycle += 1 + steady;
+  output(1 + steady);
+  return 1 + steady;
+}
 
-  if (cycle++ == 0) clockFrameSequencer();
-  step(1);
-  synchronize(cpu);
+void APU::output(uint count) {
+  const double samples[] = {sequencer.left / 32768.0, sequencer.right / 32768.0};
+  while (count--) system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
 }
 
 void APU::clockFrameSequencer() {

@@ -3,6 +3,7 @@
 // In a Super Game Boy the samples go to the ICD2. Unlike the chip's, the sequencer does not follow DIV.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "emulator/audio.hpp"
@@ -26,6 +27,10 @@ private:
   // Every channel has five registers, NRx0 to NRx4, a timer and a length counter.
   struct Channel {
     void clockLength();
+
+    // The clocks that will pass before the one in which the timer expires; a timer at 0 stands still.
+    uint steadyClocks() const { return period ? period - 1 : ~0u; }
+    void skip(uint clocks) { period -= std::min(period, clocks); }
 
     bool enable = false;
     uint16 output = 0;
@@ -97,6 +102,7 @@ private:
 
   struct Wave : Channel {
     void run();
+    void skip(uint clocks);
     uint8 read(uint16 address);
     void write(uint16 address, uint8 data);
     void power(bool initializeLength);
@@ -157,6 +163,8 @@ private:
   // Which of its five registers, NRx0 to NRx4, an address is to its channel.
   static uint registerOf(uint16 address) { return (address - 0xff10) % 5; }
 
+  uint run(uint limit);
+  void output(uint count);
   void clockFrameSequencer();
   void powerChannels(bool initializeLength);
 

@@ -162,6 +162,11 @@ void APU::Wave::run() {
   output = enable ? patternSample >> VolumeShift[volume] : 0;
 }
 
+void APU::Wave::skip(uint clocks) {
+  Channel::skip(clocks);
+  patternHold -= std::min(patternHold, clocks);
+}
+
 // A playing channel holds the address lines of wave RAM, so the processor gets the byte being played; on the
 // monochrome chips, only at the moment when the channel fetches it.
 uint8* APU::Wave::reachPattern(uint16 address) {

@@ -11,7 +11,11 @@ CPU cpu;
 
 void CPU::Enter() {
   while (true) {
-    scheduler.synchronize();
+    if (scheduler.safePointWanted()) [[unlikely]] {
+      cpu.catchUp();
+      scheduler.synchronize();
+      cpu.planAhead();
+    }
     cpu.main();
   }
 }
@@ -39,9 +43,11 @@ void CPU::interruptTest() {
 
 bool CPU::stop() {
   if (!status.speedSwitch) return false;
+  catchUp();
   status.speedSwitch = false;
   status.speedDouble = !status.speedDouble;
   setFrequency(ClockRate << status.speedDouble);
+  planAhead();
   return true;
 }
 
@@ -49,6 +55,7 @@ void CPU::power() {
   create(Enter, ClockRate);
   LR35902::power();
   status = {};
+  countdown = {};
   std::ranges::fill(wram, 0);
   std::ranges::fill(hram, 0);
 

@@ -62,9 +62,18 @@ private:
   void interruptTest();
 
   // timing.cpp
+  void writeRegister(uint16 address, uint8 data);
   void cycleEdge();
   void step(uint clocks);
-  void tickTimer();
+  [[gnu::noinline]] void stepThroughEvents(uint clocks);
+  void catchUp();
+  [[gnu::noinline]] void catchUp(Thread& unit);
+  void countClocks();
+  void advance(uint clocks);
+  void planAhead();
+  uint clocksUntilExit() const;
+  bool shifting() const { return status.serialTransfer && status.serialClock; }
+  void tickTimer(uint ticks);
   void tickSerial();
 
   // io.cpp
@@ -74,6 +83,12 @@ private:
   void transferDMA();
   uint8 readDMA(uint16 address);
   void writeDMA(uint16 address, uint8 data);
+
+  // Clocks to the next event: from now, and from the time that the counters and the thread's clock show.
+  struct Countdown {
+    uint left = 0;
+    uint counted = 0;
+  } countdown;
 
   uint8 wram[0x8000] = {};
   uint8 hram[0x80] = {};

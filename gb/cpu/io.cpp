@@ -127,16 +127,18 @@ void CPU::startDMA(uint8 data) {
   for (; status.dmaLength; status.dmaLength -= BytesPerBurst) {
     for (uint count = 0; count < BytesPerBurst; count++) transferDMA();
     step(8 << status.speedDouble);
+    catchUp(ppu);
   }
 }
 
+// This runs on the PPU's thread, at an event: the processor is held where it stands, and plans anew after.
 void CPU::hblank() {
   if (!status.dmaMode || !status.dmaLength || ppu.line() >= PPU::Height) return;
   for (uint count = 0; count < BytesPerBurst; count++) {
     transferDMA();
     status.dmaLength--;
-    if (count % 2) step(1 << status.speedDouble);
   }
+  for (uint clocks = 8 << status.speedDouble; clocks; clocks--) advance(1);
 }
 
 void CPU::transferDMA() {

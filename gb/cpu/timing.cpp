@@ -1,3 +1,9 @@
+// Most clocks only count. The processor works out how many will pass before anything can happen that it might
+// notice, lets them go by untold, and then brings the counters and the other units up to date all at once.
+// An access that depends on them, or that they depend on, has them catch up early.
+#include <algorithm>
+#include <utility>
+
 #include "gb/apu/apu.hpp"
 #include "gb/cartridge/cartridge.hpp"
 #include "gb/cpu/cpu.hpp"
@@ -14,6 +20,11 @@ constexpr uint ClocksPerCycle = 4;
 constexpr uint16 TimerTaps[4] = {0x3ff, 0x00f, 0x03f, 0x0ff};  // 4,096, 262,144, 65,536 and 16,384 Hz
 constexpr uint16 SerialTap = 0x1ff;                            // 8,192 Hz
 
+constexpr uint16 DIV = 0xff04, TIMA = 0xff05;
+
+bool inRegisters(uint16 address) { return address >= 0xff00 && address <= 0xff7f; }
+bool inSoundRegisters(uint16 address) { return address >= 0xff10 && address <= 0xff3f; }
+
 }  // namespace
 
 void CPU::idle() {
@@ -21,14 +32,27 @@ void CPU::idle() {
   step(ClocksPerCycle);
 }
 
+// IF, LY and STAT are always up to date, since every change in them is an event.
 uint8 CPU::read(uint16 address) {
   idle();
+  if (address == DIV || address == TIMA) countClocks();
+  if (inSoundRegisters(address)) catchUp(apu);
+  if (PPU::inOAM(address)) catchUp(ppu);
   return bus.read(address);
 }
 
 void CPU::write(uint16 address, uint8 data) {
   idle();
+  if (inRegisters(address)) return writeRegister(address, data);
+  if (ppu.mayRead(address)) catchUp(ppu);
   bus.write(address, data);
+}
+
+void CPU::writeRegister(uint16 address, uint8 data) {
+  catchUp(ppu);
+  if (inSoundRegisters(address)) catchUp(apu);
+  bus.write(address, data);
+  planAhead();
 }
 
 // EI takes effect with the next opcode fetch, which is too late for that instruction's interrupt test.
@@ -39,27 +63,77 @@ void CPU::cycleEdge() {
 }
 
 void CPU::step(uint clocks) {
-  for (uint elapsed = 0; elapsed < clocks; elapsed++) {
-    if (++status.clock == 0) cartridge.second();
-    status.div++;
-    if (status.timerEnable && !(status.div & TimerTaps[status.timerClock])) tickTimer();
-    if (status.serialTransfer && status.serialClock && !(status.div & SerialTap)) tickSerial();
-
-    Thread::step(1);
-    synchronize(ppu);
-    synchronize(apu);
-  }
-
-  // The ICD2 supplies the clock, and keeps the Game Boy within a cycle of the Super Famicom.
-  if (!system.isSuperGameBoy()) return;
-  system.clocksExecuted += clocks;
-  scheduler.exit(Emulator::Scheduler::Event::Step);
+  if (clocks >= countdown.left) [[unlikely]]
+    return stepThroughEvents(clocks);
+  countdown.left -= clocks;
 }
 
-void CPU::tickTimer() {
-  if (++status.tima) return;
-  status.tima = status.tma;
-  raise(Interrupt::Timer);
+void CPU::stepThroughEvents(uint clocks) {
+  while (clocks >= countdown.left) {
+    clocks -= std::exchange(countdown.left, 0);
+    catchUp();
+    planAhead();
+  }
+  countdown.left -= clocks;
+
+  // The ICD2 supplies the clock, and keeps the Game Boy within a cycle of the Super Famicom.
+  if (!system.isSuperGameBoy() || system.clocksLeft()) return;
+  scheduler.exit(Emulator::Scheduler::Event::Step);
+  planAhead();
+}
+
+void CPU::catchUp() {
+  catchUp(ppu);
+  synchronize(apu);
+}
+
+void CPU::catchUp(Thread& unit) {
+  countClocks();
+  synchronize(unit);
+}
+
+void CPU::countClocks() { advance(std::exchange(countdown.counted, countdown.left) - countdown.left); }
+
+// The clocks may end with an event, but must not pass one.
+void CPU::advance(uint clocks) {
+  if (!clocks) return;
+  Thread::step(clocks);
+  if (system.isSuperGameBoy()) system.clocksExecuted += clocks;
+  status.clock += clocks;
+  if (status.clock == 0) cartridge.second();
+
+  uint tap = TimerTaps[status.timerClock];
+  if (status.timerEnable) tickTimer(((status.div & tap) + clocks) / (tap + 1));
+  status.div += clocks;
+  if (shifting() && !(status.div & SerialTap)) tickSerial();
+}
+
+void CPU::planAhead() {
+  countClocks();
+
+  // A DMA that reads registers must find the sound unit as it was a clock earlier.
+  uint clocks = std::max(cyclesUntil(ppu.nextEvent()), 1u);
+  if (ppu.dmaReadsRegisters() && clocks > 1) clocks--;
+
+  auto untilTick = [&](uint tap) { return tap + 1 - (status.div & tap); };
+  uint tap = TimerTaps[status.timerClock];
+  clocks = std::min<uint>(clocks, ClockRate - status.clock);
+  if (status.timerEnable) clocks = std::min(clocks, untilTick(tap) + (0xff - status.tima) * (tap + 1));
+  if (shifting()) clocks = std::min(clocks, untilTick(SerialTap));
+  if (system.isSuperGameBoy()) clocks = std::min(clocks, clocksUntilExit());
+  countdown = {clocks, clocks};
+}
+
+// A run ends with a whole machine cycle.
+uint CPU::clocksUntilExit() const {
+  uint last = system.clocksExecuted + std::max(system.clocksLeft(), 1u) - 1;
+  return (last | (ClocksPerCycle - 1)) + 1 - system.clocksExecuted;
+}
+
+void CPU::tickTimer(uint ticks) {
+  bool overflow = status.tima + ticks > 0xff;
+  status.tima = overflow ? status.tma : status.tima + ticks;
+  if (overflow) raise(Interrupt::Timer);
 }
 
 void CPU::tickSerial() {

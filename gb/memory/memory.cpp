@@ -22,11 +22,11 @@ void Memory::free() { *this = {}; }
 void Bus::power() { map(unmapped, 0x0000, 0xffff); }
 
 void Bus::map(MMIO& handler, uint16 first, uint16 last) {
-  std::fill(handlers + first, handlers + last + 1, &handler);
+  std::fill(handlers + slot(first), handlers + slot(last) + 1, &handler);
 }
 
 uint8 Bus::read(uint16 address) {
-  uint8 data = handlers[address]->readIO(address);
+  uint8 data = handlers[slot(address)]->readIO(address);
   if (!cheat) return data;
   auto replacement = cheat.find(address, data);
   return replacement ? *replacement : data;

@@ -1,4 +1,4 @@
-// The 64 KiB address space: one handler for every address, entered by each unit as it powers on.
+// The 64 KiB address space: a handler for every address, entered by each unit as it powers on.
 #pragma once
 
 #include <memory>
@@ -42,10 +42,16 @@ struct Bus {
   void map(MMIO& handler, uint16 address) { map(handler, address, address); }
 
   uint8 read(uint16 address);
-  void write(uint16 address, uint8 data) { handlers[address]->writeIO(address, data); }
+  void write(uint16 address, uint8 data) { handlers[slot(address)]->writeIO(address, data); }
 
 private:
-  MMIO* handlers[0x10000] = {};
+  // Memories come in whole pages of 256 bytes. Only the last two pages are decoded to the byte.
+  static constexpr uint FineStart = 0xfe00, Pages = FineStart >> 8;
+  static uint slot(uint16 address) {
+    return address < FineStart ? address >> 8 : Pages + address - FineStart;
+  }
+
+  MMIO* handlers[Pages + 0x10000 - FineStart] = {};
 };
 
 extern Unmapped unmapped;

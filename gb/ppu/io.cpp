@@ -4,13 +4,6 @@
 
 namespace GameBoy {
 
-namespace {
-
-bool inVRAM(uint16 address) { return address >= 0x8000 && address <= 0x9fff; }
-bool inOAM(uint16 address) { return address >= 0xfe00 && address <= 0xfe9f; }
-
-}  // namespace
-
 uint8 PPU::readIO(uint16 address) {
   if (inVRAM(address)) return vram[vramAddress(address)];
   if (inOAM(address)) return oamBusy() ? 0xff : oam[byte(address, 0)];
@@ -77,6 +70,7 @@ void PPU::writeLCDC(uint8 data) {
     status.mode = HorizontalBlank;
     status.ly = 0;
     status.lineClock = 0;
+    clocksLeft = 0;
     restart();
   }
   status.displayEnable = bit(data, 7);

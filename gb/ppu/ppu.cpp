@@ -1,6 +1,7 @@
 #include "gb/ppu/ppu.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "emulator/video.hpp"
 #include "gb/cpu/cpu.hpp"
@@ -26,7 +27,8 @@ void PPU::main() {
     visibleLine();
   } else {
     status.mode = VerticalBlank;
-    step(ClocksPerLine);
+    step(SearchClocks);  // where the last line changes its number
+    step(ClocksPerLine - SearchClocks);
   }
 
   if (++status.ly == Height) {
@@ -37,48 +39,57 @@ void PPU::main() {
 }
 
 void PPU::blankFrame() {
-  std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
+  if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
   Thread::step(ClocksPerFrame);
   synchronize(cpu);
   scheduler.exit(Emulator::Scheduler::Event::Frame);
 }
 
 void PPU::visibleLine() {
-  bool color = system.isGameBoyColor();
-
   status.mode = OAMSearch;
-  color ? scanlineCGB() : scanlineDMG();
+  system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
   step(SearchClocks);
 
   status.mode = PixelTransfer;
-  for (drawing.x = 0; drawing.x < Width; drawing.x++) {
-    color ? runCGB() : runDMG();
-    step(1);
-  }
+  step(Width);
 
   status.mode = HorizontalBlank;
   cpu.hblank();
   step(ClocksPerLine - SearchClocks - Width);
 }
 
+// No register changes between two turns of the processor, so all the clocks up to its time are one span.
 void PPU::step(uint clocks) {
-  while (clocks--) {
+  for (clocksLeft = clocks; clocksLeft;) {
+    uint count = std::clamp(cyclesUntil(cpu.clock()), 1u, clocksLeft);
+    if (status.mode == PixelTransfer) {
+      Span span{Width - clocksLeft, Width - clocksLeft + count};
+      system.isGameBoyColor() ? runCGB(span) : runDMG(span);
+    }
     stat();
-    if (status.dmaActive) stepDMA();
-    status.lineClock++;
-    Thread::step(1);
+    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    status.lineClock += count;
+    clocksLeft -= count;
+    Thread::step(count);
     synchronize(cpu);
   }
 }
 
+uint128 PPU::nextEvent() const {
+  if (statSources() != status.statLine || dmaReadsRegisters()) return clock();
+  return clock() + clocksLeft * scalar();
+}
+
 // The four sources share one line, and only its rising edge interrupts: one that is high masks the others.
 void PPU::stat() {
-  bool before = status.statLine;
-  status.statLine = (status.interruptHblank && status.mode == HorizontalBlank) ||
-                    (status.interruptVblank && status.mode == VerticalBlank) ||
-                    (status.interruptOAM && status.mode == OAMSearch) ||
-                    (status.interruptLYC && coincidence());
+  bool before = std::exchange(status.statLine, statSources());
   if (status.statLine && !before) cpu.raise(CPU::Interrupt::Stat);
+}
+
+bool PPU::statSources() const {
+  return (status.interruptHblank && status.mode == HorizontalBlank) ||
+         (status.interruptVblank && status.mode == VerticalBlank) ||
+         (status.interruptOAM && status.mode == OAMSearch) || (status.interruptLYC && coincidence());
 }
 
 // The line counter returns to 0 early in the last line.
@@ -108,12 +119,13 @@ void PPU::power() {
   create(Enter, ClockRate);
   std::ranges::fill(vram, 0);
   std::ranges::fill(oam, 0);
-  std::ranges::fill(screen, 0);
+  if (!system.isSuperGameBoy()) std::ranges::fill(screen, 0);
   bgp.write(0x00);
   for (Shades& palette : obp) palette.write(0xff);
   backgroundPalettes = objectPalettes = {};
   status = {};
   drawing = {};
+  clocksLeft = 0;
 
   bus.map(*this, 0x8000, 0x9fff);
   bus.map(*this, 0xfe00, 0xfe9f);

@@ -2,7 +2,11 @@
 // a window and up to ten objects. It also runs the OAM DMA. In a Super Game Boy the pixels go to the ICD2.
 // Unlike the chip's, its modes have fixed lengths (92, 160 and 204 clocks), it never locks the processor out
 // of video RAM, and a display that is switched on waits for the blank frame in progress to end.
+// It runs behind the processor and catches up in spans: at its own events, and before a write that it may
+// see.
 #pragma once
+
+#include <array>
 
 #include "gb/memory/memory.hpp"
 
@@ -24,14 +28,44 @@ struct PPU final : Thread, MMIO {
 
   uint8 line() const { return status.ly; }
 
+  static bool inVRAM(uint16 address) { return address >= 0x8000 && address <= 0x9fff; }
+  static bool inOAM(uint16 address) { return address >= 0xfe00 && address <= 0xfe9f; }
+
+  // The time at which it may next change its mode or its line, or raise an interrupt.
+  uint128 nextEvent() const;
+
+  // Whether it may read this byte of memory before that time.
+  bool mayRead(uint16 address) const {
+    return status.dmaActive || (inVRAM(address) && status.mode == PixelTransfer);
+  }
+
+  bool dmaReadsRegisters() const { return status.dmaActive && status.dmaBank == 0xff; }
+
 private:
   enum Mode : uint { HorizontalBlank, VerticalBlank, OAMSearch, PixelTransfer };
   static constexpr uint SearchClocks = 92;
   static constexpr uint ObjectsPerLine = 10;
   static constexpr uint VRAMBankSize = 0x2000, OAMSize = 160;
 
+  struct Pixel {
+    void serialize(serializer& s) { s(color, index, priority); }
+
+    uint16 color = 0;
+    uint8 index = 0;
+    bool priority = false;
+  };
+
+  // The pixel for each colour index.
+  using Palette = std::array<Pixel, 4>;
+
   // Four shades, by colour index.
   struct Shades {
+    Palette pixels(bool priority) const {
+      Palette result;
+      for (uint8 index = 0; index < 4; index++) result[index] = {shade[index], index, priority};
+      return result;
+    }
+
     uint8 read() const { return shade[0] | shade[1] << 2 | shade[2] << 4 | shade[3] << 6; }
     void write(uint8 data) {
       for (uint index = 0; index < 4; index++) shade[index] = data >> 2 * index;
@@ -42,8 +76,11 @@ private:
 
   // The Game Boy Color's eight palettes of four colours, behind an index and a data register.
   struct Palettes {
-    uint16 color(uint palette, uint colorIndex) const {
-      return readLittle(data + palette * 8 + colorIndex * 2, 2) & 0x7fff;
+    Palette pixels(uint palette, bool priority) const {
+      Palette result;
+      for (uint8 entry = 0; entry < 4; entry++)
+        result[entry] = {uint15(readLittle(data + palette * 8 + entry * 2, 2)), entry, priority};
+      return result;
     }
 
     uint8 readIndex() const { return increment << 7 | index; }
@@ -63,12 +100,9 @@ private:
     uint6 index;
   };
 
-  struct Pixel {
-    void serialize(serializer& s) { s(color, index, priority); }
-
-    uint16 color = 0;
-    uint8 index = 0;
-    bool priority = false;
+  // The pixels of a line from `begin` up to, but without, `end`.
+  struct Span {
+    uint begin, end;
   };
 
   // One row of a tile: bit plane 0 in the low byte of `data`, plane 1 in the high, leftmost pixel in bit 7.
@@ -92,6 +126,7 @@ private:
   void visibleLine();
   void step(uint clocks);
   void stat();
+  bool statSources() const;
   bool coincidence() const;
   void stepDMA();
 
@@ -106,14 +141,16 @@ private:
   // render.cpp
   void scanlineDMG();
   void scanlineCGB();
-  void runDMG();
-  void runCGB();
+  void runDMG(Span span);
+  void runCGB(Span span);
   void searchObjects();
-  void runLayers(bool backgroundEnable);
-  void runBackground();
-  void runWindow();
-  void runTiles(TileRow& latch, bool mapSelect, uint x, uint y);
-  void runObjects();
+  void runLayers(Span span, bool backgroundEnable);
+  void runBackground(Span span);
+  void runWindow(Span span);
+  void runTiles(Span span, TileRow& latch, bool mapSelect, uint8 x, uint y);
+  void runObjects(Span span);
+  Palette tilePalette(uint attributes) const;
+  Palette objectPalette(uint attributes) const;
   TileRow readTile(bool mapSelect, uint x, uint y) const;
   uint16 readRow(uint address, uint attributes) const;
 
@@ -144,12 +181,14 @@ private:
 
   // The line being drawn.
   struct Drawing {
-    Pixel backgroundPixel, objectPixel;
+    Pixel backgroundLayer[Width], objectLayer[Width];
+    Pixel backgroundPixel, objectPixel;  // the last of each
     Object objects[ObjectsPerLine];
     uint32 objectCount = 0;
-    uint32 x = 0;
     TileRow background, window;
   } drawing;
+
+  uint clocksLeft = 0;  // of the step in progress
 
   uint32 screen[Width * Height] = {};
 };

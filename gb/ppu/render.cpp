@@ -1,5 +1,6 @@
 // The monochrome (DMG) and colour (CGB) renderers. They fetch alike, a monochrome tile being one without
 // attributes, and differ in their palettes and in which pixel comes out on top.
+#include <algorithm>
 #include <utility>
 
 #include "gb/ppu/ppu.hpp"
@@ -37,22 +38,29 @@ void PPU::scanlineDMG() {
 // The first object in OAM has priority.
 void PPU::scanlineCGB() { searchObjects(); }
 
-void PPU::runDMG() {
-  runLayers(status.backgroundEnable);
-  const Pixel &background = drawing.backgroundPixel, &object = drawing.objectPixel;
-  bool objectOnTop = object.index && (!background.index || object.priority);
-  uint shade = objectOnTop ? object.color : background.color;
-  screen[status.ly * Width + drawing.x] = shade;
-  if (system.isSuperGameBoy()) superGameBoy->lcdOutput(shade);
+void PPU::runDMG(Span span) {
+  runLayers(span, status.backgroundEnable);
+  for (uint x = span.begin; x < span.end; x++) {
+    Pixel background = drawing.backgroundLayer[x], object = drawing.objectLayer[x];
+    bool objectOnTop = object.index && (!background.index || object.priority);
+    uint shade = objectOnTop ? object.color : background.color;
+    if (system.isSuperGameBoy()) {
+      superGameBoy->lcdOutput(shade);
+    } else {
+      screen[status.ly * Width + x] = shade;
+    }
+  }
 }
 
 // In colour, LCDC bit 0 does not hide the background: it takes away its priority.
-void PPU::runCGB() {
-  runLayers(true);
-  const Pixel &background = drawing.backgroundPixel, &object = drawing.objectPixel;
-  bool objectOnTop = object.index && (!background.index || !status.backgroundEnable ||
-                                      (!background.priority && object.priority));
-  screen[status.ly * Width + drawing.x] = objectOnTop ? object.color : background.color;
+void PPU::runCGB(Span span) {
+  runLayers(span, true);
+  for (uint x = span.begin; x < span.end; x++) {
+    Pixel background = drawing.backgroundLayer[x], object = drawing.objectLayer[x];
+    bool objectOnTop = object.index && (!background.index || !status.backgroundEnable ||
+                                        (!background.priority && object.priority));
+    screen[status.ly * Width + x] = objectOnTop ? object.color : background.color;
+  }
 }
 
 void PPU::searchObjects() {
@@ -71,49 +79,76 @@ void PPU::searchObjects() {
   }
 }
 
-void PPU::runLayers(bool backgroundEnable) {
-  drawing.backgroundPixel.color = drawing.backgroundPixel.index = 0;
-  drawing.objectPixel.color = drawing.objectPixel.index = 0;
-  if (backgroundEnable) runBackground();
-  if (status.windowEnable) runWindow();
-  if (status.objectEnable) runObjects();
-}
-
-void PPU::runBackground() {
-  uint8 x = status.scx + drawing.x, y = status.scy + status.ly;
-  runTiles(drawing.background, status.backgroundMapSelect, x, y);
-}
-
-void PPU::runWindow() {
-  uint x = drawing.x + 7 - status.wx, y = status.ly - status.wy;
-  if (x < Width && y < Height) runTiles(drawing.window, status.windowMapSelect, x, y);
-}
-
-void PPU::runTiles(TileRow& latch, bool mapSelect, uint x, uint y) {
-  if (drawing.x == 0 || x % 8 == 0) latch = readTile(mapSelect, x, y);
-  Pixel& pixel = drawing.backgroundPixel;
-  pixel.index = latch.index(x % 8);
-  if (system.isGameBoyColor()) {
-    pixel.color = backgroundPalettes.color(bits(latch.attributes, 0, 2), pixel.index);
-    pixel.priority = bit(latch.attributes, BackgroundFirst);
+void PPU::runLayers(Span span, bool backgroundEnable) {
+  Pixel *tiles = drawing.backgroundLayer, *objects = drawing.objectLayer;
+  std::fill(objects + span.begin, objects + span.end, Pixel{});
+  if (backgroundEnable) {
+    runBackground(span);
   } else {
-    pixel.color = bgp.shade[pixel.index];
+    std::fill(tiles + span.begin, tiles + span.end, Pixel{.priority = drawing.backgroundPixel.priority});
+  }
+  if (status.windowEnable) runWindow(span);
+  if (status.objectEnable) runObjects(span);
+
+  // Where there is no object, the priority of the last one lingers.
+  uint last = span.end - 1, opaque = last;
+  while (opaque > span.begin && !objects[opaque].index) opaque--;
+  bool priority = objects[opaque].index ? objects[opaque].priority : drawing.objectPixel.priority;
+  drawing.objectPixel = {objects[last].color, objects[last].index, priority};
+  drawing.backgroundPixel = tiles[last];
+}
+
+void PPU::runBackground(Span span) {
+  uint8 x = status.scx + span.begin, y = status.scy + status.ly;
+  runTiles(span, drawing.background, status.backgroundMapSelect, x, y);
+}
+
+void PPU::runWindow(Span span) {
+  int left = status.wx - 7;
+  uint y = status.ly - status.wy;
+  span = {uint(std::max<int>(span.begin, left)), std::min(span.end, left + Width)};
+  if (y < Height) runTiles(span, drawing.window, status.windowMapSelect, span.begin - left, y);
+}
+
+// `x` and `y` place the span's first pixel in the map. A span that begins within a tile has only the row that
+// was fetched last, even if the scroll registers have changed since.
+void PPU::runTiles(Span span, TileRow& latch, bool mapSelect, uint8 x, uint y) {
+  for (uint position = span.begin; position < span.end;) {
+    if (position == 0 || x % 8 == 0) latch = readTile(mapSelect, x, y);
+    TileRow row = latch;
+    Palette palette = tilePalette(row.attributes);
+    uint first = x % 8, count = std::min(8 - first, span.end - position);
+    Pixel* pixels = drawing.backgroundLayer + position;
+    for (uint column = 0; column < count; column++) pixels[column] = palette[row.index(first + column)];
+    position += count;
+    x += count;
   }
 }
 
-void PPU::runObjects() {
-  for (uint position = 0; position < drawing.objectCount; position++) {
-    const Object& object = drawing.objects[position];
-    uint x = drawing.x - object.x;
-    uint8 index = x < 8 ? object.index(x) : 0;
-    if (!index) continue;
+// From the back of the list, so that the front covers it.
+void PPU::runObjects(Span span) {
+  for (uint position = drawing.objectCount; position--;) {
+    Object object = drawing.objects[position];
+    int left = object.x;
+    int begin = std::max<int>(left, span.begin), end = std::min<int>(left + 8, span.end);
+    if (begin >= end) continue;
 
-    uint16 color = system.isGameBoyColor()
-                       ? objectPalettes.color(bits(object.attributes, 0, 2), index)
-                       : uint16(obp[bit(object.attributes, MonochromePalette)].shade[index]);
-    drawing.objectPixel = {color, index, !bit(object.attributes, BackgroundFirst)};
-    return;
+    Palette palette = objectPalette(object.attributes);
+    for (int x = begin; x < end; x++) {
+      if (uint index = object.index(x - left)) drawing.objectLayer[x] = palette[index];
+    }
   }
+}
+
+PPU::Palette PPU::tilePalette(uint attributes) const {
+  if (!system.isGameBoyColor()) return bgp.pixels(drawing.backgroundPixel.priority);
+  return backgroundPalettes.pixels(bits(attributes, 0, 2), bit(attributes, BackgroundFirst));
+}
+
+PPU::Palette PPU::objectPalette(uint attributes) const {
+  bool priority = !bit(attributes, BackgroundFirst);
+  if (!system.isGameBoyColor()) return obp[bit(attributes, MonochromePalette)].pixels(priority);
+  return objectPalettes.pixels(bits(attributes, 0, 2), priority);
 }
 
 PPU::TileRow PPU::readTile(bool mapSelect, uint x, uint y) const {

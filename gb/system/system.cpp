@@ -81,12 +81,17 @@ void System::power() {
   _powered = true;
 }
 
-void System::run() {
-  if (_powered && scheduler.enter() == Emulator::Scheduler::Event::Frame) ppu.refresh();
+void System::run(uint clocks) {
+  if (!_powered) return;
+  _clocksGranted = clocks;
+  while (scheduler.enter() == Emulator::Scheduler::Event::Frame) {
+    if (!isSuperGameBoy()) return ppu.refresh();
+  }
 }
 
 void System::runToSave() {
   if (!_powered) return;
+  _clocksGranted = 0;
   scheduler.synchronize(cpu);
   scheduler.synchronize(ppu);
   scheduler.synchronize(apu);

@@ -1,8 +1,9 @@
 // The Game Boy as a whole: its model and boot ROM, the order in which its units load, power on and save, and
 // the way into its scheduler. As a Super Game Boy it has no picture, sound or state header of its own, and
-// one `run` is one machine cycle rather than a frame.
+// one `run` lasts for the clocks that the ICD2 grants rather than for a frame.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "emulator/interface.hpp"
@@ -19,7 +20,10 @@ struct System {
   void unload();
   void init();
   void power();
-  void run();
+
+  // A Super Game Boy runs whole machine cycles, at least one, until `clocksExecuted` reaches `clocks`.
+  void run(uint clocks = 0);
+  uint clocksLeft() const { return _clocksGranted - std::min(clocksExecuted, _clocksGranted); }
 
   // Brings every thread to a safe point, where its whole state lies in its object.
   void runToSave();
@@ -50,6 +54,7 @@ private:
   Model _model = Model::GameBoy;
   bool _loaded = false;
   bool _powered = false;  // the threads exist and belong to the loaded game
+  uint _clocksGranted = 0;
   uint _serializeSize = 0;
 };
 

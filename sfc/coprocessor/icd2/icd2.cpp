@@ -28,15 +28,18 @@ void ICD2::Enter() {
   }
 }
 
+// Nothing on this side can change until the S-CPU runs again, so all the time up to its clock is one stretch.
 void ICD2::main() {
+  uint clocks = std::max(cyclesUntil(cpu.clock()), 1u);
   if (running()) {
-    GameBoy::system.run();
+    GameBoy::system.run(clocks);
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
   } else {
     // The mixer waits for every stream, so a Game Boy held in reset must still supply its silence.
     constexpr double Silence[2] = {};
-    stream->write(Silence);
-    step(ClocksPerSample);
+    uint samples = (clocks + ClocksPerSample - 1) / ClocksPerSample;
+    for (uint count = 0; count < samples; count++) stream->write(Silence);
+    step(samples * ClocksPerSample);
   }
   synchronize(cpu);
 }

@@ -1,7 +1,7 @@
 // ICD2: the Super Game Boy's bridge to the Game Boy on the same cartridge. It supplies the Game Boy's clock,
 // turns its pixels into rows of tiles, stands in for its buttons, receives the command packets that a game
 // sends over the joypad select lines, and carries its sound to the mixer.
-// Its thread runs the Game Boy's scheduler a machine cycle at a time. Its registers answer without letting
+// Its thread runs the Game Boy's scheduler up to the S-CPU's time. Its registers answer without letting
 // that thread catch up, so they can be up to a scanline behind.
 #pragma once
 
