@@ -1,4 +1,4 @@
-// tests/gb/programs/scene.asm, played through the library with the stand-in firmware.
+// The programs of tests/gb/programs, played through the library with the stand-in firmware.
 #include <gtest/gtest.h>
 
 #include "tests/support/player.hpp"
@@ -82,6 +82,18 @@ TEST_F(GameBoyGame, ContinuesIdenticallyFromAState) {
   run(5);
   expectScene(80);
   EXPECT_TRUE(saveState() == end);
+}
+
+TEST_F(GameBoyGame, ATestCartridgeFindsTheTimingsItExpects) {
+  boot(built("programs/gb/self-test.gb"), "Game.gb");
+  run(8);
+  EXPECT_EQ(frame.pixel(48 + 152, 40 + 136), 0x000000u);
+  EXPECT_EQ(frame.pixel(48 + 153, 40 + 136), 0xffffffu);
+
+  // Monochrome, without a speed switch; 1 to 4 cycles; the timer's and the serial port's requests; line 0.
+  Bytes findings = battery();
+  findings.resize(9);
+  EXPECT_EQ(findings, (Bytes{0x01, 0xff, 1, 2, 3, 4, 0x04, 0x08, 0}));
 }
 
 TEST_F(GameBoyGame, LoadsAfterASuperFamicomGame) {

@@ -16,12 +16,14 @@ endfunction()
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 set(programs ${PROJECT_BINARY_DIR}/programs/gb)
-tovik_game_boy_image(${programs}/scene.gb ${here}/programs/scene.asm 32768)
+set(game_boy_images ${programs}/color.gbc)
 tovik_game_boy_image(${programs}/color.gbc ${here}/programs/color.asm 32768)
-tovik_game_boy_image(${programs}/busy.gb ${here}/../workloads/busy.asm 32768)
-tovik_game_boy_image(${programs}/scramble.gb ${here}/../workloads/scramble.asm 32768)
-add_custom_target(game-boy-programs
-  DEPENDS ${programs}/scene.gb ${programs}/color.gbc ${programs}/busy.gb ${programs}/scramble.gb)
+foreach(source IN ITEMS programs/scene programs/self-test ../workloads/busy ../workloads/scramble)
+  cmake_path(GET source FILENAME name)
+  tovik_game_boy_image(${programs}/${name}.gb ${here}/${source}.asm 32768)
+  list(APPEND game_boy_images ${programs}/${name}.gb)
+endforeach()
+add_custom_target(game-boy-programs DEPENDS ${game_boy_images})
 
 # With these, the build's "standins" serves as a system folder in which Game Boy games can be played.
 set(standins ${PROJECT_BINARY_DIR}/standins/SGB.sfc)
