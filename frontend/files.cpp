@@ -42,6 +42,8 @@ maybe<vector<uint8>&> importedFile(uint id, const string& name) {
   return id < orvane.size() ? orvane[id].store.find(name) : nothing;
 }
 
+bool isRawImage(uint id) { return bool(importedFile(id, "manifest.tml")); }
+
 }  // namespace
 
 // A slot for which the load gave no base path is empty.
@@ -54,7 +56,7 @@ Program::Load Program::load(uint id, const string&, const string&, const string_
 
 Program::File Program::open(uint id, const string& wanted, vfs::file::mode mode, bool required) {
   // The save of a raw image has the suffix that hosts and players expect: "saves/Game." and "srm".
-  string name = wanted == "save.ram" && importedFile(id, "manifest.tml") ? "srm" : wanted;
+  string name = wanted == "save.ram" && isRawImage(id) ? "srm" : wanted;
   inform("Accessing data from %u: %s (required: %s)\n", id, name, required ? "yes" : "no");
   if (File file = openInMemory(id, name)) return file;
   return openOnDisk(id, name, mode, required);
@@ -84,7 +86,7 @@ Program::File Program::openOnDisk(uint id, const string& name, vfs::file::mode m
   if (mode == vfs::file::mode::write) {
     if (!path(id)) return {};
     inform("Trying to write file %s.\n", location);
-    return new SaveFile(path(id), name);
+    return new SaveFile(path(id), name, !isRawImage(id));
   }
 
   if (!inode::exists(location)) {

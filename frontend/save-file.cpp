@@ -35,6 +35,15 @@ string destination(string path) {
   return {};
 }
 
+// Where a name leads if no link lies on its way from the folder.
+string withoutLinks(const string& folder, const string& name) {
+  string path = realFolder(folder);
+  for (const string& part : name.split("/")) {
+    if (part && part != ".") path.append(part, "/");
+  }
+  return path.trimRight("/", 1);
+}
+
 bool namedLikeSave(const string& path) {
   string name = Location::file(path).downcase();
   return name == "srm" || name.endsWith(".srm") || name.endsWith(".ram") || name.endsWith(".sav") ||
@@ -104,8 +113,9 @@ void SaveFile::seek(int64 offset, index origin) {
 const char* SaveFile::commit() const {
   string target = destination({basePath, name});
   if (!target) return std::strerror(errno);
-  string withoutLinks(realFolder(Location::path(basePath)), Location::file(basePath), name);
-  if (target != withoutLinks && !namedLikeSave(target)) return "it is a link to something other than a save";
+  if (inGameFolder && target != withoutLinks(basePath, name) && !namedLikeSave(target)) {
+    return "it is a link to something other than a save";
+  }
   return replace(target, bytes);
 }
 

@@ -3,7 +3,7 @@
 // way, a full disk or the death of the process, the save is the old one or the new one, whole.
 //
 // Players link their saves to other places, so a symbolic link is kept and its target replaced. But a link
-// can also come with a download, so the target must itself be named like a save.
+// in a game folder can also come with its download, so there the target must itself be named like a save.
 #pragma once
 
 #include "frontend/host.hpp"
@@ -12,7 +12,8 @@
 namespace Libretro {
 
 struct SaveFile final : vfs::file {
-  SaveFile(const string& basePath, const string& name) : basePath(basePath), name(name) {}
+  SaveFile(const string& basePath, const string& name, bool inGameFolder)
+      : basePath(basePath), name(name), inGameFolder(inGameFolder) {}
   // A failure is logged.
   ~SaveFile() override;
 
@@ -28,6 +29,7 @@ private:
 
   string basePath;
   string name;
+  bool inGameFolder;
   vector<uint8> bytes;
   uint position = 0;
 };

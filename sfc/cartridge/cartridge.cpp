@@ -53,7 +53,6 @@ void Cartridge::loadCartridge(Markup::Node document) {
   if (auto node = board["rom"]) loadROM(node);
   if (auto node = board["ram"]) loadRAM(node);
   if (auto node = board["icd2"]) loadICD2(node);
-
   if (auto node = board["mcc"]) loadMCC(node);
   if (auto node = board["bsmemory"]) loadBSMemoryPack(node);
   auto slots = board.find("sufamiturbo");
@@ -61,23 +60,16 @@ void Cartridge::loadCartridge(Markup::Node document) {
   if (slots.size() > 1) loadSufamiTurbo(slots[1], sufamiturboB);
   if (auto node = board["nss"]) loadNSS(node);
   if (auto node = board["event"]) loadEvent(node);
-
   if (auto node = board["sa1"]) loadSA1(node);
-
   if (auto node = board["superfx"]) loadSuperFX(node);
-
   if (auto node = board["armdsp"]) loadARMDSP(node);
-
   if (auto node = board["hitachidsp"]) loadHitachiDSP(node);
   if (auto node = board["necdsp"]) loadNECDSP(node);
-
   if (auto node = board["epsonrtc"]) loadEpsonRTC(node);
   if (auto node = board["sharprtc"]) loadSharpRTC(node);
   if (auto node = board["spc7110"]) loadSPC7110(node);
   if (auto node = board["sdd1"]) loadSDD1(node);
-
   if (auto node = board["obc1"]) loadOBC1(node);
-
   if (auto node = board["msu1"]) loadMSU1(node);
 }
 
@@ -98,21 +90,15 @@ string Cartridge::identity() {
   }
 
   add(rom.bytes());
-
   add(sa1.rom.bytes());
-
   add(superfx.rom.bytes());
-
   add(hitachidsp.rom.bytes());
-
   add(spc7110.prom.bytes());
   add(spc7110.drom.bytes());
   add(sdd1.rom.bytes());
-
   add(armdsp.firmware());
   add(hitachidsp.firmware());
   add(necdsp.firmware());
-
   return sha256.digest();
 }
 
@@ -127,20 +113,15 @@ void Cartridge::saveCartridge(Markup::Node document) {
   if (auto node = board["ram"]) saveRAM(node);
   if (auto node = board["mcc"]) saveMCC(node);
   if (auto node = board["event"]) saveEvent(node);
-
   if (auto node = board["sa1"]) saveSA1(node);
-
   if (auto node = board["superfx"]) saveSuperFX(node);
-
   if (auto node = board["armdsp"]) saveARMDSP(node);
   if (auto node = board["hitachidsp"]) saveHitachiDSP(node);
   if (auto node = board["necdsp"]) saveNECDSP(node);
-
   if (auto node = board["epsonrtc"]) saveEpsonRTC(node);
   if (auto node = board["sharprtc"]) saveSharpRTC(node);
   if (auto node = board["spc7110"]) saveSPC7110(node);
   if (auto node = board["sdd1"]) saveSDD1(node);
-
   // Manifests may give the board a RAM of the same name, which the OBC1 hides; the later write wins.
   if (auto node = board["obc1"]) saveOBC1(node);
 }

@@ -91,9 +91,9 @@ private:
   // files.cpp
   void loadMemory(MappedRAM&, Markup::Node, Need, maybe<uint> pathID = {});
   void saveMemory(MappedRAM&, Markup::Node, maybe<uint> pathID = {});
-  void loadBytes(std::span<uint8>, Markup::Node, Need, maybe<uint> pathID = {});
-  void saveBytes(std::span<const uint8>, Markup::Node, maybe<uint> pathID = {});
-  File openSave(Markup::Node, maybe<uint> pathID = {});
+  void loadBytes(std::span<uint8>, Markup::Node, Need, maybe<uint> pathID);
+  void saveBytes(std::span<const uint8>, Markup::Node, maybe<uint> pathID);
+  File openSave(Markup::Node, maybe<uint> pathID);
   bool readOnlyFile(const string& name) const;
   bool batteryFile(const string& name) const;
 
@@ -114,27 +114,21 @@ private:
   void loadRAM(Markup::Node);
   void saveRAM(Markup::Node);
   void loadICD2(Markup::Node);
-
   void loadMCC(Markup::Node);
   void saveMCC(Markup::Node);
   void loadNSS(Markup::Node);
   void loadEvent(Markup::Node);
   void saveEvent(Markup::Node);
-
   void loadSA1(Markup::Node);
   void saveSA1(Markup::Node);
-
   void loadSuperFX(Markup::Node);
   void saveSuperFX(Markup::Node);
-
   void loadSPC7110(Markup::Node);
   void saveSPC7110(Markup::Node);
   void loadSDD1(Markup::Node);
   void saveSDD1(Markup::Node);
-
   void loadOBC1(Markup::Node);
   void saveOBC1(Markup::Node);
-
   void loadMSU1(Markup::Node);
 
   // slots.cpp
@@ -154,7 +148,6 @@ private:
   void saveNECDSP(Markup::Node);
   template <typename Word, size_t Size>
   void loadWords(std::array<Word, Size>&, uint count, Markup::Node, Need);
-
   void loadEpsonRTC(Markup::Node);
   void saveEpsonRTC(Markup::Node);
   void loadSharpRTC(Markup::Node);

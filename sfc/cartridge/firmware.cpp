@@ -4,15 +4,18 @@
 
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
+#include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
 #include "sfc/coprocessor/hitachidsp/hitachidsp.hpp"
 #include "sfc/coprocessor/necdsp/necdsp.hpp"
-#include "sfc/memory/words.hpp"
-#include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
 #include "sfc/coprocessor/sharprtc/sharprtc.hpp"
+#include "sfc/memory/words.hpp"
 
 namespace SuperFamicom {
 
 namespace {
+
+// Like the manifest, these files lie under the path id that the platform was asked for, whatever it answered.
+constexpr uint Folder = ID::SuperFamicom;
 
 // Real boards run at 8 to 20 MHz. Far below these bounds, the Cx4's longest DMA would overflow its
 // clock; far above them, a frame would take minutes.
@@ -29,7 +32,7 @@ uint dspFrequency(Markup::Node node, uint usual) {
 template <typename Word, size_t Size>
 void Cartridge::loadWords(std::array<Word, Size>& memory, uint count, Markup::Node node, Need need) {
   memory = {};
-  auto file = open(node["name"].text(), need);
+  auto file = open(node["name"].text(), need, Folder);
   if (!file) return;
   for (Word& word : std::span(memory).first(count)) {
     for (uint index = 0; index < BytesPerWord<Word>; index++) setByte(word, index, file->read());
@@ -38,15 +41,15 @@ void Cartridge::loadWords(std::array<Word, Size>& memory, uint count, Markup::No
 
 void Cartridge::loadARMDSP(Markup::Node node) {
   has.ARMDSP = true;
-  loadBytes(armdsp.programROM, node["prom"], Required);
-  loadBytes(armdsp.dataROM, node["drom"], Required);
-  loadBytes(armdsp.programRAM, node["ram"], Optional);
+  loadBytes(armdsp.programROM, node["prom"], Required, Folder);
+  loadBytes(armdsp.dataROM, node["drom"], Required, Folder);
+  loadBytes(armdsp.programRAM, node["ram"], Optional, Folder);
   loadMaps(node, {&ArmDSP::read, &armdsp}, {&ArmDSP::write, &armdsp});
 }
 
 // Manifests give this work RAM the same file as the battery RAM, which holds the player's progress.
 void Cartridge::saveARMDSP(Markup::Node node) {
-  if (!batteryFile(node["ram/name"].text())) saveBytes(armdsp.programRAM, node["ram"]);
+  if (!batteryFile(node["ram/name"].text())) saveBytes(armdsp.programRAM, node["ram"], Folder);
 }
 
 void Cartridge::loadHitachiDSP(Markup::Node node) {
@@ -64,7 +67,7 @@ void Cartridge::loadHitachiDSP(Markup::Node node) {
 
 void Cartridge::saveHitachiDSP(Markup::Node node) {
   saveMemory(hitachidsp.ram, node["ram"]);
-  saveBytes(hitachidsp.dataRAM, node["dram"]);
+  saveBytes(hitachidsp.dataRAM, node["dram"], Folder);
 }
 
 void Cartridge::loadNECDSP(Markup::Node node) {
@@ -83,14 +86,14 @@ void Cartridge::loadNECDSP(Markup::Node node) {
 void Cartridge::saveNECDSP(Markup::Node node) {
   vector<uint8> image;
   appendWords(image, std::span(necdsp.dataRAM).first(necdsp.dataRAMWords()));
-  saveBytes(image, node["dram"]);
+  saveBytes(image, node["dram"], Folder);
 }
 
 // A file that is cut short holds no time.
 void Cartridge::loadClock(auto& clock, Markup::Node node) {
   clock.initialize();
   ClockImage image;
-  auto file = open(node["name"].text(), Optional);
+  auto file = open(node["name"].text(), Optional, Folder);
   if (!file || file->size() < image.bytes.size()) return;
   file->read(image.bytes.data(), image.bytes.size());
   clock.load(image);
@@ -99,7 +102,7 @@ void Cartridge::loadClock(auto& clock, Markup::Node node) {
 void Cartridge::saveClock(const auto& clock, Markup::Node node) {
   ClockImage image;
   clock.save(image);
-  saveBytes(image.bytes, node);
+  saveBytes(image.bytes, node, Folder);
 }
 
 void Cartridge::loadEpsonRTC(Markup::Node node) {

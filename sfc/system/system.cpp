@@ -53,9 +53,7 @@ bool System::loadUnits() {
     information.cpuFrequency = PalFrequency;
   }
   if (cartridge.has.ICD2 && !icd2.load()) return false;
-
   if (cartridge.has.BSMemorySlot) bsmemory.load();
-
   return true;
 }
 

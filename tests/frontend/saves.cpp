@@ -73,13 +73,13 @@ TEST_F(Saves, AWriterKilledHalfwayKeepsTheOldOne) {
 
 TEST_F(Saves, ALinkedOneStaysLinkedEvenBeforeItExists) {
   disk.write("cloud/other", "");
-  fs::create_symlink("../cloud/Mine.srm", disk.path("saves/Game.srm"));
+  fs::create_symlink("../cloud/Mine", disk.path("saves/Game.srm"));
   play();
   unload();
-  uint8 first = starts("cloud/Mine.srm");
+  uint8 first = starts("cloud/Mine");
   play();
   unload();
-  EXPECT_EQ(starts("cloud/Mine.srm"), uint8(first + 1));
+  EXPECT_EQ(starts("cloud/Mine"), uint8(first + 1));
   EXPECT_TRUE(fs::is_symlink(disk.path("saves/Game.srm")));
 }
 
@@ -96,6 +96,14 @@ TEST_F(Saves, ADownloadedLinkCannotReachOtherFiles) {
     EXPECT_EQ(disk.readText("home/.profile"), "mine") << name;
     EXPECT_NE(errors, "") << name;
   }
+}
+
+TEST_F(Saves, AManifestMayGiveThemAnyNameInsideTheFolder) {
+  disk.write("games/Game.sfc/program.rom", Probe::image());
+  std::string manifest = Probe::Manifest;
+  boot(bytesOf(manifest.replace(manifest.find("save.ram"), 8, "./battery.bin")), "Game.sfc/manifest.tml");
+  unload();
+  EXPECT_EQ(disk.read("games/Game.sfc/battery.bin").size(), Probe::SaveSize);
 }
 
 TEST_F(Saves, APipeIsNeitherWaitedForNorReplaced) {

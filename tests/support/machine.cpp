@@ -160,7 +160,7 @@ shared_pointer<vfs::file> Machine::open(uint id, const string& name, vfs::file::
 
 Machine::Load Machine::load(uint id, const string&, const string&, const string_vector& options) {
   if (!folders.contains(id)) return {};
-  return {id, options ? options.first() : string{}};
+  return {answers.contains(id) ? answers[id] : id, options ? options.first() : string{}};
 }
 
 void Machine::videoRefresh(const uint32* data, uint, uint width, uint height) {

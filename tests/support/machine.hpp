@@ -59,6 +59,7 @@ struct Machine : Emulator::Platform {
 
   SuperFamicom::Interface interface;
   std::map<uint, Folder> folders;  // by path id; a medium is present if its folder is
+  std::map<uint, uint> answers;    // the path id that a medium is given, if not the one asked for
   std::set<std::string> written;   // the names of the files opened for writing
   std::vector<uint32> frame;
   uint frames = 0;

@@ -42,31 +42,29 @@ void MCC::write(uint24 address, uint8 data) {
   if (index == Commit && bit(data, 7)) commit();
 }
 
-uint8 MCC::mcuRead(uint24 address, uint8 data) {
-  auto [memory, offset] = decode(busAddress(address));
-  return memory ? memory->read(mirror(offset, memory->size()), data) : 0;
-}
-
-void MCC::mcuWrite(uint24 address, uint8 data) {
-  auto [memory, offset] = decode(busAddress(address));
-  if (memory) memory->write(mirror(offset, memory->size()), data);
-}
-
-MCC::Target MCC::decode(uint24 address) {
-  if (!bit(address, 22) && !bit(address, 15)) return {};
+uint8 MCC::mcuAccess(bool write, uint24 address, uint8 data) {
+  address = busAddress(address);
+  if (!bit(address, 22) && !bit(address, 15)) return 0;
   uint loRomOffset = reduce(address, 0x8000);
   auto inBanks = [bank = byte(address, 2)](uint first, uint last) { return bank >= first && bank <= last; };
+  auto access = [&](Memory& memory, uint offset) { return memoryAccess(write, memory, offset, data); };
 
-  if (inBanks(0x00, 0x1f) && w[RomAt00]) return {&rom, loRomOffset & 0xfffff};
-  if (inBanks(0x80, 0x9f) && w[RomAt80]) return {&rom, loRomOffset & 0xfffff};
-  if (inBanks(0x40, 0x4f) && !w[NoPsramAt40]) return {&psram, address & 0xfffff};
-  if (inBanks(0x50, 0x5f) && !w[NoPsramAt50]) return {&psram, address & 0xfffff};
-  if (inBanks(0x60, 0x6f) && w[PsramAt60]) return {&psram, address & 0xfffff};
-  if (inBanks(0x70, 0x77)) return {&psram, address & 0x7ffff};
+  if (inBanks(0x00, 0x1f) && w[RomAt00]) return access(rom, loRomOffset & 0xfffff);
+  if (inBanks(0x80, 0x9f) && w[RomAt80]) return access(rom, loRomOffset & 0xfffff);
+  if (inBanks(0x40, 0x4f) && !w[NoPsramAt40]) return access(psram, address & 0xfffff);
+  if (inBanks(0x50, 0x5f) && !w[NoPsramAt50]) return access(psram, address & 0xfffff);
+  if (inBanks(0x60, 0x6f) && w[PsramAt60]) return access(psram, address & 0xfffff);
+  if (inBanks(0x70, 0x77)) return access(psram, address & 0x7ffff);
 
   uint offset = w[LinearPack] ? address & 0x7fffff : loRomOffset & 0x3fffff;
-  if (w[PsramForPack]) return {&psram, offset};
-  return {&bsmemory, offset};
+  return w[PsramForPack] ? access(psram, offset) : access(bsmemory, offset);
+}
+
+uint8 MCC::memoryAccess(bool write, Memory& memory, uint24 address, uint8 data) {
+  address = mirror(address, memory.size());
+  if (!write) return memory.read(address, data);
+  memory.write(address, data);
+  return data;
 }
 
 }  // namespace SuperFamicom

@@ -17,8 +17,8 @@ struct MCC {
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);
-  uint8 mcuRead(uint24 address, uint8 data);
-  void mcuWrite(uint24 address, uint8 data);
+  uint8 mcuRead(uint24 address, uint8 data) { return mcuAccess(false, address, data); }
+  void mcuWrite(uint24 address, uint8 data) { mcuAccess(true, address, data); }
 
   MappedRAM rom;
   MappedRAM psram;
@@ -35,13 +35,9 @@ private:
     Commit = 0xe,
   };
 
-  struct Target {
-    Memory* memory = nullptr;
-    uint24 offset = 0;
-  };
-
   void commit();
-  Target decode(uint24 address);
+  uint8 mcuAccess(bool write, uint24 address, uint8 data);
+  static uint8 memoryAccess(bool write, Memory&, uint24 address, uint8 data);
 
   std::array<uint8, 16> r{};  // as written
   std::array<bool, 16> w{};   // as committed

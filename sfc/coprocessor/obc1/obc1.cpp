@@ -6,8 +6,8 @@ OBC1 obc1;
 
 // The registers are kept in the RAM too, and so by its battery.
 void OBC1::power() {
-  selectTable(ram.readMirrored(0x1ff5, 0));
-  selectObject(ram.readMirrored(0x1ff6, 0));
+  selectTable(ramRead(0x1ff5));
+  selectObject(ramRead(0x1ff6));
 }
 
 void OBC1::serialize(serializer& s) {
@@ -17,13 +17,13 @@ void OBC1::serialize(serializer& s) {
   shift &= 6;
 }
 
-uint8 OBC1::read(uint24 offset, uint8 data) { return ram.readMirrored(locate(offset), data); }
+uint8 OBC1::read(uint24 offset, uint8 data) { return ramRead(locate(offset), data); }
 
 void OBC1::write(uint24 offset, uint8 data) {
   uint13 target = locate(offset);
   switch (uint13(offset)) {
   case 0x1ff4: {
-    uint8 fourObjects = ram.readMirrored(target, 0);
+    uint8 fourObjects = ramRead(target);
     setBits(fourObjects, shift, shift + 1, data);
     data = fourObjects;
     break;
@@ -31,7 +31,7 @@ void OBC1::write(uint24 offset, uint8 data) {
   case 0x1ff5: selectTable(data); break;
   case 0x1ff6: selectObject(data); break;
   }
-  ram.writeMirrored(target, data);
+  ramWrite(target, data);
 }
 
 void OBC1::selectTable(uint8 data) { base = bit(data, 0) ? LowTable : HighTable; }

@@ -20,6 +20,8 @@ private:
   static constexpr uint16 LowTable = 0x1800;
   static constexpr uint16 HighTable = 0x1c00;
 
+  uint8 ramRead(uint13 offset, uint8 data = 0) { return ram.readMirrored(offset, data); }
+  void ramWrite(uint13 offset, uint8 data) { ram.writeMirrored(offset, data); }
   void selectTable(uint8 data);
   void selectObject(uint8 data);
   uint13 locate(uint13 offset) const;

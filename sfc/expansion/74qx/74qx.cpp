@@ -7,7 +7,6 @@
 #include "kesl/file.hpp"
 #include "kesl/path.hpp"
 #include "sfc/cpu/cpu.hpp"
-#include "sfc/expansion/74qx/plug-in.h"
 #include "sfc/memory/bus.hpp"
 
 namespace SuperFamicom {
@@ -51,37 +50,56 @@ void S74QX::loadFiles() {
   auto program = file::read(string{folder, "74qx.rom"});
   std::copy_n(program.begin(), std::min<uint>(program.size(), bootRam.size()), bootRam.begin());
   library.open(string{folder, "74qx.so"});
+  initEntry = reinterpret_cast<decltype(&qx_init)>(library.sym("qx_init"));
+  mainEntry = reinterpret_cast<decltype(&qx_main)>(library.sym("qx_main"));
 }
 
 void S74QX::main() {
-  if (auto initEntry = reinterpret_cast<decltype(&qx_init)>(library.sym("qx_init"))) {
-    auto quit = [] { return after(1), false; };
-    auto usleep = [](uint32 microseconds) { after(uint64(microseconds) * (Frequency / 1'000'000)); };
-    auto readable = [] { return after(1).snesQueue.readable(); };
-    auto writable = [] { return after(1).linkQueue.writable(); };
-    auto read = [] { return after(1).snesQueue.read(0); };
-    auto write = [](uint8 data) { after(1).linkQueue.write(data); };
-    initEntry(quit, usleep, readable, writable, read, write);
+  if (initEntry) {
+    initEntry({&S74QX::quit, this}, {&S74QX::usleep, this}, {&S74QX::readable, this},
+              {&S74QX::writable, this}, {&S74QX::receive, this}, {&S74QX::send, this});
   }
-  if (auto mainEntry = reinterpret_cast<decltype(&qx_main)>(library.sym("qx_main"))) {
-    char* arguments[] = {nullptr};
-    mainEntry(0, arguments);
-  }
-  while (true) after(Frequency);
+  if (mainEntry) mainEntry({});
+  while (true) wait(Frequency);
 }
 
 // A clock holds only two seconds, so a longer wait goes by one at a time. The thread never comes back to the
 // top of its loop; as nothing of the device is saved, every wait is a safe point instead.
-S74QX& S74QX::after(uint64 cycles) {
-  auto& self = static_cast<S74QX&>(*expansionPort.device);
+void S74QX::wait(uint64 cycles) {
   do {
     uint slice = std::min<uint64>(cycles, Frequency);
     cycles -= slice;
-    self.step(slice);
-    self.synchronize(cpu);
+    step(slice);
+    synchronize(cpu);
     scheduler.synchronize();
   } while (cycles);
-  return self;
+}
+
+bool S74QX::quit() {
+  wait(1);
+  return false;
+}
+
+void S74QX::usleep(uint32 microseconds) { wait(uint64(microseconds) * (Frequency / 1'000'000)); }
+
+bool S74QX::readable() {
+  wait(1);
+  return snesQueue.readable();
+}
+
+bool S74QX::writable() {
+  wait(1);
+  return linkQueue.writable();
+}
+
+uint8 S74QX::receive() {
+  wait(1);
+  return snesQueue.read(0);
+}
+
+void S74QX::send(uint8 data) {
+  wait(1);
+  linkQueue.write(data);
 }
 
 uint8 S74QX::read(uint24 address, uint8 data) {

@@ -1,4 +1,4 @@
-// 74qx: a link between the console and a plug-in on the host (see plug-in.h), which runs on the device's
+// 74qx: a link between the console and a plug-in on the host (see plug-in.hpp), which runs on the device's
 // thread. The S-CPU sees a status register at 21FE, both queues at 21FF and a boot program at 2184-21FD. The
 // device answers the first fetch of the reset vector with that program's address, so that it runs before the
 // game.
@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "kesl/library.hpp"
+#include "sfc/expansion/74qx/plug-in.hpp"
 #include "sfc/expansion/expansion.hpp"
 
 namespace SuperFamicom {
@@ -33,15 +34,24 @@ private:
     std::deque<uint8> bytes;
   };
 
-  // The connected device, once that many of its cycles have passed.
-  static S74QX& after(uint64 cycles);
   void loadFiles();
+  void wait(uint64 cycles);
   uint8 status() const;
+
+  // The plug-in's callbacks.
+  bool quit();
+  void usleep(uint32 microseconds);
+  bool readable();
+  bool writable();
+  uint8 receive();
+  void send(uint8 data);
 
   bool booted = false;
   std::array<uint8, 2> resetVector{};  // the cartridge's own
   std::array<uint8, 122> bootRam{};
   kesl::library library;
+  function<decltype(qx_init)> initEntry;
+  function<decltype(qx_main)> mainEntry;
   Queue snesQueue;  // from the S-CPU
   Queue linkQueue;  // from the plug-in
 };

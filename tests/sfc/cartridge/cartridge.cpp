@@ -80,3 +80,17 @@ TEST(Cartridge, IsKnownByTheDigestOfItsRom) {
                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_STREQ(machine.interface.title().data(), "Three Letters");
 }
+
+TEST(Cartridge, MemoriesFollowTheAnsweredPathButFirmwareAndClocksStayWithTheManifest) {
+  Folder folder = withRam("name=save.ram size=16",
+                          "  necdsp\n    prom name=p.rom\n    drom name=d.rom\n"
+                          "  sharprtc\n    ram name=rtc.ram\n");
+  Machine machine;
+  machine.answers[1] = 7;
+  machine.folders[7].insert(folder.extract("program.rom"));
+  folder["p.rom"] = folder["d.rom"] = {0};
+  ASSERT_TRUE(machine.load(folder));
+  machine.interface.unload();
+  EXPECT_TRUE(machine.folders[7].contains("save.ram"));
+  EXPECT_TRUE(machine.folders[1].contains("rtc.ram"));
+}
