@@ -24,41 +24,32 @@ void APU::Enter() {
   }
 }
 
+// Between two register accesses only the frame sequencer changes a channel's settings, so the clocks up to
+// either can be run as one batch, a channel at a time.
 void APU::main() {
-  uint clocks = std::max(cyclesUntil(cpu.clock()), 1u);
+  uint clocks = turn(cpu);
   step(clocks);
-  while (clocks) clocks -= run(clocks);
+  while (clocks) {
+    uint count = std::min({clocks, BatchSize, uint12(-cycle) + 1u});
+    run(count);
+    clocks -= count;
+    cycle += count;
+    if (cycle == 1) clockFrameSequencer();
+  }
   synchronize(cpu);
 }
 
-// Runs one clock and, up to `limit` in all, the following ones in which the timers merely count and the
-// sample stays as it is. Answers with the clocks run.
-uint APU::run(uint limit) {
-  square1.run();
-  square2.run();
-  wave.run();
-  noise.run();
-  sequencer.run();
+void APU::run(uint clocks) {
+  square1.run({batch.levels[0], clocks});
+  square2.run({batch.levels[1], clocks});
+  wave.run({batch.levels[2], clocks});
+  noise.run({batch.levels[3], clocks});
+  sequencer.run(batch, clocks);
 
-  uint steady = 0;
-  if (cycle == 0) {
-    clockFrameSequencer();
-  } else {
-    steady = std::min({limit - 1, uint(uint12::Mask - cycle), square1.steadyClocks(), square2.steadyClocks(),
-                       wave.steadyClocks(), noise.steadyClocks()});
-    square1.skip(steady);
-    square2.skip(steady);
-    wave.skip(steady);
-    noise.skip(steady);
+  for (uint clock = 0; clock < clocks; clock++) {
+    const double samples[] = {batch.left[clock] / 32768.0, batch.right[clock] / 32768.0};
+    system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
   }
-  cycle += 1 + steady;
-  output(1 + steady);
-  return 1 + steady;
-}
-
-void APU::output(uint count) {
-  const double samples[] = {sequencer.left / 32768.0, sequencer.right / 32768.0};
-  while (count--) system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
 }
 
 void APU::clockFrameSequencer() {

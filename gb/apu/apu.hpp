@@ -3,8 +3,8 @@
 // In a Super Game Boy the samples go to the ICD2. Unlike the chip's, the sequencer does not follow DIV.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <span>
 
 #include "emulator/audio.hpp"
 #include "gb/memory/memory.hpp"
@@ -24,19 +24,25 @@ struct APU final : Thread, MMIO {
   static shared_pointer<Emulator::Stream> createStream(double frequency);
 
 private:
+  static constexpr uint BatchSize = 128;
+
+  // What the four channels, and then the mixer, put out at each of a number of clocks.
+  struct Batch {
+    int16 levels[4][BatchSize];
+    int16 left[BatchSize], right[BatchSize];
+  };
+
+  using Levels = std::span<int16>;
+
   // Every channel has five registers, NRx0 to NRx4, a timer and a length counter.
   struct Channel {
     void clockLength();
-
-    // The clocks that will pass before the one in which the timer expires; a timer at 0 stands still.
-    uint steadyClocks() const { return period ? period - 1 : ~0u; }
-    void skip(uint clocks) { period -= std::min(period, clocks); }
 
     bool enable = false;
     uint16 output = 0;
 
   protected:
-    bool timerExpires() { return period && --period == 0; }
+    void runTimer(Levels levels, auto expire, auto level);
     uint8 readControl() const { return counter << 6 | 0xbf; }
     bool writeControl(uint8 data, uint fullLength);
 
@@ -64,7 +70,7 @@ private:
   };
 
   struct Square2 : EnvelopeChannel {
-    void run();
+    void run(Levels levels);
     uint8 read(uint16 address) const;
     void write(uint16 address, uint8 data);
     void power(bool initializeLength);
@@ -101,8 +107,7 @@ private:
   };
 
   struct Wave : Channel {
-    void run();
-    void skip(uint clocks);
+    void run(Levels levels);
     uint8 read(uint16 address);
     void write(uint16 address, uint8 data);
     void power(bool initializeLength);
@@ -126,7 +131,7 @@ private:
   };
 
   struct Noise : EnvelopeChannel {
-    void run();
+    void run(Levels levels);
     uint8 read(uint16 address) const;
     void write(uint16 address, uint8 data);
     void power(bool initializeLength);
@@ -143,7 +148,7 @@ private:
 
   // The master registers, NR50 to NR52, and the mixer that they control.
   struct Sequencer {
-    void run();
+    void run(Batch& batch, uint clocks);
     uint8 read(uint16 address) const;
     void write(uint16 address, uint8 data);
     void power() { *this = {}; }
@@ -163,8 +168,7 @@ private:
   // Which of its five registers, NRx0 to NRx4, an address is to its channel.
   static uint registerOf(uint16 address) { return (address - 0xff10) % 5; }
 
-  uint run(uint limit);
-  void output(uint count);
+  void run(uint clocks);
   void clockFrameSequencer();
   void powerChannels(bool initializeLength);
 
@@ -175,6 +179,7 @@ private:
   Wave wave;
   Noise noise;
   Sequencer sequencer;
+  Batch batch{};
 
   uint3 phase;   // the frame sequencer's next step
   uint12 cycle;  // clocks since its last

@@ -6,6 +6,23 @@
 
 namespace GameBoy {
 
+// A channel's level changes only when its timer expires; a timer at 0 stands still. `expire` reloads the
+// timer, and is told how many of the clocks are still to come.
+void APU::Channel::runTimer(Levels levels, auto expire, auto level) {
+  int16* next = levels.data();
+  uint clocks = levels.size();
+  int16 current = level();
+  while (period && period <= clocks) {
+    next = std::fill_n(next, period - 1, current);
+    clocks -= period;
+    expire(clocks);
+    *next++ = current = level();
+  }
+  std::fill_n(next, clocks, current);
+  if (period) period -= clocks;
+  output = current;
+}
+
 void APU::Channel::clockLength() {
   if (counter && length && --length == 0) enable = false;
 }
@@ -41,14 +58,14 @@ void APU::EnvelopeChannel::trigger() {
   volume = envelopeVolume;
 }
 
-void APU::Square2::run() {
+void APU::Square2::run(Levels levels) {
   // High for one, two, four and six of the eight steps; step 0 is bit 0.
   static constexpr uint8 Waveforms[4] = {0b01000000, 0b11000000, 0b11110000, 0b00111111};
-  if (timerExpires()) {
+  auto expire = [&](uint) {
     reloadPeriod();
     dutyOutput = bit(Waveforms[duty], ++phase);
-  }
-  output = enable && dutyOutput ? +volume : 0;
+  };
+  runTimer(levels, expire, [&] { return (enable && dutyOutput) * volume; });
 }
 
 uint8 APU::Square2::read(uint16 address) const {
@@ -151,20 +168,15 @@ void APU::Square1::serialize(serializer& s) {
   frequencyShadow &= uint11::Mask;
 }
 
-void APU::Wave::run() {
+void APU::Wave::run(Levels levels) {
   static constexpr uint8 VolumeShift[4] = {4, 0, 1, 2};
-  if (patternHold) patternHold--;
-  if (timerExpires()) {
+  patternHold -= std::min<uint>(patternHold, levels.size());
+  auto expire = [&](uint clocksLeft) {
     period = 2048 - frequency;
     patternSample = getPattern(++patternOffset);
-    patternHold = 1;
-  }
-  output = enable ? patternSample >> VolumeShift[volume] : 0;
-}
-
-void APU::Wave::skip(uint clocks) {
-  Channel::skip(clocks);
-  patternHold -= std::min(patternHold, clocks);
+    patternHold = clocksLeft == 0;
+  };
+  runTimer(levels, expire, [&] { return enable ? patternSample >> VolumeShift[volume] : 0; });
 }
 
 // A playing channel holds the address lines of wave RAM, so the processor gets the byte being played; on the
@@ -236,13 +248,13 @@ void APU::Wave::serialize(serializer& s) {
   s(output, length, period, patternOffset, patternSample, patternHold);
 }
 
-void APU::Noise::run() {
-  if (timerExpires()) {
+void APU::Noise::run(Levels levels) {
+  auto expire = [&](uint) {
     period = getPeriod();
     // The prescaler has no taps for shifts of 14 and 15.
     if (frequency <= 13) lfsr = lfsr >> 1 ^ (bit(lfsr, 0) ^ bit(lfsr, 1)) << (narrow ? 6 : 14);
-  }
-  output = enable && !bit(lfsr, 0) ? +volume : 0;
+  };
+  runTimer(levels, expire, [&] { return (enable & !bit(lfsr, 0)) * volume; });
 }
 
 uint8 APU::Noise::read(uint16 address) const {

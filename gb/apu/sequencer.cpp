@@ -3,22 +3,20 @@
 
 namespace GameBoy {
 
-void APU::Sequencer::run() {
-  if (!enable) {
-    center = left = right = 0;
-    return;
-  }
-
-  // A converter's level 0 is its lowest voltage, not its middle: silence is a constant negative level.
-  const int outputs[] = {apu.square1.output, apu.square2.output, apu.wave.output, apu.noise.output};
-  auto mix = [&](uint channels, int volume) {
-    int sum = 0;
-    for (uint index = 0; index < 4; index++) sum += bit(channels, index) ? outputs[index] : 0;
-    return (sum * 512 - 16384) * (volume + 1) / 16;
+// A converter's level 0 is its lowest voltage, not its middle: silence is a constant negative level.
+void APU::Sequencer::run(Batch& batch, uint clocks) {
+  auto mix = [&](uint clock, uint channels, uint volume) -> int16 {
+    int16 sum = -32, gain = enable * (volume + 1) * 32;
+    for (uint index = 0; index < 4; index++) sum += bit(channels, index) * batch.levels[index][clock];
+    return sum * gain;
   };
-  center = mix(0b1111, 7);
-  left = mix(routing >> 4, leftVolume);
-  right = mix(routing, rightVolume);
+  for (uint clock = 0; clock < clocks; clock++) {
+    batch.left[clock] = mix(clock, routing >> 4, leftVolume);
+    batch.right[clock] = mix(clock, routing, rightVolume);
+  }
+  center = mix(clocks - 1, 0b1111, 7);
+  left = batch.left[clocks - 1];
+  right = batch.right[clocks - 1];
 }
 
 uint8 APU::Sequencer::read(uint16 address) const {

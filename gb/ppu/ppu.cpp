@@ -61,7 +61,7 @@ void PPU::visibleLine() {
 // No register changes between two turns of the processor, so all the clocks up to its time are one span.
 void PPU::step(uint clocks) {
   for (clocksLeft = clocks; clocksLeft;) {
-    uint count = std::clamp(cyclesUntil(cpu.clock()), 1u, clocksLeft);
+    uint count = std::min(turn(cpu), clocksLeft);
     if (status.mode == PixelTransfer) {
       Span span{Width - clocksLeft, Width - clocksLeft + count};
       system.isGameBoyColor() ? runCGB(span) : runDMG(span);
@@ -76,8 +76,9 @@ void PPU::step(uint clocks) {
 }
 
 uint128 PPU::nextEvent() const {
-  if (statSources() != status.statLine || dmaReadsRegisters()) return clock();
-  return clock() + clocksLeft * scalar();
+  uint clocks = statSources() == status.statLine ? clocksLeft : 0;
+  if (dmaReadsRegisters()) clocks = std::min(clocks, -status.dmaClock % clocksPerDMACycle());
+  return clock() + clocks * scalar();
 }
 
 // The four sources share one line, and only its rising edge interrupts: one that is high masks the others.
@@ -98,12 +99,13 @@ bool PPU::coincidence() const {
   return status.lyc == (wrapped ? 0 : status.ly);
 }
 
+uint PPU::clocksPerDMACycle() const { return cpu.status.speedDouble ? 2 : 4; }
+
 // One processor cycle to start, one for each byte, and one to let go of the bus.
 void PPU::stepDMA() {
-  uint clocksPerCycle = cpu.status.speedDouble ? 2 : 4;
   uint clock = status.dmaClock++;
-  uint cycle = clock / clocksPerCycle;
-  if (clock % clocksPerCycle || cycle == 0) return;
+  uint cycle = clock / clocksPerDMACycle();
+  if (clock % clocksPerDMACycle() || cycle == 0) return;
   if (cycle <= OAMSize) {
     oam[cycle - 1] = bus.read(status.dmaBank << 8 | (cycle - 1));
   } else {

@@ -31,7 +31,7 @@ struct PPU final : Thread, MMIO {
   static bool inVRAM(uint16 address) { return address >= 0x8000 && address <= 0x9fff; }
   static bool inOAM(uint16 address) { return address >= 0xfe00 && address <= 0xfe9f; }
 
-  // The time at which it may next change its mode or its line, or raise an interrupt.
+  // The time at which it may next change its mode or its line, raise an interrupt or read a register.
   uint128 nextEvent() const;
 
   // Whether it may read this byte of memory before that time.
@@ -128,6 +128,7 @@ private:
   void stat();
   bool statSources() const;
   bool coincidence() const;
+  uint clocksPerDMACycle() const;
   void stepDMA();
 
   // io.cpp

@@ -30,7 +30,7 @@ void ICD2::Enter() {
 
 // Nothing on this side can change until the S-CPU runs again, so all the time up to its clock is one stretch.
 void ICD2::main() {
-  uint clocks = std::max(cyclesUntil(cpu.clock()), 1u);
+  uint clocks = turn(cpu);
   if (running()) {
     GameBoy::system.run(clocks);
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
