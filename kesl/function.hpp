@@ -15,7 +15,7 @@ struct function<Result(Parameters...)> {
   using Plain = Result (*)(Parameters...);
 
   function() = default;
-  function(Plain target) : _target(target ? new holder<Plain>(target) : nullptr) {}
+  function(Plain target) : _target(target ? new global(target) : nullptr) {}
   function(const function& source) : _target(source._target ? source._target->copy() : nullptr) {}
   function(function&& source) noexcept : _target(std::exchange(source._target, nullptr)) {}
   ~function() { delete _target; }
@@ -23,13 +23,11 @@ struct function<Result(Parameters...)> {
   template <typename Lambda>
   requires(!std::is_same_v<Lambda, function> && std::is_class_v<Lambda> &&
            std::is_invocable_r_v<Result, Lambda&, Parameters...>) function(Lambda target)
-      : _target(new holder<Lambda>(std::move(target))) {}
+      : _target(new lambda<Lambda>(std::move(target))) {}
 
   template <typename Member, typename Object>
-  requires std::is_member_function_pointer_v<Member> function(Member member, Object* object)
-      : function([member, object](Parameters... arguments) -> decltype(auto) {
-          return (object->*member)(std::forward<Parameters>(arguments)...);
-        }) {}
+  requires std::is_member_function_pointer_v<Member> function(Member target, Object* object)
+      : _target(new member<Member, Object>({target, object})) {}
 
   function& operator=(function source) noexcept {
     std::swap(_target, source._target);
@@ -51,9 +49,9 @@ private:
   };
 
   template <typename Target>
-  struct holder final : container {
-    explicit holder(Target target) : target(std::move(target)) {}
-    container* copy() const override { return new holder(target); }
+  struct lambda final : container {
+    explicit lambda(Target target) : target(std::move(target)) {}
+    container* copy() const override { return new lambda(target); }
 
     Result operator()(Parameters... arguments) override {
       return static_cast<Result>(target(std::forward<Parameters>(arguments)...));
@@ -61,6 +59,21 @@ private:
 
     Target target;
   };
+
+  template <typename Member, typename Object>
+  struct binding {
+    decltype(auto) operator()(Parameters... arguments) {
+      return (object->*target)(std::forward<Parameters>(arguments)...);
+    }
+
+    Member target;
+    Object* object;
+  };
+
+  // A plain function and a bound member function are held like any other callable object.
+  using global = lambda<Plain>;
+  template <typename Member, typename Object>
+  using member = lambda<binding<Member, Object>>;
 
   container* _target = nullptr;
 };

@@ -79,16 +79,17 @@ bool string::endsWith(string_view text) const { return std::string_view(*this).e
 
 string_vector string::split(string_view separator, int64 limit) const {
   string_vector items;
-  if (limit <= 0 || separator.empty()) return items;
+  if (limit > 0 && !separator.empty()) items._split(*this, separator, limit);
+  return items;
+}
 
-  std::string_view text = *this;
+void string_vector::_split(std::string_view source, std::string_view separator, int64 limit) {
   size_t start = 0;
-  forOccurrences(text, separator, limit, [&](size_t position) {
-    items.vector::append(text.substr(start, position - start));
+  forOccurrences(source, separator, limit, [&](size_t position) {
+    vector::append(source.substr(start, position - start));
     start = position + separator.size();
   });
-  items.vector::append(text.substr(start));
-  return items;
+  vector::append(source.substr(start));
 }
 
 string& string::trimRight(string_view text, int64 limit) {
@@ -115,16 +116,19 @@ string& string::remove(uint offset, uint length) {
 }
 
 string& string::replace(string_view from, string_view to, int64 limit) {
-  uint64 count = 0;
+  uint count = 0;
   forOccurrences(*this, from, limit, [&](size_t) { count++; });
-  if (!count) return *this;
+  return count ? _replace(from, to, count) : *this;
+}
 
-  uint64 size = _size - count * from.size() + count * to.size();
+// The occurrences have been counted, so the result is sized once.
+string& string::_replace(string_view from, string_view to, uint count) {
+  uint64 size = _size - count * from.size() + uint64(count) * to.size();
   KESL_ASSERT(size <= INT32_MAX);
   string result;
   char* target = result.reserve(_capacity).resize(size).get();
   const char* kept = begin();
-  forOccurrences(*this, from, limit, [&](size_t position) {
+  forOccurrences(*this, from, count, [&](size_t position) {
     target = std::copy(kept, begin() + position, target);
     target = std::copy(to.begin(), to.end(), target);
     kept = begin() + position + from.size();

@@ -178,6 +178,7 @@ private:
   bool shared() const { return onHeap() && *_storage.heap.references > 1; }
   void _append(const stringify& piece);
   void _allocate(uint capacity);
+  string& _replace(string_view from, string_view to, uint count);
   void release();
 
   union Storage {
@@ -216,6 +217,10 @@ struct string_vector : vector<string> {
 
   // The items that a wildcard pattern matches, in their order.
   string_vector match(string_view pattern) const;
+
+private:
+  friend string;
+  void _split(std::string_view source, std::string_view separator, int64 limit);
 };
 
 // The items for the placeholders of `string::format`.

@@ -21,6 +21,7 @@ Polynomial bilinear(double high, double band, double low) {
 }  // namespace
 
 void Biquad::reset(Type type, double cutoffFrequency, double samplingFrequency, double quality, double gain) {
+  _design = {type, cutoffFrequency, samplingFrequency, quality, gain};
   z1 = z2 = 0.0;
 
   double k = std::tan(std::numbers::pi * cutoffFrequency / samplingFrequency);

@@ -82,6 +82,28 @@ TEST(SharedPointer, MayBeAssignedAPointerThatItsOwnObjectHolds) {
   EXPECT_FALSE(link);
 }
 
+TEST(SharedPointer, ADeleterTakesThePlaceOfDelete) {
+  int releases = 0;
+  shared_pointer<int> first(&releases, [](int* count) { ++*count; });
+  shared_pointer<int> second = first;
+  first.reset();
+  EXPECT_EQ(releases, 0);
+  second.reset();
+  EXPECT_EQ(releases, 1);
+}
+
+TEST(SharedPointer, AWeakReferenceOutlivesTheObjectWithoutKeepingIt) {
+  int destroyed = 0;
+  shared_pointer<Link> owner = new CountedLink(destroyed);
+  weak_pointer<Link> watcher = owner;
+  EXPECT_TRUE(watcher.acquire() == owner);
+  weak_pointer<Link> copy = watcher;
+  owner.reset();
+  EXPECT_EQ(destroyed, 1);
+  watcher.reset();
+  EXPECT_FALSE(copy.acquire());
+}
+
 TEST(Any, KnowsTheTypeOfWhatItHolds) {
   any value;
   EXPECT_TRUE(value.is<void>());
