@@ -45,26 +45,26 @@ constexpr Board Boards[] = {
 
 FamicomCartridge::FamicomCartridge(Image image) {
   if (image.size() < HeaderSize || !holds(image, 0, "NES\x1a")) return;
-  uint prgROM = image[4] * 0x4000;
-  uint chrROM = image[5] * 0x2000;
-  bool vertical = bit(image[6], 0), fourScreen = bit(image[6], 3);
-  uint mapper = image[6] >> 4 | (image[7] & 0xf0);
+  mapper = image[6] >> 4 | (image[7] & 0xf0);
+  mirror = bit(image[6], 3) << 1 | bit(image[6], 0);
   const Board& board = rowFor(Boards, &Board::mapper, mapper);
+  prgROM = image[4] * 0x4000;
+  prgRAM = board.prgRAM;
+  chrROM = image[5] * 0x2000;
+  chrRAM = chrROM ? 0 : 0x2000;
 
   manifest.append("board id:", board.id, "\n");
   if (board.chip) manifest.append("  chip type=", board.chip, "\n");
   if (board.pinout) manifest.append("    pinout ", board.pinout, "\n");
-  if (board.wiredMirroring) {
-    manifest.append("  mirror mode=", vertical || fourScreen ? "vertical" : "horizontal", "\n");
-  }
+  if (board.wiredMirroring) manifest.append("  mirror mode=", mirror ? "vertical" : "horizontal", "\n");
 
   manifest.append("  prg\n");
   addMemory("    rom name=program.rom", prgROM);
-  addMemory("    ram name=save.ram", board.prgRAM);
+  addMemory("    ram name=save.ram", prgRAM);
 
   manifest.append("  chr\n");
   addMemory("    rom name=character.rom", chrROM);
-  addMemory("    ram", chrROM ? 0 : 0x2000);
+  addMemory("    ram", chrRAM);
 }
 
 }  // namespace Importer

@@ -24,22 +24,33 @@ constexpr SaveLibrary SaveLibraries[] = {
 };
 // clang-format on
 
-bool links(Image image, std::string_view identifier) {
-  auto isDigit = [](uint8 character) { return character >= '0' && character <= '9'; };
-  for (size_t offset = 0; offset + 16 < image.size(); offset++) {
-    if (!holds(image, offset, identifier)) continue;
-    if (std::ranges::all_of(image.subspan(offset + identifier.size(), 3), isDigit)) return true;
+// The libraries in a ROM, each once and with its version, in the order of the table.
+string_vector linkedLibraries(Image image) {
+  constexpr size_t VersionDigits = 3, Margin = 16;
+  std::string_view rom(reinterpret_cast<const char*>(image.data()), image.size());
+  size_t end = std::max(rom.size(), Margin) - Margin;
+
+  string_vector found;
+  for (const SaveLibrary& library : SaveLibraries) {
+    std::string_view identifier = library.identifier;
+    for (size_t offset = 0; (offset = rom.find(identifier, offset)) < end; offset++) {
+      std::string_view name = rom.substr(offset, identifier.size() + VersionDigits);
+      bool versioned = name.find_first_not_of("0123456789", identifier.size()) == name.npos;
+      if (versioned && !found.find(name)) found.append(name);
+    }
   }
-  return false;
+  return found;
 }
 
 }  // namespace
 
 GameBoyAdvanceCartridge::GameBoyAdvanceCartridge(Image image) {
+  for (const string& library : linkedLibraries(image)) identifiers.append(identifiers ? "," : "", library);
+
   manifest.append("board\n");
   addProgram(image.size(), "type=mrom ");
   for (auto [identifier, type, size] : SaveLibraries) {
-    if (!links(image, identifier)) continue;
+    if (!identifiers.beginsWith(identifier)) continue;
     manifest.append("  ram type=", type, " name=save.ram size=0x", hex(size), "\n");
     return;
   }

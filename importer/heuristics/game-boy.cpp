@@ -4,7 +4,7 @@ namespace Importer {
 
 namespace {
 
-enum HeaderField : uint { Logo = 0x104, CartridgeType = 0x147, RomSizeCode = 0x148, RamSizeCode = 0x149 };
+enum HeaderField : uint { Logo = 0x104, ColourFlag = 0x143, CartridgeType = 0x147, RomSizeCode = 0x148, RamSizeCode = 0x149 };
 
 enum Feature : uint { RAM = 1, Battery = 2, Accelerometer = 4, Rumble = 8 };
 
@@ -78,21 +78,34 @@ bool GameBoyCartridge::hasLogo(Image image, uint length) {
 
 GameBoyCartridge::GameBoyCartridge(Image image) {
   if (image.size() < 0x4000) return;
-  Image header = findHeader(image);
+  readHeader(findHeader(image));
+
+  manifest.append("board mapper=", mapper);
+  manifest.append(accelerometer ? " accelerometer" : "", rumble ? " rumble" : "", "\n");
+  addProgram(romSize);
+  if (flash) addMemory("  flash name=download.rom", flashSize);
+  // Only what a battery keeps alive gets a file, and every clock has one.
+  if (ram) addMemory(battery ? "  ram name=save.ram" : "  ram", ramSize);
+  if (rtc) addMemory("  rtc name=rtc.ram", rtcSize);
+}
+
+void GameBoyCartridge::readHeader(Image header) {
+  cgbCompatible = bits(header[ColourFlag], 6, 7) == 2;
+  cgbExclusive = bits(header[ColourFlag], 6, 7) == 3;
+
   const Board& board = rowFor(Boards, &Board::type, header[CartridgeType]);
+  mapper = board.mapper;
+  flash = board.flashSize;
+  battery = board.features & Battery;
+  ram = board.features & RAM;
+  rtc = board.rtcSize;
+  accelerometer = board.features & Accelerometer;
+  rumble = board.features & Rumble;
 
-  manifest.append("board mapper=", board.mapper);
-  if (board.features & Accelerometer) manifest.append(" accelerometer");
-  if (board.features & Rumble) manifest.append(" rumble");
-  manifest.append("\n");
-  addProgram(decodeRomSize(header[RomSizeCode]));
-  addMemory("  flash name=download.rom", board.flashSize);
-
-  // Only what a battery keeps alive gets a file.
-  bool battery = board.features & Battery;
-  uint ramSize = board.ramSize ? board.ramSize : decodeRamSize(header[RamSizeCode]);
-  if (board.features & RAM) addMemory(battery ? "  ram name=save.ram" : "  ram", ramSize);
-  addMemory("  rtc name=rtc.ram", board.rtcSize);
+  flashSize = board.flashSize;
+  romSize = decodeRomSize(header[RomSizeCode]);
+  ramSize = board.ramSize ? board.ramSize : decodeRamSize(header[RamSizeCode]);
+  rtcSize = board.rtcSize;
 }
 
 }  // namespace Importer

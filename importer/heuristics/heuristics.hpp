@@ -40,16 +40,44 @@ protected:
 struct FamicomCartridge : Heuristics {
   static constexpr uint HeaderSize = 16;
   explicit FamicomCartridge(Image image);
+
+  uint mapper = 0;  // the iNES number
+  uint mirror = 0;  // bit 0: vertical, bit 1: four screens
+  uint prgROM = 0;
+  uint prgRAM = 0;
+  uint chrROM = 0;
+  uint chrRAM = 0;
 };
 
 struct GameBoyCartridge : Heuristics {
   // Whether the image has a Game Boy header, judged by up to eight bytes of the logo in it.
   static bool hasLogo(Image image, uint length);
   explicit GameBoyCartridge(Image image);
+
+  bool cgbCompatible = false;  // has colour, but also runs without
+  bool cgbExclusive = false;
+
+  string mapper = "MBC0";
+  bool flash = false;
+  bool battery = false;
+  bool ram = false;
+  bool rtc = false;
+  bool accelerometer = false;
+  bool rumble = false;
+
+  uint flashSize = 0;
+  uint romSize = 0;
+  uint ramSize = 0;
+  uint rtcSize = 0;
+
+private:
+  void readHeader(Image header);
 };
 
 struct GameBoyAdvanceCartridge : Heuristics {
   explicit GameBoyAdvanceCartridge(Image image);
+
+  string identifiers;  // of the save libraries in the ROM, such as "SRAM_V113,FLASH_V126"
 };
 
 struct BSMemoryCartridge : Heuristics {
@@ -72,6 +100,12 @@ private:
 
 struct WonderSwanCartridge : Heuristics {
   WonderSwanCartridge(const string& location, Image image);
+
+  bool color = false;
+  string saveType;  // "sram" or "eeprom", if there is one
+  uint saveSize = 0;
+  bool vertical = false;  // the console is held upright
+  bool hasRTC = false;
 };
 
 // A cartridge whose image has no header: the board is always the same.

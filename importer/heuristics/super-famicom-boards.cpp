@@ -247,10 +247,9 @@ string uPD96050(const char* firmware, const char* frequency) {
 SuperFamicomCartridge::SuperFamicomCartridge(Image image, bool hasMSU1)
     : SuperFamicomCartridge(withoutCopierHeader(image)) {
   if (boardType >= BoardType::Unrecognized) return;
-  bool event = boardType == BoardType::EventCC92 || boardType == BoardType::EventPF94;
 
   manifest.append("board region=", region == Region::PAL ? "pal" : "ntsc");
-  manifest.append(memoryText(), chipText(), hasMSU1 && !event ? MSU1Text : "", "\n");
+  manifest.append(memoryText(), chipText(), hasMSU1 && !isEvent() ? MSU1Text : "", "\n");
   manifest.replace("{rom}", {"0x", hex(romSize)});
   manifest.replace("{ram}", {"0x", hex(ramSize)});
   manifest.replace("{ram map}", saveRAMMap());
@@ -262,9 +261,9 @@ string SuperFamicomCartridge::memoryText() const {
   };
 
   // These chips stand between the bus and the memories, whatever the header says of the map.
-  if (chip == Chip::Cx4) return text(Cx4Text);
-  if (chip == Chip::SDD1) return text(SDD1Text);
-  if (hasSPC7110()) return text(SPC7110Text).replace("{data}", {"0x", hex(romSize - SPC7110ProgramSize)});
+  if (hasCx4) return text(Cx4Text);
+  if (hasSDD1) return text(SDD1Text);
+  if (hasSPC7110) return text(SPC7110Text).replace("{data}", {"0x", hex(romSize - SPC7110ProgramSize)});
 
   switch (boardType) {
   case BoardType::BSXBase: return text(BSXBaseText);
@@ -286,21 +285,21 @@ string SuperFamicomCartridge::memoryText() const {
   }
 }
 
+// A header can announce only one of these.
 string SuperFamicomCartridge::chipText() const {
-  switch (chip) {
-  case Chip::SharpRTC: return SharpRTCText;
-  case Chip::SPC7110WithEpsonRTC: return EpsonRTCText;
-  case Chip::OBC1: return OBC1Text;
-  case Chip::DSP1:
-    return uPD7725("dsp1b", hiROMMode ? HiROMPorts : romSize <= 0x100000 ? SmallLoROMPorts : LargeLoROMPorts);
-  case Chip::DSP2: return uPD7725("dsp2", SmallLoROMPorts);
-  case Chip::DSP3: return uPD7725("dsp3", SmallLoROMPorts);
-  case Chip::DSP4: return uPD7725("dsp4", "30-3f,b0-bf:8000-ffff mask=0x3fff");
-  case Chip::ST010: return uPD96050("st010", "11000000");
-  case Chip::ST011: return uPD96050("st011", "15000000");
-  case Chip::ST018: return ST018Text;
-  default: return {};
-  }
+  if (hasSharpRTC) return SharpRTCText;
+  if (hasEpsonRTC) return EpsonRTCText;
+  if (hasOBC1) return OBC1Text;
+  if (dsp1MapType == DSP1MapType::SmallLoROM) return uPD7725("dsp1b", SmallLoROMPorts);
+  if (dsp1MapType == DSP1MapType::LargeLoROM) return uPD7725("dsp1b", LargeLoROMPorts);
+  if (dsp1MapType == DSP1MapType::HiROM) return uPD7725("dsp1b", HiROMPorts);
+  if (hasDSP2) return uPD7725("dsp2", SmallLoROMPorts);
+  if (hasDSP3) return uPD7725("dsp3", SmallLoROMPorts);
+  if (hasDSP4) return uPD7725("dsp4", "30-3f,b0-bf:8000-ffff mask=0x3fff");
+  if (hasST010) return uPD96050("st010", "11000000");
+  if (hasST011) return uPD96050("st011", "15000000");
+  if (hasST018) return ST018Text;
+  return {};
 }
 
 // In banks 70-7d, a large ROM keeps the upper halves for itself, and a large RAM runs on from each lower half

@@ -51,6 +51,8 @@ struct SuperFamicomCartridge::Header {
   uint16 checksum() const { return wordAt(0x1e); }
   uint16 resetVector() const { return wordAt(0x3c); }
 
+  bool claimsHiROM() const { return bit(mapMode(), 0); }
+
   // Bit 4 of the map mode is only the ROM's speed.
   bool modeFitsPlace() const {
     uint mode = mapMode() & ~0x10;
@@ -127,17 +129,23 @@ void SuperFamicomCartridge::readHeader(Image image) {
 
   boardType = specialBoard(image, header);
   bool ordinary = boardType == Unrecognized;
-  if (ordinary) chip = announcedChip(header);
-  firmwareAppended = appendedFirmware(image.size());
+  hasBSXSlot = boardType == BSXBase || (ordinary && header.hasBSXSlot());
+  if (ordinary) readChips(header);
+  findFirmware(image.size());
   romSize = image.size() - firmwareAppended;
   if (ordinary) boardType = ordinaryBoard(header);
 
-  hiROMMode = bit(header.mapMode(), 0);
   ramSize = header.romSizeCode() ? decodeRamSize(header.ramSizeCode()) : 0;
-  if (chip == Chip::SuperFX) ramSize = decodeRamSize(header.expansionRamCode());
+  if (hasSuperFX) ramSize = decodeRamSize(header.expansionRamCode());
+
+  if (hasDSP1) {
+    auto bySize = romSize <= 0x100000 ? DSP1MapType::SmallLoROM : DSP1MapType::LargeLoROM;
+    dsp1MapType = header.claimsHiROM() ? DSP1MapType::HiROM : bySize;
+  }
 
   // The Satellaview and the Sufami Turbo were sold only in Japan.
-  bool japanese = ordinary ? header.hasBSXSlot() : boardType == BSXBase || boardType == SufamiTurboBase;
+  bool japanese =
+      hasBSXSlot || boardType == BSMemoryPack || boardType == SufamiTurboBase || boardType == SufamiTurboGame;
   uint destination = header.destination() & 0x7f;
   if (destination >= 2 && destination <= 12 && !japanese) region = Region::PAL;
 }
@@ -164,55 +172,60 @@ SuperFamicomCartridge::BoardType SuperFamicomCartridge::specialBoard(Image image
   return Unrecognized;
 }
 
-SuperFamicomCartridge::Chip SuperFamicomCartridge::announcedChip(const Header& header) {
-  using enum Chip;
+void SuperFamicomCartridge::readChips(const Header& header) {
   // clang-format off
   switch (header.mapMode() << 8 | header.cartridgeType()) {
-  case 0x20'03: case 0x21'03: case 0x31'03: case 0x31'05: return DSP1;
-  case 0x20'05:                                           return DSP2;
-  case 0x20'13: case 0x20'14: case 0x20'15: case 0x20'1a: return SuperFX;
-  case 0x20'f3:                                           return Cx4;
-  case 0x23'32: case 0x23'34: case 0x23'35:               return SA1;
-  case 0x30'03:                                           return DSP4;
-  case 0x30'05:                                           return header.company() == 0xb2 ? DSP3 : DSP1;
-  case 0x30'25:                                           return OBC1;
-  case 0x30'f5:                                           return ST018;
-  case 0x30'f6:                                           return header.romSizeCode() >= 10 ? ST010 : ST011;
-  case 0x32'43: case 0x32'45:                             return SDD1;
-  case 0x35'55:                                           return SharpRTC;
-  case 0x3a'f5:                                           return SPC7110;
-  case 0x3a'f9:                                           return SPC7110WithEpsonRTC;
-  default:                                                return None;
+  case 0x20'03: case 0x21'03: case 0x31'03: case 0x31'05: hasDSP1 = true; break;
+  case 0x20'05:                                           hasDSP2 = true; break;
+  case 0x20'13: case 0x20'14: case 0x20'15: case 0x20'1a: hasSuperFX = true; break;
+  case 0x20'f3:                                           hasCx4 = true; break;
+  case 0x23'32: case 0x23'34: case 0x23'35:               hasSA1 = true; break;
+  case 0x30'03:                                           hasDSP4 = true; break;
+  case 0x30'25:                                           hasOBC1 = true; break;
+  case 0x30'f5:                                           hasST018 = true; break;
+  case 0x32'43: case 0x32'45:                             hasSDD1 = true; break;
+  case 0x35'55:                                           hasSharpRTC = true; break;
+  case 0x3a'f5:                                           hasSPC7110 = true; break;
+  case 0x3a'f9:                                           hasSPC7110 = hasEpsonRTC = true; break;
+  // Two chips share each of these codes, and only the publisher or the ROM's size tells them apart.
+  case 0x30'05: (header.company() == 0xb2 ? hasDSP3 : hasDSP1) = true; break;
+  case 0x30'f6: (header.romSizeCode() >= 10 ? hasST010 : hasST011) = true; break;
   }
   // clang-format on
 }
 
 // Firmware is taken to be there when the image exceeds a round size by exactly as much.
-uint SuperFamicomCartridge::appendedFirmware(uint size) const {
-  using enum BoardType;
-  auto excess = [size](uint firmware, uint round) { return size % round == firmware ? firmware : 0; };
-  if (boardType == SuperGameBoy1 || boardType == SuperGameBoy2) return excess(0x100, BankSize);
-  if (boardType == EventCC92 || boardType == EventPF94) return excess(0x2000, BankSize);
-
-  switch (chip) {
-  case Chip::DSP1:
-  case Chip::DSP2:
-  case Chip::DSP3:
-  case Chip::DSP4: return excess(0x2000, BankSize);
-  case Chip::ST010:
-  case Chip::ST011: return excess(0xd000, 0x10000);
-  case Chip::ST018: return excess(0x28000, 0x40000);
-  case Chip::Cx4: return excess(0xc00, BankSize);
-  default: return 0;
+void SuperFamicomCartridge::findFirmware(uint size) {
+  // clang-format off
+  const struct { bool needed; const char* name; uint size, round; } firmwares[] = {
+      {hasDSP1 || isEvent(),                  "DSP1",   0x2000, BankSize},
+      {hasDSP2,                               "DSP2",   0x2000, BankSize},
+      {hasDSP3,                               "DSP3",   0x2000, BankSize},
+      {hasDSP4,                               "DSP4",   0x2000, BankSize},
+      {hasST010,                              "ST010",  0xd000,  0x10000},
+      {hasST011,                              "ST011",  0xd000,  0x10000},
+      {hasST018,                              "ST018", 0x28000,  0x40000},
+      {hasCx4,                                "CX4",     0xc00, BankSize},
+      {boardType == BoardType::SuperGameBoy1, "SGB1",    0x100, BankSize},
+      {boardType == BoardType::SuperGameBoy2, "SGB2",    0x100, BankSize},
+  };
+  // clang-format on
+  for (const auto& firmware : firmwares) {
+    if (!firmware.needed) continue;
+    if (size % firmware.round == firmware.size) {
+      firmwareAppended = firmware.size;
+    } else {
+      firmwareName = firmware.name;
+    }
   }
 }
 
 SuperFamicomCartridge::BoardType SuperFamicomCartridge::ordinaryBoard(const Header& header) const {
   using enum BoardType;
-  if (chip == Chip::SuperFX) return SuperFXROM;
-  if (chip == Chip::SA1) return SA1ROM;
-  if (hasSPC7110() && romSize < SPC7110ProgramSize) return Unrecognized;
-  if (header.hasBSXSlot()) return header.address == LoROMHeader ? LoROMBSXSlot : HiROMBSXSlot;
+  if (hasSuperFX) return SuperFXROM;
+  if (hasSA1) return SA1ROM;
+  if (hasSPC7110 && romSize < SPC7110ProgramSize) return Unrecognized;
+  if (hasBSXSlot) return header.address == LoROMHeader ? LoROMBSXSlot : HiROMBSXSlot;
   if (header.address == LoROMHeader) return romSize >= 0x401000 || header.mapMode() == 0x32 ? ExLoROM : LoROM;
   return header.address == HiROMHeader ? HiROM : ExHiROM;
 }

@@ -11,14 +11,6 @@ namespace Importer {
 struct SuperFamicomCartridge {
   enum class Region : uint { NTSC, PAL };
 
-  static Image withoutCopierHeader(Image image);
-
-  SuperFamicomCartridge(Image image, bool hasMSU1);
-
-  string manifest;  // empty when the image is not of a cartridge that can be described
-  Region region = Region::NTSC;
-
-private:
   enum class BoardType : uint {
     BSXBase,
     SufamiTurboBase,
@@ -41,54 +33,62 @@ private:
     SufamiTurboGame,
   };
 
-  // A header can announce only one.
-  enum class Chip : uint {
-    None,
-    SuperFX,
-    SA1,
-    SharpRTC,
-    SDD1,
-    SPC7110,
-    SPC7110WithEpsonRTC,
-    Cx4,
-    DSP1,
-    DSP2,
-    DSP3,
-    DSP4,
-    OBC1,
-    ST010,
-    ST011,
-    ST018,
-  };
+  // The three boards on which a DSP1 is found have its ports in different places.
+  enum class DSP1MapType : uint { None, SmallLoROM, LargeLoROM, HiROM };
 
+  static Image withoutCopierHeader(Image image);
+
+  SuperFamicomCartridge(Image image, bool hasMSU1);
+
+  string manifest;  // empty when the image is not of a cartridge that can be described
+
+  uint romSize = 0;  // without the firmware
+  uint ramSize = 0;
+  uint firmwareAppended = 0;
+  string firmwareName;  // of the firmware that the image lacks
+  BoardType boardType = BoardType::Unrecognized;
+  Region region = Region::NTSC;
+  DSP1MapType dsp1MapType = DSP1MapType::None;
+
+  bool hasBSXSlot = false;
+  bool hasSuperFX = false;
+  bool hasSA1 = false;
+  bool hasSharpRTC = false;
+  bool hasEpsonRTC = false;
+  bool hasSDD1 = false;
+  bool hasSPC7110 = false;
+  bool hasCx4 = false;
+  bool hasDSP1 = false;
+  bool hasDSP2 = false;
+  bool hasDSP3 = false;
+  bool hasDSP4 = false;
+  bool hasOBC1 = false;
+  bool hasST010 = false;
+  bool hasST011 = false;
+  bool hasST018 = false;
+
+private:
   struct Header;
 
   // What follows the SPC7110's program ROM in the image is its data ROM.
   static constexpr uint SPC7110ProgramSize = 0x100000;
 
   explicit SuperFamicomCartridge(Image image) { readHeader(image); }
-  bool hasSPC7110() const { return chip == Chip::SPC7110 || chip == Chip::SPC7110WithEpsonRTC; }
+  bool isEvent() const { return boardType == BoardType::EventCC92 || boardType == BoardType::EventPF94; }
 
   // super-famicom-header.cpp
   static uint scoreHeader(Image image, uint address);
   static Header findHeader(Image image);
   static BoardType specialBoard(Image image, const Header& header);
-  static Chip announcedChip(const Header& header);
   void readHeader(Image image);
-  uint appendedFirmware(uint size) const;
+  void readChips(const Header& header);
+  void findFirmware(uint size);
   BoardType ordinaryBoard(const Header& header) const;
 
   // super-famicom-boards.cpp
   string memoryText() const;
   string chipText() const;
   string saveRAMMap() const;
-
-  uint romSize = 0;  // without the firmware
-  uint ramSize = 0;
-  uint firmwareAppended = 0;
-  BoardType boardType = BoardType::Unrecognized;
-  Chip chip = Chip::None;
-  bool hiROMMode = false;  // what the header claims, wherever it was found
 };
 
 }  // namespace Importer

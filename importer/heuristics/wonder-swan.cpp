@@ -7,7 +7,7 @@ namespace Importer {
 namespace {
 
 // The header is the last 16 bytes of the ROM, where the processor starts.
-enum HeaderField : uint { SaveCode = 11, Orientation = 12, Clock = 13, HeaderSize = 16 };
+enum HeaderField : uint { ColourFlag = 7, SaveCode = 11, Orientation = 12, Clock = 13, HeaderSize = 16 };
 
 struct SaveMemory {
   uint code;
@@ -35,13 +35,18 @@ WonderSwanCartridge::WonderSwanCartridge(const string& location, Image image) {
   if (image.size() < 0x10000) return;
   Image header = image.last(HeaderSize);
   const SaveMemory& save = rowFor(SaveMemories, &SaveMemory::code, header[SaveCode]);
+  color = header[ColourFlag];
+  saveType = save.type;
+  saveSize = save.size;
+  vertical = bit(header[Orientation], 0);
+  hasRTC = bit(header[Clock], 0);
 
   manifest.append("board\n");
   addProgram(image.size());
-  addMemory({"  ram name=save.ram type=", save.type}, save.size);
-  if (bit(header[Clock], 0)) manifest.append("  rtc name=rtc.ram size=16\n");
+  addMemory({"  ram name=save.ram type=", saveType}, saveSize);
+  if (hasRTC) manifest.append("  rtc name=rtc.ram size=16\n");
   addInformation({string("  title:       ", Location::prefix(location), "\n"),
-                  string("  orientation: ", bit(header[Orientation], 0) ? "vertical" : "horizontal", "\n"),
+                  string("  orientation: ", vertical ? "vertical" : "horizontal", "\n"),
                   string("  sha256:      ", Hash::SHA256(image.data(), image.size()).digest(), "\n")});
 }
 

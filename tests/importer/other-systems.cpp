@@ -161,3 +161,12 @@ TEST(MegaDriveHeader, RegionsAreWordsInitialsOrADigit) {
     EXPECT_TRUE(megaDriveBoard("", text).starts_with("board region=" + region + "\n")) << text;
   }
 }
+
+TEST(GameBoyAdvanceImage, ListsEachVersionOfASaveLibraryOnce) {
+  Bytes image = imageWith(0x100, {{0x00, "FLASH_V120"},
+                                  {0x20, "SRAM_V113"},
+                                  {0x40, "SRAM_V110"},
+                                  {0x60, "SRAM_V113"},
+                                  {0xf0, "EEPROM_V124"}});
+  EXPECT_STREQ(Importer::GameBoyAdvanceCartridge(image).identifiers.data(), "SRAM_V113,SRAM_V110,FLASH_V120");
+}

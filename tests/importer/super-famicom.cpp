@@ -184,6 +184,13 @@ TEST(SuperFamicomHeader, ARomSizeOfZeroMeansNoRam) {
   EXPECT_FALSE(mentions(RawImage{.ramCode = 3, .romCode = 0}.build(), "save.ram"));
 }
 
+TEST(SuperFamicomHeader, FirmwareIsNamedOnlyWhileItIsLacking) {
+  Bytes image = RawImage{.mode = 0x30, .type = 0xf6}.build();
+  EXPECT_TRUE(Importer::SuperFamicomCartridge(image, false).firmwareName == "ST011");
+  image.resize(image.size() + 52 * KiB);
+  EXPECT_FALSE(Importer::SuperFamicomCartridge(image, false).firmwareName);
+}
+
 TEST(SuperFamicomHeader, AnOddSizeAloneIsNoCopierHeader) {
   EXPECT_TRUE(mentions(RawImage{.size = 0x22200}.build(), "size=0x22200"));
 }
