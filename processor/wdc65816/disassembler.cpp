@@ -44,7 +44,7 @@ constexpr Opcode Opcodes[256] = {
   /* 70 */ {"bvs", Relative},      {"adc", DirectIndirectIndexed}, {"adc", DirectIndirect},  {"adc", StackIndirectIndexed},
   /* 74 */ {"stz", DirectX},       {"adc", DirectX},               {"ror", DirectX},         {"adc", DirectIndirectLongIndexed},
   /* 78 */ {"sei", Implied},       {"adc", AbsoluteY},             {"ply", Implied},         {"tdc", Implied},
-  /* 7c */ {"jmp", JumpIndexedIndirect}, {"adc", AbsoluteX},             {"ror", AbsoluteX},       {"adc", LongX},
+  /* 7c */ {"jmp", JumpIndexedIndirect}, {"adc", AbsoluteX},       {"ror", AbsoluteX},       {"adc", LongX},
   /* 80 */ {"bra", Relative},      {"sta", DirectIndexedIndirect}, {"brl", RelativeLong},    {"sta", Stack},
   /* 84 */ {"sty", Direct},        {"sta", Direct},                {"stx", Direct},          {"sta", DirectIndirectLong},
   /* 88 */ {"dey", Implied},       {"bit", ImmediateM},            {"txa", Implied},         {"phb", Implied},
@@ -68,7 +68,7 @@ constexpr Opcode Opcodes[256] = {
   /* d0 */ {"bne", Relative},      {"cmp", DirectIndirectIndexed}, {"cmp", DirectIndirect},  {"cmp", StackIndirectIndexed},
   /* d4 */ {"pei", PushIndirect},  {"cmp", DirectX},               {"dec", DirectX},         {"cmp", DirectIndirectLongIndexed},
   /* d8 */ {"cld", Implied},       {"cmp", AbsoluteY},             {"phx", Implied},         {"stp", Implied},
-  /* dc */ {"jmp", JumpIndirectLong}, {"cmp", AbsoluteX},             {"dec", AbsoluteX},       {"cmp", LongX},
+  /* dc */ {"jmp", JumpIndirectLong}, {"cmp", AbsoluteX},          {"dec", AbsoluteX},       {"cmp", LongX},
   /* e0 */ {"cpx", ImmediateX},    {"sbc", DirectIndexedIndirect}, {"sep", Immediate},       {"sbc", Stack},
   /* e4 */ {"cpx", Direct},        {"sbc", Direct},                {"inc", Direct},          {"sbc", DirectIndirectLong},
   /* e8 */ {"inx", Implied},       {"sbc", ImmediateM},            {"nop", Implied},         {"xba", Implied},
@@ -76,7 +76,7 @@ constexpr Opcode Opcodes[256] = {
   /* f0 */ {"beq", Relative},      {"sbc", DirectIndirectIndexed}, {"sbc", DirectIndirect},  {"sbc", StackIndirectIndexed},
   /* f4 */ {"pea", Absolute},      {"sbc", DirectX},               {"inc", DirectX},         {"sbc", DirectIndirectLongIndexed},
   /* f8 */ {"sed", Implied},       {"sbc", AbsoluteY},             {"plx", Implied},         {"xce", Implied},
-  /* fc */ {"jsr", JumpIndexedIndirect}, {"sbc", AbsoluteX},             {"inc", AbsoluteX},       {"sbc", LongX},
+  /* fc */ {"jsr", JumpIndexedIndirect}, {"sbc", AbsoluteX},       {"inc", AbsoluteX},       {"sbc", LongX},
 };
 // clang-format on
 
