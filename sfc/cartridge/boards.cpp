@@ -105,7 +105,9 @@ void Cartridge::saveSuperFX(Markup::Node node) { saveMemory(superfx.ram, node["r
 void Cartridge::loadSPC7110(Markup::Node node) {
   has.SPC7110 = true;
   loadMemory(spc7110.prom, node["prom"], Required);
-  loadMemory(spc7110.drom, node["drom"], Required);
+  // An image that ends with its program ROM is imported without a file for the data ROM.
+  bool noData = node["drom/size"] && !node["drom/size"].natural();
+  loadMemory(spc7110.drom, node["drom"], noData ? Optional : Required);
   loadMemory(spc7110.ram, node["ram"], Optional);
 
   loadRootMaps(node, {&SPC7110::read, &spc7110}, {&SPC7110::write, &spc7110},

@@ -55,5 +55,11 @@ TEST_F(Boards, EachBootsFromARawImageAndAnswersAsItself) {
   EXPECT_EQ(errors, "");
 }
 
+TEST_F(Boards, AnSpc7110NeedsNoDataRom) {
+  Bytes image = program("sfc/coprocessor/spc7110");
+  image.resize(0x100000);
+  EXPECT_TRUE(load("program only.sfc", image)) << errors;
+}
+
 }  // namespace
 }  // namespace Tests
