@@ -28,7 +28,7 @@ void ARM7TDMI::instruction() {
   if (pipeline.execute.thumb) {
     ThumbOpcode op{uint16(opcode)};
     (this->*Decoder::decode(op).execute)(op);
-  } else if (ArmOpcode op{opcode}; TST(op.condition())) {
+  } else if (ArmOpcode op{opcode}; op.unconditional() || TST(op.condition())) {
     (this->*Decoder::decode(op).execute)(op);
   }
 }

@@ -29,6 +29,7 @@ struct ARM7TDMI {
   struct Pipeline {
     struct Stage {
       void serialize(serializer& s) { s(address, instruction, thumb); }
+      bool operator==(const Stage&) const = default;
 
       uint32 address = 0;
       uint32 instruction = 0;
@@ -36,6 +37,7 @@ struct ARM7TDMI {
     };
 
     void serialize(serializer& s) { s(reload, nonsequential, fetch, decode, execute); }
+    bool operator==(const Pipeline&) const = default;
 
     uint1 reload = 1;         // r15 was written: refill before the next instruction
     uint1 nonsequential = 1;  // the next fetch does not follow on from the last bus cycle

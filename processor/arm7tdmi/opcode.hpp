@@ -13,6 +13,7 @@ struct ArmOpcode {
   uint32 word;
 
   uint condition() const { return bits(word, 28, 31); }
+  bool unconditional() const { return condition() == 14; }
   uint n() const { return bits(word, 16, 19); }
   uint d() const { return bits(word, 12, 15); }
   uint s() const { return bits(word, 8, 11); }

@@ -36,6 +36,7 @@ struct PSR {
   }
 
   void serialize(serializer& s) { s(mode, t, f, i, v, c, z, n); }
+  bool operator==(const PSR&) const = default;
 
   uint5 mode;
   bool t = false;  // Thumb state
@@ -55,6 +56,7 @@ struct ArmRegisters {
   struct Bank {
     uint32& operator[](uint n) { return r[n - First]; }
     void serialize(serializer& s) { s(r, spsr); }
+    bool operator==(const Bank&) const = default;
 
     uint32 r[PC - First] = {};
     PSR spsr;
@@ -77,6 +79,7 @@ struct ArmRegisters {
   }
 
   void serialize(serializer& s) { s(r, cpsr, fiq, irq, supervisor, abort, undefined); }
+  bool operator==(const ArmRegisters&) const = default;
 
   uint32 r[16] = {};
   PSR cpsr;

@@ -1,4 +1,5 @@
 #include <bit>
+#include <tuple>
 
 #include "processor/upd96050/upd96050.hpp"
 
@@ -66,6 +67,25 @@ struct Accumulator {
 };
 
 }  // namespace
+
+[[gnu::flatten]] void uPD96050::run(uint count) {
+  for (count = skipWaiting(count); count; count--) exec();
+}
+
+// Firmware waits for the host in a short loop. A lap that has changed nothing will be repeated exactly until
+// the host acts, so whole laps can be left out. Answers how many instructions are still to be run.
+uint uPD96050::skipWaiting(uint count) {
+  constexpr uint LongestLap = 16;
+  if (count < 2 * LongestLap) return count;
+  const std::tuple before(regs, flagA, flagB);
+  const uint start = regs.pc;
+  for (uint lap = 1; lap <= LongestLap && !NecOpcode{programROM[regs.pc]}.stores(); lap++) {
+    exec();
+    count--;
+    if (regs.pc == start && std::tie(regs, flagA, flagB) == before) return count % lap;
+  }
+  return count;
+}
 
 void uPD96050::exec() {
   NecOpcode opcode{programROM[regs.pc++]};

@@ -30,6 +30,8 @@ struct NecOpcode {
   Source src() const { return Source(bits(word, 4, 7)); }
   Destination dst() const { return Destination(bits(word, 0, 3)); }  // also in LD
 
+  bool stores() const { return type() != Type::JP && dst() == Destination::MEM; }
+
   // JP
   uint brch() const { return bits(word, 13, 21); }
   uint na() const { return bits(word, 0, 1) << 11 | bits(word, 2, 12); }

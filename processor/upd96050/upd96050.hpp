@@ -17,6 +17,7 @@ struct uPD96050 {
 
   struct Flag {
     void serialize(serializer& s) { s(ov0, ov1, z, c, s0, s1); }
+    bool operator==(const Flag&) const = default;
 
     bool ov0 = false;  // the last operation overflowed
     bool ov1 = false;  // a series of additions has overflowed, and not come back into range
@@ -30,6 +31,7 @@ struct uPD96050 {
     uint16 value() const;
     void assign(uint16 data);
     void serialize(serializer& s) { s(p0, p1, ei, sic, soc, drc, dma, drs, usf0, usf1, rqm, siack, soack); }
+    bool operator==(const Status&) const = default;
 
     bool p0 = false, p1 = false;    // output pins
     bool ei = false;                // interrupt enable
@@ -44,6 +46,7 @@ struct uPD96050 {
 
   struct Registers {
     void serialize(serializer& s) { s(stack, pc, rp, dp, sp, si, so, k, l, m, n, a, b, tr, trb, dr, sr); }
+    bool operator==(const Registers&) const = default;
 
     std::array<uint16, 16> stack{};
     VariadicNatural pc;
@@ -64,6 +67,8 @@ struct uPD96050 {
   // Takes up `revision` and clears the registers. The memories keep their contents.
   void power();
   void exec();
+  // As `count` calls of `exec`, with no access by the host between them.
+  void run(uint count);
   void serialize(serializer& s) { s(dataRAM, regs, flagA, flagB); }
   string disassemble(uint14 address) const;
 
@@ -93,6 +98,7 @@ private:
   uint nextHostByte();
 
   // instructions.cpp
+  uint skipWaiting(uint count);
   void execOP(NecOpcode);
   void execRT(NecOpcode);
   void execJP(NecOpcode);

@@ -12,8 +12,9 @@ namespace SuperFamicom {
 // Folds a 24-bit offset into a memory of any size. A board builds an odd size from chips whose sizes are
 // powers of two, and each chip repeats by itself: 1.5 MiB shows as 1 + 0.5 + 0.5.
 constexpr uint mirror(uint24 address, uint size) {
+  if (address < size) return address;
   if (size == 0) return 0;
-  if (std::has_single_bit(size)) return address & (size - 1);
+  if ((size & (size - 1)) == 0) return address & (size - 1);
   uint offset = address;
   uint base = 0;
   while (offset >= size) {

@@ -1,5 +1,8 @@
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
 
+#include <algorithm>
+#include <tuple>
+
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/cpu/cpu.hpp"
 
@@ -14,24 +17,61 @@ void ArmDSP::Enter() {
   }
 }
 
-void ArmDSP::main() {
-  if (bridge.reset || !bridge.ready) [[unlikely]]
-    return boot();
-  cpsr().t = false;
-  instruction();
+// Runs up to the end of the instruction in which the S-CPU has had its turn.
+[[gnu::flatten]] void ArmDSP::main() {
+  if (bridge.reset || !bridge.ready) return boot();
+  pace.turnEnded = false;
+  skipWaiting();
+  while (!pace.turnEnded) execute();
 }
 
-// One step at a time, so that a state can be saved however long the S-CPU holds the reset line.
+// A turn at a time, so that a state can be saved however long the S-CPU holds the reset line.
 void ArmDSP::boot() {
-  if (bridge.reset) return step(1);
+  if (bridge.reset) return step(pace.left);
   step(BootClocks);
   bridge.ready = true;
 }
 
+void ArmDSP::execute() {
+  cpsr().t = false;
+  instruction();
+}
+
+// Firmware waits for the S-CPU in a short loop. A lap that has changed nothing will be repeated exactly for
+// the rest of the turn, so whole laps can be left out.
+void ArmDSP::skipWaiting() {
+  constexpr int LongestLap = 48;  // clocks
+  const int start = pace.left;
+  if (start < 2 * LongestLap) return;
+  const std::tuple before(pipeline, registers, carry, bridge.status());
+  written = false;
+  while (start - pace.left < LongestLap) {
+    execute();
+    if (written || pace.turnEnded) return;
+    if (std::forward_as_tuple(pipeline, registers, carry, bridge.status()) != before) continue;
+    pace.left = (pace.left - 1) % (start - pace.left) + 1;
+    return;
+  }
+}
+
 void ArmDSP::step(uint clocks) {
-  if (bridge.timer) bridge.timer--;
-  Thread::step(clocks);
+  pace.left -= clocks;
+  if (pace.left <= 0) [[unlikely]]
+    endTurn();
+}
+
+[[gnu::noinline]] void ArmDSP::endTurn() {
+  settle();
   synchronize(cpu);
+  pace.left = pace.leftWhenSettled = turn(cpu);
+  pace.turnEnded = true;
+}
+
+// Brings the thread's clock and the timer up to date.
+void ArmDSP::settle() {
+  uint clocks = std::exchange(pace.leftWhenSettled, pace.left) - pace.left;
+  bridge.timer -= std::min(bridge.timer, clocks);
+  Thread::step(clocks);
 }
 
 void ArmDSP::power() {
@@ -45,6 +85,7 @@ void ArmDSP::reset() {
   create(Enter, Frequency);
   // A new thread starts at clock 0. Left there, it would hold back the normalisation of every other clock.
   Thread::step(cpu.clock() / scalar());
+  pace = {};
 
   bridge.cpuToArm.ready = bridge.armToCpu.ready = false;
   bridge.timer = bridge.timerLatch = 0;

@@ -41,6 +41,10 @@ private:
   static void Enter();
   void main();
   void boot();
+  void execute();
+  void skipWaiting();
+  void endTurn();
+  void settle();
   void reset();
   uint32 readBridge(uint32 address);
   void writeBridge(uint32 address, uint8 data);
@@ -65,6 +69,15 @@ private:
     bool ready = false;   // the chip has booted
     bool signal = false;  // raised by the ARM, cleared by the S-CPU
   } bridge;
+
+  // Nothing looks at the chip during its turn, so its clocks are only counted down until that ends.
+  struct Pace {
+    int left = 1;
+    int leftWhenSettled = 1;
+    bool turnEnded = false;
+  } pace;
+
+  bool written = false;  // by the ARM, anywhere, in the lap that `skipWaiting` is watching
 };
 
 extern ArmDSP armdsp;

@@ -40,7 +40,10 @@ void ArmDSP::writeBridge(uint32 address, uint8 data) {
   case 0x20: setByte(bridge.timerLatch, 0, data); break;
   case 0x24: setByte(bridge.timerLatch, 1, data); break;
   case 0x28: setByte(bridge.timerLatch, 2, data); break;
-  case 0x2c: bridge.timer = bridge.timerLatch; break;
+  case 0x2c:
+    settle();
+    bridge.timer = bridge.timerLatch;
+    break;
   }
 }
 

@@ -30,8 +30,9 @@ void writeMemory(std::array<uint8, Size>& memory, uint mode, uint32 address, uin
 
 uint32 ArmDSP::get(uint mode, uint32 address) {
   step(1);
+  if (region(address) == ProgramROM) [[likely]]
+    return readMemory(programROM, mode, address);
   switch (region(address)) {
-  case ProgramROM: return readMemory(programROM, mode, address);
   case BridgeRegisters: return readBridge(address);
   case Constant: return 0x40404001;
   case DataROM: return readMemory(dataROM, mode, address);
@@ -42,6 +43,7 @@ uint32 ArmDSP::get(uint mode, uint32 address) {
 
 void ArmDSP::set(uint mode, uint32 address, uint32 word) {
   step(1);
+  written = true;
   if (region(address) == BridgeRegisters) writeBridge(address, word);
   if (region(address) == ProgramRAM) writeMemory(programRAM, mode, address, word);
 }

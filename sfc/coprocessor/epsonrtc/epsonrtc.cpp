@@ -15,27 +15,33 @@ void EpsonRTC::Enter() {
   }
 }
 
+// The divider's outputs are levels that are high for the first part of each second. What they do in one
+// clock, later clocks of the same second only repeat, unless the S-CPU has acted in between.
 void EpsonRTC::main() {
-  constexpr uint LongestPeriod = 1440;  // seconds
-  if (wait && !--wait) ready = true;
-
   clocks++;
   if (clocks < Frequency / 8192) roundSeconds();
   if (clocks < Frequency / 128) duty();
   if (clocks < Frequency / 64) irq(Fraction);
-  if (clocks == 0) {
-    seconds++;
-    irq(EverySecond);
-    if (seconds % 60 == 0) irq(EveryMinute);
-    if (seconds % LongestPeriod == 0) {
-      irq(Longest);
-      seconds = 0;
-    }
-    tick();
-  }
+  if (clocks == 0) beginSecond();
 
-  step(1);
+  uint span = clocks == 0 ? 1 : std::min(turn(cpu), Frequency - clocks);
+  clocks += span - 1;
+  if (wait && wait <= span) ready = true;
+  wait -= std::min(wait, span);
+  step(span);
   synchronize(cpu);
+}
+
+void EpsonRTC::beginSecond() {
+  constexpr uint LongestPeriod = 1440;  // seconds
+  seconds++;
+  irq(EverySecond);
+  if (seconds % 60 == 0) irq(EveryMinute);
+  if (seconds % LongestPeriod == 0) {
+    irq(Longest);
+    seconds = 0;
+  }
+  tick();
 }
 
 // To the nearest minute.

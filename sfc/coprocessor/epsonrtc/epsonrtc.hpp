@@ -37,6 +37,7 @@ private:
   // epsonrtc.cpp
   static void Enter();
   void main();
+  void beginSecond();
   void roundSeconds();
   void duty();
   void irq(Period);

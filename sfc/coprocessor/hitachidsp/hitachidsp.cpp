@@ -15,10 +15,12 @@ void HitachiDSP::Enter() {
   }
 }
 
-void HitachiDSP::main() {
+// Only the S-CPU can start the core or ask for DMA, so neither happens in the middle of a turn.
+[[gnu::flatten]] void HitachiDSP::main() {
   if (io.dmaRequest) dma();
-  exec(io.programOffset);
-  step(1);
+  uint clocks = turn(cpu);
+  for (uint left = clocks; left && !regs.halt; left--) exec(io.programOffset);
+  step(clocks);
 }
 
 void HitachiDSP::dma() {

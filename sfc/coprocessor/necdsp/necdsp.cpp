@@ -16,8 +16,9 @@ void NECDSP::Enter() {
 }
 
 void NECDSP::main() {
-  exec();
-  step(1);
+  uint clocks = turn(cpu);
+  run(clocks);
+  step(clocks);
   synchronize(cpu);
 }
 

@@ -19,7 +19,8 @@ void SPC7110::main() {
   if (std::exchange(dcuPending, false)) dcuBeginTransfer();
   if (std::exchange(mulPending, false)) aluMultiply();
   if (std::exchange(divPending, false)) aluDivide();
-  addClocks(1);
+  // A request may have come in during one of those delays. Otherwise nothing happens until the next.
+  addClocks(dcuPending || mulPending || divPending ? 1 : turn(cpu));
 }
 
 void SPC7110::addClocks(uint clocks) {
