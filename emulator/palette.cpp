@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "emulator/interface.hpp"
 
@@ -25,35 +26,43 @@ uint adjust(uint channel, uint grey, const Palette::Adjustments& by) {
 
 }  // namespace
 
-void Palette::reset() {
-  _interface = nullptr;
-  _entries.reset();
-}
+void Palette::reset() { _interface = nullptr; }
 
 void Palette::assign(Interface& interface, const Adjustments& adjustments) {
   _interface = &interface;
   _adjustments = adjustments;
   _colors = interface.videoColors();
-  _entries.reset();
-  _entries.resize(std::bit_ceil(_colors));
+
+  for (uint page = 0; page < _pagesInUse.size(); page++) {
+    if (std::exchange(_pagesInUse[page], false)) std::fill_n(&_entries[page * PageSize], PageSize, 0);
+  }
+  _entries.resize(std::max(std::bit_ceil(_colors), PageSize));
+  _pagesInUse.resize(_entries.size() / PageSize);
 }
 
 void Palette::translate(const uint32* colors, uint32* pixels, uint count) {
   if (!_interface) return std::fill(pixels, pixels + count, Opaque);
 
   uint32* entries = _entries.data();
-  uint32 mask = _entries.size() - 1;
-#pragma GCC unroll 8
-  for (std::size_t x = 0; x < count; x++) {
+  uint32 mask = std::bit_ceil(_colors) - 1;
+  uint32 known = Opaque;
+  std::size_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    for (std::size_t next = x; next < x + 8; next++) known &= pixels[next] = entries[colors[next] & mask];
+  }
+
+  // That leaves the odd pixels at the end, or the whole row if a colour in it is new.
+  for (x = known ? x : 0; x < count; x++) {
     uint32 color = colors[x] & mask;
-    uint32 pixel = entries[color];
-    if (!pixel) [[unlikely]]
-      pixel = entries[color] = compute(color);
-    pixels[x] = pixel;
+    if (!entries[color]) {
+      entries[color] = compute(color);
+      _pagesInUse[color / PageSize] = true;
+    }
+    pixels[x] = entries[color];
   }
 }
 
-[[gnu::noinline]] uint32 Palette::compute(uint32 color) const {
+uint32 Palette::compute(uint32 color) const {
   if (color >= _colors) return Opaque;
   uint64 value = _interface->videoColor(color);
   uint red = bits(value, 32, 47), green = bits(value, 16, 31), blue = bits(value, 0, 15);

@@ -26,6 +26,8 @@ struct Palette {
   void translate(const uint32* colors, uint32* pixels, uint count);
 
 private:
+  static constexpr uint PageSize = 256;
+
   uint32 compute(uint32 color) const;
 
   Interface* _interface = nullptr;
@@ -34,6 +36,7 @@ private:
 
   // A power of two of them, so that a mask keeps any number in range. 0 stands for not yet known.
   vector<uint32> _entries;
+  vector<bool> _pagesInUse;  // a new palette clears only these
 };
 
 }  // namespace Emulator

@@ -31,7 +31,7 @@ void Video::reset() {
   _palette.reset();
   _sprites.reset();
   _effects = {};
-  resize(0, 0);
+  _width = _height = 0;
 }
 
 void Video::setPalette() {
@@ -83,10 +83,8 @@ void Video::refresh(const uint32* data, uint pitch, uint width, uint height) {
 void Video::resize(uint width, uint height) {
   _width = width;
   _height = height;
-  _buffer.reset();
-  _rotated.reset();
-  _unblendedRow.reset();
   _buffer.resize(width * height);
+  std::ranges::fill(_buffer, 0);
   _unblendedRow.resize(width);
 }
 

@@ -1,25 +1,16 @@
-// The tile layers. Each fetches a row of a tile every eight pixels and shifts it out a pixel at a time.
+// A background layer, from the pixels of its tiles or its plane, through the mosaic, to the two screens.
 #include <algorithm>
 
 #include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
 
-namespace {
-
-constexpr uint32 mirrorEachByte(uint32 planes) {
-  planes = (planes >> 4 & 0x0f0f0f0f) | (planes << 4 & 0xf0f0f0f0);
-  planes = (planes >> 2 & 0x33333333) | (planes << 2 & 0xcccccccc);
-  return (planes >> 1 & 0x55555555) | (planes << 1 & 0xaaaaaaaa);
-}
-
-}  // namespace
-
 void PPU::Background::begin() {
-  x = -LeadInDots;
+  x = -int(LeadInDots);
   y = ppu.vcounter();
   tileCounter = (7 - io.hoffset % 8) << ppu.hires();
-  data = {};
+  data = 0;
+  fetched = 0;
 
   // Rows of mosaic blocks are counted from the first visible line, whether or not the layer uses them.
   uint blockSize = Mosaic::size + 1;
@@ -38,129 +29,146 @@ void PPU::Background::begin() {
   }
 }
 
-// Half a dot. In hires each half yields a pixel, first for the sub screen and then for the main screen;
-// otherwise the second half yields one for both.
-void PPU::Background::run(bool firstHalf) {
-  bool hires = ppu.hires();
-  if (firstHalf) {
-    output.above.priority = output.below.priority = 0;
-    if (!hires) return;
+// In hires each half of a dot yields a pixel; otherwise the second half does.
+Span PPU::Background::pixelsOf(Span halves) const {
+  return hires() ? halves : Span{halves.begin / 2, halves.end / 2};
+}
+
+// A layer that has lost its format may yet be holding a mosaic block.
+bool PPU::Background::hidden() const {
+  if (!io.aboveEnable && !io.belowEnable) return true;
+  return io.format == Format::Inactive && !(mosaic.enable && mosaic.pixel.palette);
+}
+
+void PPU::Background::fetch(uint halfDot) {
+  bool tileDue = pixelsOf({fetched, halfDot}).size() > tileCounter;
+  if (tileDue || io.format == Format::Mode7) runPipeline(halfDot);
+}
+
+void PPU::Background::runPipeline(uint halfDot) {
+  Span pixels = pixelsOf({std::exchange(fetched, halfDot), halfDot});
+  if (pixels.empty()) return;
+  shiftTiles(pixels);
+  if (io.format == Format::Mode7) runMode7({std::max(pixels.begin, LeadInDots), pixels.end});
+}
+
+void PPU::Background::run(Span halves) {
+  runPipeline(halves.end);
+  x = halves.end / 2 - LeadInDots;
+
+  // The first half of a dot starts it afresh. One that was drawn before this span may have left a pixel.
+  Pixel firstHalf = halves.begin % 2 ? output.below : Pixel{};
+  output.above.priority = output.below.priority = 0;
+  shown = {};
+
+  bool visible = !hidden();
+  Span pixels = pixelsOf(halves);
+  const Line* source = &line;
+  if (io.format == Format::Mode7) {
+    pixels.begin = std::max(pixels.begin, LeadInDots);
+  } else {
+    if (visible && mosaic.enable && (hires() || Mosaic::size || mosaic.hcounter > 1)) source = &blocks;
+    applyMosaic(pixels, source == &blocks);
   }
 
-  if (tileCounter-- == 0) getTile();
-  if (io.format == Format::Mode7) return runMode7();
+  if (visible && !pixels.empty()) hires() ? showHires(*source, halves) : show(*source, pixels, halves.end);
+  if (firstHalf.priority) keepFirstHalf(firstHalf, halves);
+}
 
-  uint color = getTileColor();
-  Pixel pixel = applyMosaic({priority, uint8(color ? paletteIndex + color : 0), tile}, firstHalf || !hires);
-  if (!firstHalf) x++;
-  if (pixel.palette == 0) return;
-
-  if (io.aboveEnable && !firstHalf) output.above = pixel;
-  if (io.belowEnable && (firstHalf || !hires)) output.below = pixel;
+// The first visible dot starts a block, in both of its halves, wherever the count had got to.
+void PPU::Background::applyMosaic(Span pixels, bool draw) {
+  Span firstDot = pixelsOf({2 * LeadInDots, 2 * LeadInDots + 2});
+  if (pixels.begin < firstDot.end) {
+    countBlocks({pixels.begin, std::min(pixels.end, firstDot.begin)}, draw);
+    for (uint index = std::max(pixels.begin, firstDot.begin); index < std::min(pixels.end, firstDot.end);
+         index++) {
+      mosaic.hcounter = Mosaic::size + 1;
+      mosaic.pixel = line.at(index);
+      if (draw) blocks.fill({index, index + 1}, mosaic.pixel);
+    }
+  }
+  countBlocks({std::max(pixels.begin, firstDot.end), pixels.end}, draw);
 }
 
 // Blocks are measured in dots, so in hires even the smallest one is two pixels wide.
-PPU::Background::Pixel PPU::Background::applyMosaic(Pixel pixel, bool newDot) {
-  if (x == 0 || (newDot && --mosaic.hcounter == 0)) {
-    mosaic.hcounter = Mosaic::size + 1;
-    mosaic.pixel = pixel;
+void PPU::Background::countBlocks(Span pixels, bool draw) {
+  if (pixels.empty()) return;
+  uint scale = hires();
+  auto nextDot = [&](uint index) { return (index + scale) >> scale; };
+  uint width = (Mosaic::size + 1) << scale;
+  uint start = (nextDot(pixels.begin) + mosaic.hcounter - 1) << scale;
+
+  if (draw) {
+    blocks.fill({pixels.begin, std::min(start, pixels.end)}, mosaic.pixel);
+    for (uint index = start; index < pixels.end; index += width) {
+      for (uint part = index; part < std::min(index + width, pixels.end); part += LaneCount) {
+        blocks.pixels.store(part, everyLane(line.pixels[index]));
+        blocks.tiles.store(part, everyLane(line.tiles[index]));
+      }
+    }
   }
-  return mosaic.enable ? mosaic.pixel : pixel;
+  if (start < pixels.end) {
+    start += (pixels.end - 1 - start) / width * width;
+    mosaic.pixel = line.at(start);
+    start += width;
+  }
+  mosaic.hcounter = (start >> scale) - nextDot(pixels.end) + 1;
 }
 
-// A tile has 2 << depth planes.
-uint PPU::Background::depth() const { return std::min(uint(io.format), uint(Format::Bpp8)); }
+// Both screens get the same pixels. The output keeps the last opaque one, and its priority while its dot
+// lasts.
+void PPU::Background::show(const Line& source, Span columns, uint halfDot) {
+  if (io.aboveEnable) shown.above = &source;
+  if (io.belowEnable) shown.below = &source;
 
-// The map entry at a pixel position. A map is one, two or four screens of 32 by 32 entries.
-uint16 PPU::Background::getTile(uint hpos, uint vpos) const {
-  uint column = hpos >> (ppu.hires() ? 4 : 3 + io.tileSize);
-  uint row = vpos >> (3 + io.tileSize);
-  bool wide = bit(io.mapSize, 0);
-  bool tall = bit(io.mapSize, 1);
-
-  uint offset = row % 32 * 32 + column % 32;
-  if (wide && bit(column, 5)) offset += 0x400;
-  if (tall && bit(row, 5)) offset += 0x400 << wide;
-  return ppu.vram[io.mapBase + offset];
+  maybe<uint> last = source.pixels.lastSet(columns);
+  if (!last) return;
+  Pixel pixel = source.at(*last);
+  if (2 * *last + 2 != halfDot) pixel.priority = 0;
+  if (io.aboveEnable) output.above = pixel;
+  if (io.belowEnable) output.below = pixel;
 }
 
-void PPU::Background::getTile() {
-  bool hires = ppu.hires();
-  uint hoffset = activeScroll().hoffset << hires;
-  uint column = uint(x) << hires;
-  uint line = mosaic.enable ? mosaic.voffset : y;
-  if (hires && ppu.io.interlace) line = 2 * line + (ppu.field() && !mosaic.enable);
+// The first half of each dot goes to the sub screen and the second to the main screen.
+void PPU::Background::showHires(const Line& source, Span halves) {
+  for (uint column = halves.begin / 2; 2 * column < halves.end; column += LaneCount) {
+    Lanes left = source.pixels.load(2 * column);
+    Lanes right = source.pixels.load(2 * column + LaneCount);
+    firstHalves.pixels.store(column, evenLanes(left, right));
+    secondHalves.pixels.store(column, oddLanes(left, right));
+  }
+  if (halves.begin % 2) firstHalves.pixels[halves.begin / 2] = 0;
 
-  uint hpos = hoffset + column;
-  uint vpos = activeScroll().voffset + line;
-  uint mode = ppu.io.bgMode;
-  if (mode == 2 || mode == 4 || mode == 6) applyOffsetPerTile(uint16(hoffset % 8 + column), line, hpos, vpos);
-
-  tile = getTile(hpos, vpos);
-  bool hflip = bit(tile, 14);
-  bool vflip = bit(tile, 15);
-  priority = io.priority[bit(tile, 13)];
-  paletteNumber = bits(tile, 10, 12);
-  paletteIndex = (mode == 0 ? id * 32 : 0) + (paletteNumber << (2 << depth()));
-
-  // A large tile is made of neighbours on a sheet sixteen tiles wide.
-  if ((hires || io.tileSize) && bit(hpos, 3) != hflip) tile += 1;
-  if (io.tileSize && bit(vpos, 3) != vflip) tile += 16;
-
-  getPlanes(vflip ? 7 - vpos % 8 : vpos % 8);
-  if (hflip) data = {mirrorEachByte(data[0]), mirrorEachByte(data[1])};
-}
-
-// Background 3's map holds a scroll value for every column of tiles but the first: one row of horizontal
-// values above one of vertical values, or in mode 4 a single row whose entries say which they are.
-void PPU::Background::applyOffsetPerTile(uint column, uint line, uint& hpos, uint& vpos) const {
-  if (column < 8) return;
-
-  const Scroll& origin = ppu.bg3.activeScroll();
-  auto entry = [&](uint row) {
-    return ppu.bg3.getTile((origin.hoffset & ~7) + column - 8, origin.voffset + 8 * row);
+  auto keepLast = [&](Pixel& kept, const Line& dots, uint half) {
+    maybe<uint> last = dots.pixels.lastSet({halves.begin / 2, (halves.end + 1 - half) / 2});
+    if (!last) return;
+    kept = source.at(2 * *last + half);
+    if (*last != (halves.end - 1) / 2) kept.priority = 0;
   };
-
-  uint16 horizontal = entry(0);
-  uint16 vertical = 0;
-  if (ppu.io.bgMode != 4) {
-    vertical = entry(1);
-  } else if (bit(horizontal, 15)) {
-    std::swap(horizontal, vertical);
-  }
-
-  uint validBit = id == 0 ? 13 : 14;
-  if (bit(horizontal, validBit)) hpos = (horizontal & ~7) + column;
-  if (bit(vertical, validBit)) vpos = vertical + line;
+  if (io.belowEnable) keepLast(output.below, *(shown.below = &firstHalves), 0);
+  if (io.aboveEnable) keepLast(output.above, *(shown.above = &secondHalves), 1);
 }
 
-// A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
-void PPU::Background::getPlanes(uint row) {
-  uint shift = 3 + depth();
-  uint address = (((io.tileBase >> shift) + bits(tile, 0, 9)) << shift) + row;
-  auto planes = [&](uint pair) -> uint32 { return ppu.vram[address + 8 * pair]; };
-
-  switch (io.format) {
-  case Format::Bpp2: setBits(data[0], 0, 15, planes(0)); break;
-  case Format::Bpp8: data[1] = planes(3) << 16 | planes(2); [[fallthrough]];
-  case Format::Bpp4: data[0] = planes(1) << 16 | planes(0); break;
-  default: break;
-  }
+// What the first half of a hires dot gave the sub screen stands, whatever has been written to the registers
+// since, unless the second half covers it.
+void PPU::Background::keepFirstHalf(Pixel pixel, Span halves) {
+  uint column = halves.begin / 2;
+  if (shown.below && shown.below->pixels[column]) return;
+  if (shown.below != &firstHalves) firstHalves = shown.below ? *shown.below : Line{};
+  shown.below = &firstHalves;
+  firstHalves.pixels[column] = pixel.packed();
+  firstHalves.tiles[column] = pixel.tile;
+  if (halves.size() == 1) output.below.priority = pixel.priority;
 }
 
-uint PPU::Background::getTileColor() {
-  auto shiftOut = [](uint32& planes) {
-    uint color = planarColor(planes, 7);
-    planes <<= 1;
-    return color;
-  };
+PPU::Background::Pixel PPU::Background::Line::at(uint index) const {
+  uint16 pixel = pixels[index];
+  return {uint8((pixel ? pixel : attributes[index]) >> PriorityShift), uint8(pixel), tiles[index]};
+}
 
-  switch (io.format) {
-  case Format::Bpp2: return shiftOut(data[0]) & 3;
-  case Format::Bpp4: return shiftOut(data[0]);
-  case Format::Bpp8: return shiftOut(data[1]) << 4 | shiftOut(data[0]);
-  default: return 0;
-  }
+void PPU::Background::Line::fill(Span span, Pixel pixel) {
+  pixels.fill(span, pixel.packed());
+  tiles.fill(span, pixel.tile);
 }
 
 void PPU::Background::power() {

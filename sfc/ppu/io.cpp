@@ -51,8 +51,19 @@ uint8 PPU::readIO(uint24 address, uint8 data) {
   }
 }
 
+// The dots that the beam has passed must not see the new value.
+void PPU::prepareWrite(uint16 port) {
+  auto within = [&](uint first, uint last) { return port >= first && port <= last; };
+  if (within(0x2101, 0x2104)) return;  // the objects on this line have been fetched already
+  if (within(0x2115, 0x2119) || within(0x2121, 0x2122)) return;  // the memories' ports look after themselves
+  if (within(0x2107, 0x2114)) return fetch();
+  if (within(0x211a, 0x2120)) return io.bgMode == 7 ? fetch() : void();
+  if (port <= 0x2133) draw();
+}
+
 void PPU::writeIO(uint24 address, uint8 data) {
   cpu.synchronize(*this);
+  if (drawn != HalfDots) prepareWrite(address);
 
   switch (uint16 port = address) {
   case 0x2100:  // INIDISP
@@ -322,7 +333,7 @@ void PPU::updateVideoMode() {
     }
     layer++;
   }
-  obj.io.priority = mode->objectPriority;
+  obj.setPriorities(mode->objectPriority);
 }
 
 }  // namespace SuperFamicom

@@ -29,7 +29,10 @@ uint8 PPU::readVram(bool high) {
 }
 
 void PPU::writeVram(bool high, uint8 data) {
-  if (!activeDisplay()) setByte(addressedVram(), high, data);
+  if (!activeDisplay()) {
+    fetch();
+    setByte(addressedVram(), high, data);
+  }
   if (high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
 }
 
@@ -64,6 +67,7 @@ void PPU::writeOam(uint8 data) {
 
 // Unlike the other two memories, the palette is free during the horizontal blank.
 uint16& PPU::addressedCgram() {
+  if (activeDisplay()) draw();
   bool busy = activeDisplay() && vcounter() != 0 && hcounter() >= 88 && hcounter() < 1096;
   return screen.cgram[busy ? latch.cgramBusAddress : io.cgramAddress];
 }

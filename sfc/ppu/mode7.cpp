@@ -1,5 +1,7 @@
 // Mode 7: a plane of 1024 by 1024 pixels seen through an affine matrix. Its map lies in the low bytes of
 // video RAM and its tiles, a byte to a pixel, in the high bytes.
+#include <algorithm>
+
 #include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
@@ -14,48 +16,95 @@ constexpr int64 clip(int64 distance) { return bit(distance, 13) ? distance | ~0x
 // The products that make up a line's origin lose six of their eight fractional bits.
 constexpr int64 coarse(int64 product) { return product & ~63; }
 
+// One coordinate of eight evenly spaced points on the plane. It has eight fractional bits.
+struct Coordinate {
+  Coordinate(uint32 first, uint32 step)
+      : left(first + Words{0, 1, 2, 3} * step), right(left + 4 * step), stride(8 * step) {}
+
+  void advance() { left += stride, right += stride; }
+
+  // The low ten bits of the whole part, and the bits above them.
+  Lanes inside() const { return narrow(left >> 8 & 1023, right >> 8 & 1023); }
+  Lanes beyond() const { return narrow(left >> 18, right >> 18); }
+
+private:
+  using Words [[gnu::vector_size(sizeof(Lanes))]] = uint32;
+  static Lanes narrow(Words a, Words b) { return evenLanes(Lanes(a), Lanes(b)); }
+
+  Words left;
+  Words right;
+  uint32 stride;
+};
+
 }  // namespace
 
 void PPU::Background::beginMode7() { scroll = {ppu.io.mode7HOffset, ppu.io.mode7VOffset}; }
 
-void PPU::Background::runMode7() {
-  if (uint(x++) > 255) return;
+// The plane is sampled once for each mosaic block, whether or not the layer asks for mosaic.
+void PPU::Background::runMode7(Span columns) {
+  if (columns.empty()) return;
+  uint blockSize = Mosaic::size + 1;
+  uint firstSize = mosaic.hcounter;
+  uint finished = (columns.size() + blockSize - std::min(firstSize, columns.size() + 1)) / blockSize;
+
+  if (!hidden()) {
+    bool single = blockSize == 1 && firstSize == 1;
+    Strip& samples = single ? line.pixels : blocks.pixels;
+    sampleMode7(samples, {columns.begin, std::min(columns.begin + finished + 1, columns.end)});
+    line.tiles.fill(columns, 0);
+
+    Span block{columns.begin, columns.begin + firstSize};
+    for (uint sample = columns.begin; !single && block.begin < columns.end; sample++) {
+      line.pixels.fill(block, samples[sample]);
+      block = {block.end, block.end + blockSize};
+    }
+  }
+  mosaic.hoffset += finished * blockSize;
+  mosaic.hcounter += finished * blockSize - columns.size();
+}
+
+// Fills a span with the pixels of successive blocks, from the current one on.
+void PPU::Background::sampleMode7(Strip& samples, Span span) const {
   const auto& registers = ppu.io;
 
   // Both layers take their line from the first one's mosaic.
   int64 dot = mosaic.hoffset;
-  int64 line = ppu.bg1.mosaic.voffset;
-  if (--mosaic.hcounter == 0) {
-    mosaic.hcounter = Mosaic::size + 1;
-    mosaic.hoffset += Mosaic::size + 1;
-  }
-  if (registers.mode7HFlip) dot = 255 - dot;
-  if (registers.mode7VFlip) line = 255 - line;
+  int64 dotStep = Mosaic::size + 1;
+  int64 row = ppu.bg1.mosaic.voffset;
+  if (registers.mode7HFlip) dot = 255 - dot, dotStep = -dotStep;
+  if (registers.mode7VFlip) row = 255 - row;
 
   int64 centreX = signExtend<13>(registers.mode7X);
   int64 centreY = signExtend<13>(registers.mode7Y);
   int64 left = clip(signExtend<13>(scroll.hoffset) - centreX);
   int64 top = clip(signExtend<13>(scroll.voffset) - centreY);
   auto transform = [&](int64 centre, int16 perDot, int16 perLine) {
-    int64 origin = centre * 256 + coarse(perDot * left) + coarse(perLine * top) + coarse(perLine * line);
-    return uint((origin + perDot * dot) >> 8);
+    int64 origin = centre * 256 + coarse(perDot * left) + coarse(perLine * top) + coarse(perLine * row);
+    return Coordinate(origin + perDot * dot, perDot * dotStep);
   };
-  uint planeX = transform(centreX, registers.mode7A, registers.mode7B);
-  uint planeY = transform(centreY, registers.mode7C, registers.mode7D);
+  Coordinate planeX = transform(centreX, registers.mode7A, registers.mode7B);
+  Coordinate planeY = transform(centreY, registers.mode7C, registers.mode7D);
 
-  bool outside = planeX >= 1024 || planeY >= 1024;
-  if (outside && registers.mode7Repeat == TransparentOutside) return;
-  uint character = byte(ppu.vram[bits(planeY, 3, 9) << 7 | bits(planeX, 3, 9)], 0);
-  if (outside && registers.mode7Repeat == Tile0Outside) character = 0;
-  uint8 color = byte(ppu.vram[character * 64 + planeY % 8 * 8 + planeX % 8], 1);
+  Lanes tile0Outside = everyLaneIf(registers.mode7Repeat == Tile0Outside);
+  Lanes transparentOutside = everyLaneIf(registers.mode7Repeat == TransparentOutside);
 
   // The second layer shows the same pixels, but spends their top bit on priority.
-  Pixel pixel{io.priority[0], color, 0};
-  if (id != 0) pixel = {io.priority[bit(color, 7)], uint8(color & 0x7f), 0};
-  if (pixel.palette == 0) return;
+  Lanes colorMask = everyLane(id == 0 ? 0xff : 0x7f);
+  Lanes lowPriority = everyLane(io.priority[0] << PriorityShift);
+  Lanes highPriority = everyLane(io.priority[id != 0] << PriorityShift);
 
-  if (io.aboveEnable) output.above = pixel;
-  if (io.belowEnable) output.below = pixel;
+  for (uint index = span.begin; index < span.end; index += LaneCount) {
+    Lanes across = planeX.inside(), down = planeY.inside();
+    Lanes outside = ~equal(planeX.beyond() | planeY.beyond(), 0);
+    Lanes characters = lookUp(ppu.vram.data, down / 8 * 128 + across / 8) & 0xff & ~(outside & tile0Outside);
+    Lanes colors = lookUp(ppu.vram.data, characters * 64 + down % 8 * 8 + across % 8) >> 8;
+
+    Lanes priorities = choose(equal(colors & 0x80, 0), lowPriority, highPriority);
+    colors &= colorMask & ~(outside & transparentOutside);
+    samples.store(index, (priorities | colors) & ~equal(colors, 0));
+    planeX.advance();
+    planeY.advance();
+  }
 }
 
 }  // namespace SuperFamicom

@@ -11,6 +11,10 @@ namespace {
 constexpr uint8 Widths[2][8] = {{8, 8, 8, 16, 16, 32, 16, 16}, {16, 32, 64, 32, 64, 64, 32, 32}};
 constexpr uint8 Heights[2][8] = {{8, 8, 8, 16, 16, 32, 32, 32}, {16, 32, 64, 32, 64, 64, 64, 32}};
 
+constexpr uint heightOf(bool large, uint baseSize, bool interlace) {
+  return !large && interlace && baseSize >= 6 ? 16 : Heights[large][baseSize];
+}
+
 // Whether a span lies wholly in the hidden half of the 512 horizontal positions.
 constexpr bool offScreen(uint x, uint width) { return x >= 256 && x + width <= 512; }
 
@@ -21,11 +25,7 @@ constexpr uint PhantomX = 256;
 
 uint PPU::OAM::Object::width() const { return Widths[size][ppu.obj.io.baseSize]; }
 
-uint PPU::OAM::Object::height() const {
-  const auto& settings = ppu.obj.io;
-  if (!size && settings.interlace && settings.baseSize >= 6) return 16;
-  return Heights[size][settings.baseSize];
-}
+uint PPU::OAM::Object::height() const { return heightOf(size, ppu.obj.io.baseSize, ppu.obj.io.interlace); }
 
 void PPU::Object::frame() { io.timeOver = io.rangeOver = false; }
 
@@ -35,6 +35,7 @@ void PPU::Object::scanline() {
   state.y = ppu.vcounter();
   state.itemCount = state.tileCount = 0;
   state.active = !state.active;
+  painted = false;
 
   if (!ppu.io.forceBlank && state.y == ppu.displayedLines()) ppu.resetOamAddress();
   if (state.y >= ppu.displayedLines() - 1) return;
@@ -43,19 +44,22 @@ void PPU::Object::scanline() {
   for (Item& item : items) item.valid = false;
   for (Tile& tile : state.tile[state.active]) tile.valid = false;
 
-  for (uint count = 0; count < std::size(oam.object); count++) {
-    uint7 index = io.firstObject + count;
-    if (!onScanline(oam.object[index])) continue;
+  uint heights[2];
+  for (uint size : {0, 1}) heights[size] = heightOf(size, io.baseSize, io.interlace) >> io.interlace;
+  uint tallest = std::max(heights[0], heights[1]);
+  uint8 y = state.y;
+
+  for (uint count = io.firstObject, end = count + std::size(oam.object); count < end; count++) {
+    uint7 index = count;
+    const OAM::Object& object = oam.object[index];
+    uint8 row = y - object.y;
+    if (row >= tallest || row >= heights[object.size]) continue;
+    if (object.x != PhantomX && offScreen(object.x, object.width())) continue;
     uint slot = state.itemCount++;
     if (slot == ItemLimit) break;
     items[slot] = {true, index};
     ppu.latch.oamBusAddress = OAM::HighTable + index / 4;
   }
-}
-
-bool PPU::Object::onScanline(const OAM::Object& object) const {
-  if (object.x != PhantomX && offScreen(object.x, object.width())) return false;
-  return uint8(state.y - object.y) < object.height() >> io.interlace;
 }
 
 // Which of an object's rows of pixels falls on the line.
@@ -112,21 +116,39 @@ void PPU::Object::fetchTiles(const OAM::Object& object) {
   }
 }
 
-void PPU::Object::run() {
-  output.above.priority = output.below.priority = 0;
-  uint dot = state.x++;
+void PPU::Object::setPriorities(const std::array<uint32, 4>& priorities) {
+  if (std::exchange(io.priority, priorities) != priorities) painted = false;
+}
 
+// Lays out the tiles that were fetched on the line before, the later over the earlier.
+void PPU::Object::paint() {
+  painted = true;
+  line.fill({0, Columns}, 0);
   for (const Tile& tile : state.tile[!state.active]) {
     if (!tile.valid) break;
-    uint column = dot - signExtend<9>(tile.x);
-    if (column >= 8) continue;
-    uint color = planarColor(tile.data, tile.hflip ? column : 7 - column);
-    if (color == 0) continue;
+    uint column = LeadInDots + signExtend<9>(tile.x);
+    if (column >= Columns) continue;
 
-    Pixel pixel{io.priority[tile.priority], uint8(tile.palette + color)};
-    if (io.aboveEnable) output.above = pixel;
-    if (io.belowEnable) output.below = pixel;
+    uint64 row = rowOfPlanes(tile.data) + 4 * rowOfPlanes(tile.data >> 16);
+    Lanes colors = widen(tile.hflip ? mirrored(row) : row);
+    Lanes pixels = colors + everyLane(io.priority[tile.priority] << PriorityShift | tile.palette);
+    line.store(column, choose(equal(colors, 0), line.load(column), pixels));
   }
+}
+
+// The output keeps the last opaque pixel, and its priority while its dot lasts.
+void PPU::Object::run(Span columns) {
+  state.x += columns.size();
+  output.above.priority = output.below.priority = 0;
+  shown = {};
+  if (!state.tile[!state.active][0].valid || (!io.aboveEnable && !io.belowEnable)) return;
+
+  if (!painted) paint();
+  maybe<uint> last = line.lastSet(columns);
+  if (!last) return;
+  Pixel pixel{*last + 1 == columns.end ? uint32(line[*last] >> PriorityShift) : 0, uint8(line[*last])};
+  if (io.aboveEnable) shown.above = &line, output.above = pixel;
+  if (io.belowEnable) shown.below = &line, output.below = pixel;
 }
 
 void PPU::Object::power() {

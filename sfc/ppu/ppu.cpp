@@ -15,6 +15,7 @@ namespace {
 
 // A line's schedule, in master clocks.
 constexpr uint ClocksBeforeDots = 28;
+constexpr uint ClocksPerHalfDot = 2;
 constexpr uint ClocksAfterDots = 14;
 constexpr uint ClocksToFetchEnd = 1230;
 
@@ -36,46 +37,82 @@ void PPU::main() {
   for (auto* background : backgrounds()) background->begin();
 
   if (vcounter() < DrawnLines) {
-    drawDots();
+    drawn = 0;
+    step(HalfDots * ClocksPerHalfDot);
+    settle();
+    draw();
+    if (vcounter() != 0) screen.finishLine();
     step(ClocksAfterDots);
     obj.tilefetch();
   } else {
     step(ClocksToFetchEnd - ClocksBeforeDots);
   }
   step(lineClocks() - ClocksToFetchEnd);
+  settle();
 }
 
+// The S-CPU gets its turn as soon as it has been caught up with. Until then nobody is looking at the time.
 void PPU::step(uint clocks) {
-  for (uint ticks = clocks / 2; ticks; ticks--) {
-    tick(2);
-    Thread::step(2);
+  pending += clocks;
+  if (pending >= slack) settle();
+}
+
+void PPU::settle() {
+  while (pending) {
+    if (slack == 0) slack = clocksToCpu();
+    uint clocks = std::min(pending, slack);
+    pending -= clocks;
+    slack -= clocks;
+    tick(clocks);
+    Thread::step(clocks);
     synchronize(cpu);
   }
 }
 
-void PPU::drawDots() {
-  for (int dot = -LeadInDots; dot < 256; dot++) {
-    runBackgrounds(true);
-    step(2);
-    runBackgrounds(false);
-    if (dot >= 0) {
-      obj.run();
-      window.run();
-      if (vcounter() != 0) screen.run();
-    }
-    step(2);
-  }
+// Time passes two clocks at once. Too low a figure does no harm, so the upper halves of the clocks will do.
+uint PPU::clocksToCpu() const {
+  if (clock() >= cpu.clock()) return 2;
+  uint64 steps = uint64((cpu.clock() - clock()) >> 64) / (uint64(2 * scalar() >> 64) + 1);
+  return 2 * std::min<uint64>(steps + 1, ClocksPerLine);
 }
 
-void PPU::runBackgrounds(bool firstHalf) {
-  if (vcounter() == 0) return;
-  for (auto* background : backgrounds()) background->run(firstHalf);
+// How many half dots of the line the beam has passed.
+uint PPU::halfDot() const {
+  return (std::clamp<uint>(hcounter(), ClocksBeforeDots, ClocksBeforeDots + HalfDots * ClocksPerHalfDot) -
+          ClocksBeforeDots) /
+         ClocksPerHalfDot;
+}
+
+// Enough before a change to video RAM, or to where in it the backgrounds look.
+void PPU::fetch() {
+  if (drawn == HalfDots || vcounter() == 0) return;
+  for (auto* background : backgrounds()) background->fetch(halfDot());
+}
+
+// Line 0 is not shown, and only the objects and the windows go through the motions.
+void PPU::draw() {
+  Span halves{drawn, halfDot()};
+  if (halves.empty()) return;
+  drawn = halves.end;
+  bool shown = vcounter() != 0;
+  if (shown) {
+    for (auto* background : backgrounds()) background->run(halves);
+  }
+
+  // The rest is done in the second half of each visible dot.
+  Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
+  if (columns.empty()) return;
+  obj.run(columns);
+  while (!columns.empty()) {
+    Span alike = window.run(columns);
+    if (shown) screen.run(alike);
+    columns.begin = alike.end;
+  }
 }
 
 void PPU::scanline() {
   if (vcounter() == 0) frame();
   obj.scanline();
-  window.scanline();
   screen.scanline();
   if (vcounter() == FrameEndLine) scheduler.exit(Emulator::Scheduler::Event::Frame);
 }
@@ -102,6 +139,8 @@ bool PPU::load(const Markup::Node& node) {
 void PPU::power(bool reset) {
   create(Enter, system.cpuFrequency());
   PPUcounter::reset();
+  pending = slack = 0;
+  drawn = HalfDots;
   std::fill_n(output, OutputWidth * OutputHeight, 0);
 
   bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");

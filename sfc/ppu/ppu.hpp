@@ -1,18 +1,23 @@
 // S-PPU: the picture processor, two chips (S-PPU1 and S-PPU2) modelled as one.
-// It walks the beam dot by dot on its own thread and never runs ahead of the S-CPU, which lets it catch up
-// before every register access, so a write takes effect at the very dot at which it is made.
+// It walks the beam on its own thread and never runs ahead of the S-CPU, which lets it catch up before every
+// register access, so a write takes effect at the very half dot at which it is made.
 //
 // At each dot the four backgrounds and the objects offer a pixel to the main screen ("above") and to the
 // sub screen ("below"), the windows strike some out, and the screen picks the frontmost of each and blends
 // the two. The result is a word with the brightness above a 15-bit colour, which the video stage looks up.
+//
+// The drawing trails the beam. It is brought up to it at the end of the line, and before any access that
+// could tell the difference; each stage then does the whole span at once, with registers that stand still.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "kesl/markup.hpp"
 #include "kesl/serializer.hpp"
 #include "sfc/ppu/counter.hpp"
+#include "sfc/ppu/line.hpp"
 #include "sfc/sfc.hpp"
 
 namespace SuperFamicom {
@@ -43,11 +48,22 @@ private:
 
     // Priority 0 stands for no pixel. The map entry comes along for the sake of direct colour.
     struct Pixel {
+      uint16 packed() const { return palette ? priority << PriorityShift | palette : 0; }
       void serialize(serializer& s);
 
       uint8 priority = 0;
       uint8 palette = 0;
       uint16 tile = 0;
+    };
+
+    struct Line {
+      Pixel at(uint index) const;
+      void put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile);
+      void fill(Span span, Pixel pixel);
+
+      Strip pixels;
+      Strip tiles;
+      Strip attributes;  // for the priority, which the mosaic remembers even of a transparent pixel
     };
 
     struct Scroll {
@@ -57,7 +73,9 @@ private:
 
     explicit Background(uint id) : id(id) {}
     void begin();
-    void run(bool firstHalf);
+    // Makes the reads of video RAM that are due before a half dot.
+    void fetch(uint halfDot);
+    void run(Span halves);
     void power();
     void serialize(serializer& s);
 
@@ -72,6 +90,13 @@ private:
       uint1 belowEnable;
     } io;
 
+    // The latest span's pixels, by column, for each screen that the layer is on.
+    struct Shown {
+      const Line* above = nullptr;
+      const Line* below = nullptr;
+    } shown;
+
+    // The latest dot's.
     struct Output {
       Pixel above;
       Pixel below;
@@ -88,29 +113,59 @@ private:
     } mosaic;
 
   private:
+    struct Map;
+    struct Tiles;
+
+    // As masks over a row of pixels. Two planes are shown from a register that shifts four.
+    static constexpr uint64 shownPlanes(Format format) {
+      return format > Format::Bpp8 ? 0 : lowBits(2 << uint(format)) * EveryPixel;
+    }
+    static constexpr uint64 movingPlanes(Format format) {
+      return shownPlanes(std::max(format, Format::Bpp4));
+    }
+    static uint64 shifted(uint64 row, Format format, uint pixels);
+
     const Scroll& activeScroll() const { return mosaic.enable ? scroll : io; }
-    uint depth() const;
-    Pixel applyMosaic(Pixel pixel, bool newDot);
-    void applyOffsetPerTile(uint column, uint line, uint& hpos, uint& vpos) const;
-    uint16 getTile(uint hpos, uint vpos) const;
-    void getTile();
-    void getPlanes(uint row);
-    uint getTileColor();
+    bool hires() const;
+    bool hidden() const;
+    Span pixelsOf(Span halves) const;
+
+    void runPipeline(uint halfDot);
+    void shiftTiles(Span pixels);
+    template <auto format>
+    void shiftTiles(Span pixels);
+    uint unseenTiles(uint pixels) const;
+    Tiles getTiles(uint pixel, uint depth) const;
+    void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;
     void beginMode7();
-    void runMode7();
+    void runMode7(Span columns);
+    void sampleMode7(Strip& samples, Span span) const;
+
+    void applyMosaic(Span pixels, bool draw);
+    void countBlocks(Span pixels, bool draw);
+    void show(const Line& source, Span columns, uint halfDot);
+    void showHires(const Line& source, Span halves);
+    void keepFirstHalf(Pixel pixel, Span halves);
 
     uint id;
     Scroll scroll;  // held for a row of mosaic blocks, or for a line of mode 7
     int32 x = 0;
     uint32 y = 0;
 
+    uint fetched = 0;  // the half dot that the pipeline has reached
+
     // The tile being shifted out.
-    uint3 tileCounter;
+    uint3 tileCounter;  // pixels before the next fetch
     uint16 tile = 0;
     uint8 priority = 0;
     uint3 paletteNumber;
     uint8 paletteIndex = 0;
-    std::array<uint32, 2> data = {};
+    uint64 data = 0;  // a row of pixels
+
+    Line line;    // as the pipeline leaves it
+    Line blocks;  // after the mosaic
+    Line firstHalves;
+    Line secondHalves;
   };
 
   // Object memory: four bytes for each object, then a 32-byte table with two more bits for each.
@@ -152,8 +207,9 @@ private:
 
     void frame();
     void scanline();
-    void run();
+    void run(Span columns);
     void tilefetch();
+    void setPriorities(const std::array<uint32, 4>& priorities);
     void power();
     void serialize(serializer& s);
 
@@ -171,6 +227,12 @@ private:
       bool timeOver = false;
       bool rangeOver = false;
     } io;
+
+    // The line's pixels, by column, for each screen that has any; and the latest dot's.
+    struct Shown {
+      const Strip* above = nullptr;
+      const Strip* below = nullptr;
+    } shown;
 
     struct Output {
       Pixel above;
@@ -192,7 +254,7 @@ private:
       uint32 data = 0;
     };
 
-    bool onScanline(const OAM::Object& object) const;
+    void paint();
     uint rowOf(const OAM::Object& object) const;
     void fetchTiles(const OAM::Object& object);
 
@@ -205,6 +267,9 @@ private:
       Item item[2][ItemLimit];
       Tile tile[2][TileLimit];
     } state;
+
+    Strip line;
+    bool painted = false;
   };
 
   // Two horizontal spans, which each layer and the colour window combine in their own way.
@@ -235,8 +300,8 @@ private:
       uint2 belowRegion;
     };
 
-    void scanline() { x = 0; }
-    void run();
+    // Takes as many of the columns as the windows treat alike, and returns them.
+    Span run(Span columns);
     void power();
     void serialize(serializer& s);
 
@@ -254,16 +319,22 @@ private:
       bool below = false;  // colour math is allowed
     } output;
 
-  private:
-    uint x = 0;
+    // A bit for each layer that is struck out, from background 1 up to the objects.
+    struct Masked {
+      uint above = 0;
+      uint below = 0;
+    } masked;
   };
 
   // Palette memory, the choice of the frontmost pixels, and colour math.
   struct Screen {
     void scanline();
-    void run();
+    void run(Span columns);
+    void finishLine();
     void power();
     void serialize(serializer& s);
+
+    bool blanked() const;
 
     uint16 cgram[256] = {};
 
@@ -295,23 +366,25 @@ private:
     } math;
 
   private:
-    struct Pick {
-      uint16 color;
-      bool mathEnabled;
-      bool backdrop;
+    struct Mixer;
+
+    // What is in front on one screen, by column.
+    struct Front {
+      Strip pixels;
+      Strip colors;
     };
 
-    bool blanked() const;
-    Pick frontmost(auto pixelOf);
-    uint16 below(bool hires);
-    uint16 above();
-    uint16 mix(uint16 color, uint16 otherScreen) const;
-    uint16 blend(uint x, uint y) const;
-    uint16 paletteColor(uint8 palette);
+    bool directColorMode() const;
+    void pick(Front& front, Span columns, uint masked, auto screenOf);
+    void mix(Span columns, bool hires, bool blending);
+    void latchPaletteAddress(Span columns);
+    void put(uint column, Lanes left, Lanes right, uint brightness);
     uint16 fixedColor() const { return io.fixedBlue << 10 | io.fixedGreen << 5 | io.fixedRed; }
 
-    uint32* lineA = nullptr;
-    uint32* lineB = nullptr;
+    Front above;
+    Front below;
+    Strip blended;  // where colour math applied
+    uint32 words[2 * (VisibleDots + LaneCount)] = {};
   };
 
   // The output has two words for each dot and two rows for each line, to hold hires and interlace.
@@ -320,21 +393,16 @@ private:
   static constexpr uint DrawnLines = OutputHeight / 2;
   static constexpr uint BorderRows = 16;
 
-  // The backgrounds start early, to shift out the part of their first tile that fine scrolling hides.
-  static constexpr int LeadInDots = 7;
-
-  // A pixel's colour from four planes of eight pixels, a byte each; bit 7 is the leftmost pixel.
-  static constexpr uint planarColor(uint32 planes, uint index) {
-    planes >>= index;
-    return bit(planes, 24) << 3 | bit(planes, 16) << 2 | bit(planes, 8) << 1 | bit(planes, 0);
-  }
-
   void main();
   void step(uint clocks);
+  void settle();
+  uint clocksToCpu() const;
   void scanline();
   void frame();
-  void drawDots();
-  void runBackgrounds(bool firstHalf);
+  uint halfDot() const;
+  void fetch();
+  void draw();
+  void prepareWrite(uint16 port);
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
   bool hires() const { return io.bgMode == 5 || io.bgMode == 6; }
 
@@ -371,6 +439,10 @@ private:
   std::unique_ptr<uint32[]> buffer =
       std::make_unique<uint32[]>(OutputWidth * (OutputHeight + 2 * BorderRows));
   uint32* output = &buffer[OutputWidth * BorderRows];
+
+  uint pending = 0;       // clocks stepped, but not yet on the thread's clock and the beam counter
+  uint slack = 0;         // clocks that may pass before the S-CPU could be due
+  uint drawn = HalfDots;  // how much of the line has been drawn
 
   // Settings frozen for the frame.
   struct Display {
@@ -449,5 +521,7 @@ private:
 };
 
 extern PPU ppu;
+
+inline bool PPU::Background::hires() const { return ppu.hires() && io.format != Format::Mode7; }
 
 }  // namespace SuperFamicom

@@ -7,27 +7,98 @@ namespace SuperFamicom {
 
 namespace {
 
-// Only objects with one of their last four palettes take part in colour math.
-constexpr uint FirstBlendedObjectColor = 192;
+enum Source : uint { Bg1, Bg2, Bg3, Bg4, Objects, Backdrop };
+
+// The screen marks each pixel with the rank of its source, which settles equal priorities, and with whether
+// the source takes part in colour math. The backdrop has priority 0, and outranks the pixels that share it.
+constexpr uint16 MathMark = 0x0100;
+constexpr uint16 RankMarks = 0x0e00;
+constexpr uint16 rankOf(uint source) { return (source == Backdrop ? 7 : Backdrop - source) << 9; }
+
+// Turning the top bit over lets pixels be compared as signed numbers, which hosts do best.
+constexpr uint16 marksOf(uint source, bool math) { return 0x8000 | rankOf(source) | (math ? MathMark : 0); }
+
+// Only objects with one of their last four palettes, from colour 192 on, take part in colour math.
+constexpr uint16 BlendedObjectPalette = 0x40;
+
+Lanes comesFrom(Lanes pixels, Source source) { return equal(pixels & RankMarks, rankOf(source)); }
+bool comesFrom(uint16 pixel, Source source) { return (pixel & RankMarks) == rankOf(source); }
 
 // The pixel is the colour, BBGGGRRR, and the tile's palette number adds one more bit to each channel.
-constexpr uint16 directColor(uint8 pixel, uint16 tile) {
-  uint red = bits(pixel, 0, 2) << 2 | bit(tile, 10) << 1;
-  uint green = bits(pixel, 3, 5) << 2 | bit(tile, 11) << 1;
-  uint blue = bits(pixel, 6, 7) << 3 | bit(tile, 12) << 2;
+Lanes directColor(Lanes pixels, Lanes tiles) {
+  Lanes red = (pixels & 7) << 2 | (tiles >> 10 & 1) << 1;
+  Lanes green = (pixels >> 3 & 7) << 2 | (tiles >> 11 & 1) << 1;
+  Lanes blue = (pixels >> 6 & 3) << 3 | (tiles >> 12 & 1) << 2;
   return blue << 10 | green << 5 | red;
+}
+
+// Adds or subtracts all three channels at once, catching what crosses from one into the next.
+Lanes blend(Lanes x, Lanes y, bool subtract, Lanes halve) {
+  constexpr uint16 LowBits = 0x0421;
+  constexpr uint16 GuardBits = LowBits << 5;
+  auto channelsOf = [](Lanes guards) { return guards - (guards >> 5); };
+
+  if (subtract) {
+    Lanes difference = x - y + GuardBits;
+    Lanes unborrowed = (difference - ((x ^ y) & GuardBits)) & GuardBits;
+    Lanes result = (difference - unborrowed) & channelsOf(unborrowed);
+    return choose(halve, (result & uint16(~LowBits)) >> 1, result);
+  }
+
+  Lanes evenSums = x + y - ((x ^ y) & LowBits);
+  Lanes carries = evenSums & GuardBits;
+  return choose(halve, evenSums >> 1, (x + y - carries) | channelsOf(carries));
+}
+
+// What colour math does at eight dots.
+struct Decisions {
+  Lanes shown;
+  Lanes enabled;
+  Lanes useBelow;
+  Lanes halve;
+};
+
+Decisions leftNeighbours(const Decisions& before, const Decisions& now) {
+  using SuperFamicom::leftNeighbours;
+  return {leftNeighbours(before.shown, now.shown), leftNeighbours(before.enabled, now.enabled),
+          leftNeighbours(before.useBelow, now.useBelow), leftNeighbours(before.halve, now.halve)};
 }
 
 }  // namespace
 
-void PPU::Screen::scanline() {
-  // A progressive line fills both of its rows; an interlaced one leaves the other field's row alone.
-  // Lines past the picture draw nothing and have no rows of their own.
-  uint32* rows = ppu.output + std::min<uint>(ppu.vcounter(), DrawnLines - 1) * 2 * OutputWidth;
-  lineA = rows;
-  lineB = rows + OutputWidth;
-  if (ppu.display.interlace) lineA = lineB = ppu.field() ? lineB : lineA;
+// The colour window and colour math, as they are set for a span.
+struct PPU::Screen::Mixer {
+  explicit Mixer(const Screen& screen)
+      : shown(everyLaneIf(ppu.window.output.above)),
+        allowed(everyLaneIf(ppu.window.output.below)),
+        addBelow(everyLaneIf(screen.io.addBelow)),
+        halve(everyLaneIf(screen.io.halve) & shown),
+        fixedColor(everyLane(screen.fixedColor())),
+        subtract(screen.io.subtract) {}
 
+  Decisions decide(Lanes above, Lanes below) const {
+    Lanes exempt = equal(above & (RankMarks | BlendedObjectPalette), rankOf(Objects));
+    Lanes enabled = equal(above & MathMark, MathMark) & ~exempt & allowed;
+    // Where the sub screen is empty the fixed colour stands in for it, and the result is not halved.
+    Lanes standIn = addBelow & comesFrom(below, Backdrop);
+    return {shown, enabled, addBelow & ~standIn, halve & ~standIn};
+  }
+
+  Lanes mix(Lanes colors, Lanes otherScreen, const Decisions& by) const {
+    colors &= by.shown;
+    return choose(by.enabled, blend(colors, choose(by.useBelow, otherScreen, fixedColor), subtract, by.halve),
+                  colors);
+  }
+
+  Lanes shown;
+  Lanes allowed;
+  Lanes addBelow;
+  Lanes halve;
+  Lanes fixedColor;
+  bool subtract;
+};
+
+void PPU::Screen::scanline() {
   // The first hires pixel has no dot before it, and finds the backdrop, outside the colour window.
   const auto& colorWindow = ppu.window.io.col;
   math.aboveColor = math.belowColor = cgram[0];
@@ -38,96 +109,132 @@ void PPU::Screen::scanline() {
   math.halve = io.halve && !io.addBelow && math.aboveShown;
 }
 
-void PPU::Screen::run() {
-  bool hires = ppu.io.pseudoHires || ppu.hires();
-  uint16 belowColor = below(hires);
-  uint16 aboveColor = above();
-
-  uint32 brightness = ppu.io.brightness << 15;
-  *lineA++ = *lineB++ = brightness | (hires ? belowColor : aboveColor);
-  *lineA++ = *lineB++ = brightness | aboveColor;
+// A progressive line fills both of its rows; an interlaced one leaves the other field's row alone.
+void PPU::Screen::finishLine() {
+  for (uint row : {0, 1}) {
+    if (ppu.display.interlace && row != ppu.field()) continue;
+    std::copy_n(words, OutputWidth, ppu.output + (2 * ppu.vcounter() + row) * OutputWidth);
+  }
 }
 
 bool PPU::Screen::blanked() const { return ppu.io.forceBlank || ppu.vcounter() >= ppu.displayedLines(); }
 
-uint16 PPU::Screen::paletteColor(uint8 palette) {
-  ppu.latch.cgramBusAddress = palette;
-  return cgram[palette];
-}
-
-// The pixel in front on one screen, which `pixelOf` takes from a layer's output.
-PPU::Screen::Pick PPU::Screen::frontmost(auto pixelOf) {
-  Pick pick{0, io.mathBack, true};
-  uint best = 0;
-  auto offer = [&](const auto& pixel, bool mathEnabled, bool direct = false, uint16 tile = 0) {
-    if (pixel.priority <= best) return;
-    best = pixel.priority;
-    pick = {direct ? directColor(pixel.palette, tile) : paletteColor(pixel.palette), mathEnabled, false};
-  };
-
+bool PPU::Screen::directColorMode() const {
   uint mode = ppu.io.bgMode;
-  const auto& first = pixelOf(ppu.bg1.output);
-  offer(first, io.mathBg1, io.directColor && (mode == 3 || mode == 4 || mode == 7), first.tile);
-  offer(pixelOf(ppu.bg2.output), io.mathBg2);
-  offer(pixelOf(ppu.bg3.output), io.mathBg3);
-  offer(pixelOf(ppu.bg4.output), io.mathBg4);
-  const auto& object = pixelOf(ppu.obj.output);
-  offer(object, io.mathObj && object.palette >= FirstBlendedObjectColor);
-
-  if (pick.backdrop) pick.color = paletteColor(0);
-  return pick;
+  return io.directColor && (mode == 3 || mode == 4 || mode == 7);
 }
 
-uint16 PPU::Screen::below(bool hires) {
-  if (blanked()) return 0;
+void PPU::Screen::run(Span columns) {
+  if (blanked()) {
+    uint brightness = ppu.io.brightness;
+    for (uint column = columns.begin; column < columns.end; column += LaneCount)
+      put(column, Lanes{}, Lanes{}, brightness);
+    return;
+  }
 
-  Pick pick = frontmost([](const auto& pixels) { return pixels.below; });
-  math.belowColor = pick.color;
-  math.belowTransparent = pick.backdrop;
-  return hires ? mix(math.belowColor, math.aboveColor) : 0;
+  // Unless something looks at the sub screen, only its last dot leaves a trace.
+  bool hires = ppu.io.pseudoHires || ppu.hires();
+  bool blending = ppu.window.output.below &&
+                  (io.mathBg1 | io.mathBg2 | io.mathBg3 | io.mathBg4 | io.mathObj | io.mathBack);
+  bool belowMatters = hires || (blending && io.addBelow) || directColorMode();
+  Span belowColumns{belowMatters ? columns.begin : columns.end - 1, columns.end};
+
+  pick(below, belowColumns, ppu.window.masked.below, [](const auto& layer) { return layer.shown.below; });
+  pick(above, columns, ppu.window.masked.above, [](const auto& layer) { return layer.shown.above; });
+  latchPaletteAddress(columns);
+  mix(columns, hires, blending);
 }
 
-uint16 PPU::Screen::above() {
-  if (blanked()) return 0;
+// Finds the frontmost pixels on one screen, and their colours. `screenOf` gives what a layer shows there.
+void PPU::Screen::pick(Front& front, Span columns, uint masked, auto screenOf) {
+  front.pixels.fill(columns, marksOf(Backdrop, io.mathBack));
+  auto offer = [&](Source source, const Strip& pixels, bool math) {
+    if (bit(masked, source)) return;
+    Lanes marks = everyLane(marksOf(source, math));
+    for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+      front.pixels.store(column, signedMaximum(front.pixels.load(column), pixels.load(column) ^ marks));
+    }
+  };
+  if (auto* line = screenOf(ppu.bg1)) offer(Bg1, line->pixels, io.mathBg1);
+  if (auto* line = screenOf(ppu.bg2)) offer(Bg2, line->pixels, io.mathBg2);
+  if (auto* line = screenOf(ppu.bg3)) offer(Bg3, line->pixels, io.mathBg3);
+  if (auto* line = screenOf(ppu.bg4)) offer(Bg4, line->pixels, io.mathBg4);
+  if (auto* line = screenOf(ppu.obj)) offer(Objects, *line, io.mathObj);
 
-  Pick pick = frontmost([](const auto& pixels) { return pixels.above; });
-  math.aboveColor = pick.color;
+  const Background::Line* direct = directColorMode() ? screenOf(ppu.bg1) : nullptr;
+  for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+    Lanes pixels = front.pixels.load(column);
+    Lanes colors = lookUp(cgram, pixels & 0xff);
+    if (direct)
+      colors = choose(comesFrom(pixels, Bg1), directColor(pixels, direct->tiles.load(column)), colors);
+    front.colors.store(column, colors);
+  }
+}
+
+// Each dot looks up the sub screen's colour and then the main screen's, but a direct colour needs no palette.
+void PPU::Screen::latchPaletteAddress(Span columns) {
+  for (uint column = columns.end; column-- > columns.begin;) {
+    for (uint16 pixel : {above.pixels[column], below.pixels[column]}) {
+      if (directColorMode() && comesFrom(pixel, Bg1)) continue;
+      ppu.latch.cgramBusAddress = pixel;
+      return;
+    }
+  }
+}
+
+// In hires the left half of a dot shows the sub screen, mixed as was decided for the dot before.
+void PPU::Screen::mix(Span columns, bool hires, bool blending) {
+  const Mixer mixer(*this);
+  uint brightness = ppu.io.brightness;
+  Decisions before{everyLaneIf(math.aboveShown), everyLaneIf(math.enabled), everyLaneIf(math.useBelow),
+                   everyLaneIf(math.halve)};
+  Lanes colorsBefore = everyLane(math.aboveColor);
+
+  for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+    Lanes aboveColors = above.colors.load(column);
+    if (!blending && !hires) {
+      put(column, aboveColors & mixer.shown, aboveColors & mixer.shown, brightness);
+      continue;
+    }
+
+    Lanes belowColors = below.colors.load(column);
+    Decisions now = mixer.decide(above.pixels.load(column), below.pixels.load(column));
+    blended.store(column, now.enabled);
+    Lanes right = mixer.mix(aboveColors, belowColors, now);
+    Lanes left = right;
+    if (hires) {
+      left = mixer.mix(belowColors, leftNeighbours(colorsBefore, aboveColors), leftNeighbours(before, now));
+      before = now;
+      colorsBefore = aboveColors;
+    }
+    put(column, left, right, brightness);
+  }
+
+  uint last = columns.end - 1;
+  math.aboveColor = above.colors[last];
   math.aboveShown = ppu.window.output.above;
-  math.enabled = pick.mathEnabled && ppu.window.output.below;
+  math.belowColor = below.colors[last];
+  math.belowTransparent = comesFrom(below.pixels[last], Backdrop);
+  math.enabled = blending && blended[last];
 
-  if (math.enabled) {
-    // Where the sub screen is empty the fixed colour stands in for it, and the result is not halved.
-    bool standIn = io.addBelow && math.belowTransparent;
-    math.useBelow = io.addBelow && !standIn;
-    math.halve = io.halve && math.aboveShown && !standIn;
+  // A dot without colour math leaves the other two decisions as they were.
+  if (maybe<uint> column = blending ? blended.lastSet(columns) : maybe<uint>{}) {
+    Decisions latest = mixer.decide(above.pixels.load(*column), below.pixels.load(*column));
+    math.useBelow = latest.useBelow[0];
+    math.halve = latest.halve[0];
   }
-  return mix(math.aboveColor, math.belowColor);
 }
 
-// One screen's colour, after the colour window and colour math.
-uint16 PPU::Screen::mix(uint16 color, uint16 otherScreen) const {
-  if (!math.aboveShown) color = 0;
-  if (!math.enabled) return color;
-  return blend(color, math.useBelow ? otherScreen : fixedColor());
-}
-
-// Adds or subtracts all three channels at once, catching what crosses from one into the next.
-uint16 PPU::Screen::blend(uint x, uint y) const {
-  constexpr uint LowBits = 0x0421;
-  constexpr uint GuardBits = LowBits << 5;
-  auto channelsOf = [](uint guards) { return guards - (guards >> 5); };
-
-  if (io.subtract) {
-    uint difference = x - y + GuardBits;
-    uint unborrowed = (difference - ((x ^ y) & GuardBits)) & GuardBits;
-    uint result = (difference - unborrowed) & channelsOf(unborrowed);
-    return math.halve ? (result & ~LowBits) >> 1 : result;
+// Eight dots of output. The brightness straddles the two halves of a word.
+void PPU::Screen::put(uint column, Lanes left, Lanes right, uint brightness) {
+  Lanes low = everyLane(brightness << 15);
+  Lanes high = everyLane(brightness >> 1);
+  uint32* target = words + 2 * (column - LeadInDots);
+  for (Lanes colors : {zipLow(left | low, right | low), zipHigh(left | low, right | low)}) {
+    storeLanes(target, zipLow(colors, high));
+    storeLanes(target + LaneCount / 2, zipHigh(colors, high));
+    target += LaneCount;
   }
-
-  uint evenSums = x + y - ((x ^ y) & LowBits);
-  if (math.halve) return evenSums >> 1;
-  uint carries = evenSums & GuardBits;
-  return (x + y - carries) | channelsOf(carries);
 }
 
 void PPU::Screen::power() {

@@ -8,6 +8,7 @@ namespace SuperFamicom {
 void PPU::serialize(serializer& s) {
   Thread::serialize(s);
   PPUcounter::serialize(s);
+  if (s.loading() && hcounter() != 0) tick(lineClocks() - hcounter());
 
   s(vram.mask);
   if (vram.mask != 0xffff) vram.mask = 0x7fff;
@@ -36,7 +37,15 @@ void PPU::Background::serialize(serializer& s) {
   s(io.aboveEnable, io.belowEnable, io.hoffset, io.voffset, scroll.hoffset, scroll.voffset);
   s(output.above, output.below);
   s(Mosaic::size, mosaic.enable, mosaic.vcounter, mosaic.hcounter, mosaic.voffset, mosaic.hoffset);
-  s(mosaic.pixel, x, y, tileCounter, tile, priority, paletteNumber, paletteIndex, data);
+  s(mosaic.pixel, x, y, tileCounter, tile, priority, paletteNumber, paletteIndex);
+
+  // A state holds the shift registers as the hardware has them, a byte to a plane.
+  uint64 planes = 0;
+  for (uint index = 0; index < 64; index++) setBit(planes, index % 8 * 8 + 7 - index / 8, bit(data, index));
+  s(planes);
+  data = 0;
+  for (uint pair = 0; pair < 4; pair++) data |= rowOfPlanes(planes >> 16 * pair) << 2 * pair;
+
   io.format = std::min(io.format, Format::Inactive);
 }
 

@@ -1,4 +1,6 @@
 // The windows, which mask layers and decide where the main colour is shown and where colour math applies.
+#include <algorithm>
+
 #include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
@@ -35,24 +37,41 @@ bool PPU::Window::Selection::test(bool one, bool two) const {
   }
 }
 
-void PPU::Window::run() {
-  bool one = x >= io.window1Left && x <= io.window1Right;
-  bool two = x >= io.window2Left && x <= io.window2Right;
-  x++;
-
-  auto mask = [&](const Layer& layer, auto& pixels) {
-    if (!layer.test(one, two)) return;
-    if (layer.aboveEnable) pixels.above.priority = 0;
-    if (layer.belowEnable) pixels.below.priority = 0;
+Span PPU::Window::run(Span columns) {
+  // A window that is in use ends the span at its next edge.
+  auto inside = [&](bool Selection::*enable, uint left, uint right) {
+    bool used =
+        io.bg1.*enable | io.bg2.*enable | io.bg3.*enable | io.bg4.*enable | io.obj.*enable | io.col.*enable;
+    Span window{LeadInDots + left, LeadInDots + right + 1};
+    if (!used || window.empty() || columns.begin >= window.end) return false;
+    bool entered = columns.begin >= window.begin;
+    columns.end = std::min(columns.end, entered ? window.end : window.begin);
+    return entered;
   };
-  mask(io.bg1, ppu.bg1.output);
-  mask(io.bg2, ppu.bg2.output);
-  mask(io.bg3, ppu.bg3.output);
-  mask(io.bg4, ppu.bg4.output);
-  mask(io.obj, ppu.obj.output);
+  bool one = inside(&Selection::window1Enable, io.window1Left, io.window1Right);
+  bool two = inside(&Selection::window2Enable, io.window2Left, io.window2Right);
 
-  bool inside = io.col.test(one, two);
-  output = {covers(io.col.aboveRegion, inside), covers(io.col.belowRegion, inside)};
+  // A layer's output outlasts the line's last dot, and on line 0 a background puts out nothing new.
+  bool lastDot = columns.end == Columns;
+  bool backgroundsRest = lastDot || ppu.vcounter() == 0;
+
+  masked = {};
+  auto mask = [&](uint index, const Layer& layer, auto& latest, bool lasting) {
+    if (!layer.test(one, two)) return;
+    masked.above |= layer.aboveEnable << index;
+    masked.below |= layer.belowEnable << index;
+    if (lasting && layer.aboveEnable) latest.above.priority = 0;
+    if (lasting && layer.belowEnable) latest.below.priority = 0;
+  };
+  mask(0, io.bg1, ppu.bg1.output, backgroundsRest);
+  mask(1, io.bg2, ppu.bg2.output, backgroundsRest);
+  mask(2, io.bg3, ppu.bg3.output, backgroundsRest);
+  mask(3, io.bg4, ppu.bg4.output, backgroundsRest);
+  mask(4, io.obj, ppu.obj.output, lastDot);
+
+  bool inColorWindow = io.col.test(one, two);
+  output = {covers(io.col.aboveRegion, inColorWindow), covers(io.col.belowRegion, inColorWindow)};
+  return columns;
 }
 
 void PPU::Window::Selection::power() {

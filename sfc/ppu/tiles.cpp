@@ -1,0 +1,183 @@
+// A background's tile pipeline: it fetches a row of a tile every eight pixels and shifts it out.
+#include <algorithm>
+
+#include "sfc/ppu/ppu.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+constexpr uint16 TileWidth = 8;
+
+// Above its tile and palette numbers, a map entry has three flags.
+constexpr uint16 HighPriority = 0x2000;
+constexpr uint16 HFlip = 0x4000;
+constexpr uint16 VFlip = 0x8000;
+
+}  // namespace
+
+// A layer's map: one, two or four screens of 32 by 32 entries.
+struct PPU::Background::Map {
+  explicit Map(const IO& io)
+      : base(io.mapBase),
+        wideTiles(ppu.hires() || io.tileSize),
+        tallTiles(io.tileSize),
+        rightScreen(bit(io.mapSize, 0) ? 0x400 : 0),
+        lowerScreen(bit(io.mapSize, 1) ? 0x400 + rightScreen : 0) {}
+
+  // The entries at eight pixel positions.
+  Lanes entries(Lanes hpos, Lanes vpos) const {
+    Lanes columns = hpos >> (3 + wideTiles);
+    Lanes rows = vpos >> (3 + tallTiles);
+    Lanes screens = (anySet(columns, 32) & rightScreen) + (anySet(rows, 32) & lowerScreen);
+    return lookUp(ppu.vram.data, (base + screens + rows % 32 * 32 + columns % 32) & uint16(ppu.vram.mask));
+  }
+
+  uint16 base;
+  bool wideTiles;
+  bool tallTiles;
+  uint16 rightScreen;
+  uint16 lowerScreen;
+};
+
+// Eight successive fetches, as far as the map decides them.
+struct PPU::Background::Tiles {
+  Lanes entries;
+  Lanes tiles;       // the entries, moved on to the part of a large tile that is wanted
+  Lanes addresses;   // of the first two planes
+  Lanes attributes;  // priority and palette index, as in a pixel
+};
+
+// In modes 2, 4 and 6, background 3's map holds a scroll value for every column of tiles but the first: one
+// row of horizontal values above one of vertical values, or in mode 4 a single row whose entries say which
+// they are.
+void PPU::Background::applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const {
+  const Map table(ppu.bg3.io);
+  const Scroll& origin = ppu.bg3.activeScroll();
+  auto entries = [&](uint below) {
+    Lanes found =
+        table.entries(uint16((origin.hoffset & ~7) - TileWidth) + columns, everyLane(origin.voffset + below));
+    return found & ~equal(columns / TileWidth, 0);
+  };
+
+  Lanes horizontal = entries(0);
+  Lanes vertical = ppu.io.bgMode == 4 ? horizontal & anySet(horizontal, 0x8000) : entries(8);
+  if (ppu.io.bgMode == 4) horizontal ^= vertical;
+
+  uint16 valid = id == 0 ? 0x2000 : 0x4000;
+  hpos = choose(anySet(horizontal, valid), (horizontal & 0xfff8) + columns, hpos);
+  vpos = choose(anySet(vertical, valid), vertical + row, vpos);
+}
+
+// The fetch that is due at a pixel, and the seven after it. A tile has 2 << depth planes.
+PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
+  // A fetch goes by the dot, even in the second half of one.
+  uint scale = hires();
+  Lanes columns =
+      Lanes{0, 1, 2, 3, 4, 5, 6, 7} * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
+  uint16 hoffset = activeScroll().hoffset << scale;
+  uint16 row = mosaic.enable ? mosaic.voffset : y;
+  if (hires() && ppu.io.interlace) row = 2 * row + (ppu.field() && !mosaic.enable);
+
+  Lanes hpos = columns + hoffset;
+  Lanes vpos = everyLane(activeScroll().voffset + row);
+  uint mode = ppu.io.bgMode;
+  if (mode == 2 || mode == 4 || mode == 6) applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+
+  const Map map(io);
+  Lanes entries = map.entries(hpos, vpos);
+  hpos ^= anySet(entries, HFlip);
+  vpos ^= anySet(entries, VFlip);
+
+  // A large tile is made of neighbours on a sheet sixteen tiles wide.
+  Lanes tiles = entries;
+  if (map.wideTiles) tiles += hpos / 8 % 2;
+  if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
+
+  uint shift = 3 + depth;
+  Lanes characters = uint16(io.tileBase >> shift) + tiles % 1024;
+  Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
+
+  Lanes priorities =
+      choose(anySet(entries, HighPriority), everyLane(io.priority[1]), everyLane(io.priority[0]));
+  Lanes palettes = everyLane(mode == 0 ? id * 32 : 0) + ((entries >> 10) % 8 << (2 << depth));
+  return {entries, tiles, addresses, priorities << PriorityShift | (palettes & 0xff)};
+}
+
+// Four planes make one 32-bit register, so what leaves a plane on the left enters the next on the right.
+// That comes to light only if the format changes in the middle of a tile.
+uint64 PPU::Background::shifted(uint64 row, Format format, uint pixels) {
+  if (pixels == 0) return row;
+  uint64 moving = row & movingPlanes(format);
+  uint64 staying = moving >> 8 >> 8 * (pixels - 1);
+  uint64 wrapped = (moving << 1 & 0xee * EveryPixel) << 8 * (TileWidth - pixels);
+  return (row ^ moving) | staying | wrapped;
+}
+
+// The palette index wraps, and is transparent if it comes to zero.
+void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile) {
+  Lanes opaque = (widen(colors) + attribute) & 0xf0ff;
+  Lanes transparent = equal(widen(colors), 0) | equal(opaque << 8, 0);
+  pixels.store(index, opaque & ~transparent);
+  attributes.store(index, everyLane(attribute));
+  tiles.store(index, everyLane(tile));
+}
+
+// Each tile is put out whole as soon as it is fetched; what lies past the span is put out again by the next.
+template <auto format>
+void PPU::Background::shiftTiles(Span pixels) {
+  // A layer that shows no tiles still reads its map, but no planes.
+  constexpr uint Depth = std::min(uint(format), uint(Format::Bpp8));
+  constexpr uint PlanePairs = format == Format::Inactive ? 0 : 1 << Depth;
+  constexpr uint64 Shown = shownPlanes(format);
+
+  uint index = pixels.begin + tileCounter;
+  tileCounter -= pixels.size();
+  line.put(pixels.begin, data & Shown, priority << PriorityShift | paletteIndex, tile);
+  data = shifted(data, format, std::min(index, pixels.end) - pixels.begin);
+  if (index >= pixels.end) return;
+  if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
+
+  for (uint64 row = data;;) {
+    const Tiles next = getTiles(index, Depth);
+    for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
+      // A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
+      const uint16* words = ppu.vram.data + next.addresses[lane];
+      row &= ~Shown;
+      for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
+      if (next.entries[lane] & HFlip) row = mirrored(row);
+      line.put(index, row & Shown, next.attributes[lane], next.tiles[lane]);
+
+      if (index + TileWidth >= pixels.end) {
+        tile = next.tiles[lane];
+        priority = next.attributes[lane] >> PriorityShift;
+        paletteNumber = bits(next.entries[lane], 10, 12);
+        paletteIndex = next.attributes[lane];
+        data = shifted(row, format, pixels.end - index);
+        return;
+      }
+      row = shifted(row, format, TileWidth);
+    }
+  }
+}
+
+// How many tiles at the start of a run of hidden pixels leave no trace by the end of it. The last mosaic
+// block is remembered; two planes linger for two more tiles; and planes that stand still are mirrored by
+// every flip.
+uint PPU::Background::unseenTiles(uint pixels) const {
+  if (data & ~movingPlanes(io.format)) return 0;
+  uint remembered = (Mosaic::size + 1) << hires();
+  if (io.format == Format::Bpp2) remembered += 2 * TileWidth;
+  return pixels > remembered ? (pixels - remembered) / TileWidth : 0;
+}
+
+void PPU::Background::shiftTiles(Span pixels) {
+  switch (io.format) {
+  case Format::Bpp2: return shiftTiles<Format::Bpp2>(pixels);
+  case Format::Bpp4: return shiftTiles<Format::Bpp4>(pixels);
+  case Format::Bpp8: return shiftTiles<Format::Bpp8>(pixels);
+  default: return shiftTiles<Format::Inactive>(pixels);
+  }
+}
+
+}  // namespace SuperFamicom
