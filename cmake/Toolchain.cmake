@@ -27,6 +27,8 @@ endif()
 if(TOVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # A chip's arrays lie inside one object, where the address sanitizer cannot see an index leave them.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
 
 if(TOVIK_LTO)
