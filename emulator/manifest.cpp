@@ -17,6 +17,8 @@ bool namesROM(Markup::Node node, const string& name) {
 
 }  // namespace
 
+string read(vfs::file& file) { return file.size() <= LargestText ? file.reads() : string(); }
+
 string plainName(string name) { return Location::file(name.transform("\\", "/")).downcase(); }
 
 bool protects(const string& manifest, const string& fileName) {

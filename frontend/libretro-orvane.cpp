@@ -29,7 +29,7 @@ bool LibretroOrvane::appendFirmware(vector<uint8>& image) {
   for (const string& name : missing()) {
     inform("ROM did not include missing file: %s.\n", name);
     string path = locate_libretro(name);
-    vector<uint8> firmware = file::read(path);
+    vector<uint8> firmware = file::read(path, Importer::LargestImage);
     if (!firmware) return fail("Could not find missing file: %s.\n", name);
     inform("Found missing ROM in: %s.\n", path);
     image.appendAll(firmware);

@@ -23,9 +23,6 @@ namespace {
 // Works on the disk, and only ever reads.
 Importer::Orvane plain_orvane;
 
-// Far beyond any cartridge, and far below what a 32-bit size can hold with firmware added.
-constexpr size_t LargestImage = 1 << 30;
-
 string absolute(const string& path) { return path.beginsWith("/") ? path : string(Path::active(), path); }
 
 string folderOf(const string& location) {
@@ -108,7 +105,7 @@ bool Program::insertGame(const GameInfo& game) {
   // The link device loads native code from here, which must not depend on a search path.
   base_paths(ID::System) = absolute(locate_libretro({medium.name, ".sys/"}));
 
-  if (game.data && game.size > LargestImage) return fail("The game is too large.\n");
+  if (game.data && game.size > Importer::LargestImage) return fail("The game is too large.\n");
   Bytes contents(static_cast<const uint8*>(game.data), game.data ? game.size : 0);
   string location = string(game.path).transform("\\", "/");
   bool inFolder = location.endsWith(".tml") || location.endsWith(".rom");

@@ -15,6 +15,9 @@ using namespace kesl;
 // The bytes of a raw game image, or of a part of one.
 using Image = std::span<const uint8>;
 
+// Far beyond any cartridge, yet small enough to be held in memory several times over.
+inline constexpr uint LargestImage = 128 << 20;
+
 // Some copiers put a header of this size before the ROM that they dumped.
 inline constexpr uint CopierHeaderSize = 512;
 

@@ -9,7 +9,10 @@ string Orvane::manifest(string location) {
   if (!directory_exists(location) || !system) return {};
 
   vector<uint8> image;
-  for (const string& name : system->romFiles(location)) concatenate(image, {location, name});
+  for (const string& name : system->romFiles(location)) {
+    concatenate(image, {location, name});
+    if (image.size() > LargestImage) return {};
+  }
   return describe(*system, image, location);
 }
 

@@ -15,7 +15,7 @@ Orvane::Orvane() {
 }
 
 bool Orvane::create(const string& path) { return directory::create(path); }
-vector<uint8> Orvane::read(const string& path) { return file::read(path); }
+vector<uint8> Orvane::read(const string& path) { return file::read(path, LargestImage); }
 bool Orvane::readable(const string& path) { return file::readable(path); }
 bool Orvane::exists(const string& path) { return file::exists(path); }
 bool Orvane::directory_exists(const string& path) { return directory::exists(path); }

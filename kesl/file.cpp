@@ -7,9 +7,9 @@
 
 namespace kesl {
 
-vector<uint8> file::read(const string& path) {
+vector<uint8> file::read(const string& path, uint limit) {
   file source;
-  if (!source.open(path, mode::read)) return {};
+  if (!source.open(path, mode::read) || source.size() > limit) return {};
   vector<uint8> bytes;
   bytes.resizeRight(source.size());
   source.read(bytes.data(), bytes.size());

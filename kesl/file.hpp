@@ -33,8 +33,9 @@ struct file final : inode, varint {
   // Whether the path names anything but a folder.
   static bool exists(const string& path) { return inode::exists(path) && !isFolder(path); }
 
-  // Whole files. One that cannot be read gives no bytes; copying a file onto itself leaves it alone.
-  static vector<uint8> read(const string& path);
+  // Whole files. One that cannot be read, or has more than `limit` bytes, gives none; copying a file onto
+  // itself leaves it alone.
+  static vector<uint8> read(const string& path, uint limit = UINT32_MAX);
   static bool write(const string& path, const uint8* data, uint size);
   static bool copy(const string& source, const string& target);
 

@@ -54,7 +54,7 @@ bool Cartridge::load() {
 
   auto file = openFile(information.pathID, "manifest.tml", true);
   if (!file) return false;
-  information.manifest = file->reads();
+  information.manifest = Emulator::Manifest::read(*file);
   auto document = TML::unserialize(information.manifest);
   auto board = document["board"];
   information.title = document["information/title"].text();

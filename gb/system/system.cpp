@@ -1,6 +1,7 @@
 #include "gb/system/system.hpp"
 
 #include "emulator/audio.hpp"
+#include "emulator/manifest.hpp"
 #include "emulator/platform.hpp"
 #include "emulator/state-header.hpp"
 #include "emulator/video.hpp"
@@ -39,7 +40,7 @@ bool System::loadBootROM(uint pathID, const string& key) {
   auto manifest = openFile(pathID, "manifest.tml", true);
   if (!manifest) return false;
   bootROM = {};
-  string name = TML::unserialize(manifest->reads())[key].text();
+  string name = TML::unserialize(Emulator::Manifest::read(*manifest))[key].text();
   if (!name) return true;
   auto file = openFile(pathID, name, true);
   if (file) file->read(bootROM.data(), isGameBoyColor() ? 2048 : 256);

@@ -1,5 +1,6 @@
 #include "sfc/cartridge/cartridge.hpp"
 
+#include "emulator/manifest.hpp"
 #include "emulator/platform.hpp"
 #include "kesl/hash/sha256.hpp"
 #include "kesl/tml.hpp"
@@ -29,7 +30,7 @@ bool Cartridge::load() {
 
   auto file = open("manifest.tml", Required, uint(ID::SuperFamicom));
   if (!file) return false;
-  information.manifest.cartridge = file->reads();
+  information.manifest.cartridge = Emulator::Manifest::read(*file);
   auto document = TML::unserialize(information.manifest.cartridge);
   if (!document["board"]) return false;
 

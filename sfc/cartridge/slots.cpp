@@ -1,5 +1,6 @@
 // The media that plug into a cartridge. Each is a game folder of its own, with its own path id and manifest;
 // the base board's manifest says only where their memories appear.
+#include "emulator/manifest.hpp"
 #include "emulator/platform.hpp"
 #include "kesl/tml.hpp"
 #include "sfc/cartridge/cartridge.hpp"
@@ -32,7 +33,7 @@ void Cartridge::loadSlotMedia(Markup::Node board) {
 
 bool Cartridge::loadSlotManifest(string& text, uint pathID) {
   auto file = open("manifest.tml", Required, pathID);
-  if (file) text = file->reads();
+  if (file) text = Emulator::Manifest::read(*file);
   return bool(file);
 }
 

@@ -175,5 +175,19 @@ TEST_F(Loading, AGameBoyGameGoesIntoThePreferredSuperGameBoy) {
   EXPECT_FALSE(load(disk.path("system/SGB2.sfc/program.rom")));
 }
 
+// A few bytes of an archive can unpack to such files. These are sparse, and take no room.
+TEST_F(Loading, FilesOfGigabytesAreRefusedUnread) {
+  auto huge = [&](const std::string& name) {
+    std::filesystem::resize_file(disk.write(name, ""), 0xfff00000);
+  };
+  for (auto name : {"Game.sfc/manifest.tml", "Game.sfc/program.rom", "Game.sfc/data.rom"}) huge(name);
+  EXPECT_FALSE(load(disk.path("Game.sfc/manifest.tml").c_str(), {}));
+  EXPECT_FALSE(load(disk.path("Game.sfc/program.rom").c_str(), {}));
+
+  for (auto name : {"system/dsp1b.program.rom", "system/dsp1b.data.rom"}) huge(name);
+  EXPECT_FALSE(insert(program("sfc/coprocessor/necdsp")));
+  boot(Probe::image());
+}
+
 }  // namespace
 }  // namespace Tests

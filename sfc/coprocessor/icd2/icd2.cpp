@@ -16,6 +16,7 @@ ICD2 icd2;
 namespace {
 
 constexpr uint ClocksPerSample = 2;
+constexpr uint SettlingClocks = 3 * GameBoy::PPU::ClocksPerFrame;
 constexpr uint8 Version = 0x21;
 
 }  // namespace
@@ -31,6 +32,7 @@ void ICD2::Enter() {
 // Nothing on this side can change until the S-CPU runs again, so all the time up to its clock is one stretch.
 void ICD2::main() {
   uint clocks = turn(cpu);
+  clocksToSettle -= std::min(clocksToSettle, clocks);
   if (running()) {
     GameBoy::system.run(clocks);
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
@@ -61,12 +63,13 @@ void ICD2::unload() {
 
 // The stream keeps this rate whatever divisor is chosen later.
 void ICD2::power() {
+  create(Enter, system.cpuFrequency() / PowerOnDivisor);
+  clocksToSettle = 0;
   reset();
   stream = GameBoy::APU::createStream(double(frequency()) / ClocksPerSample);
 }
 
 void ICD2::reset() {
-  create(Enter, system.cpuFrequency() / PowerOnDivisor);
   control = 0;
   joypads = {};
   receiver.pulseLock = true;
@@ -109,7 +112,13 @@ void ICD2::writeIO(uint24 address, uint8 data) {
 
 void ICD2::writeControl(uint8 data) {
   static constexpr uint Divisors[4] = {4, 5, 7, 9};
-  if (bit(data, 7) && !running()) reset();
+  if (bit(data, 7) && !running()) {
+    // A reset takes the clock back to the start of the frame. One that follows hard on another does not, or a
+    // program could have the same time emulated over and over, and keep the clocks from being normalised.
+    clocksToSettle ? restart() : create(Enter, system.cpuFrequency() / PowerOnDivisor);
+    clocksToSettle = SettlingClocks;
+    reset();
+  }
   setFrequency(system.cpuFrequency() / Divisors[data & 3]);
   control = data;
 }

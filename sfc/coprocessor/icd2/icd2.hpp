@@ -52,6 +52,7 @@ private:
   shared_pointer<Emulator::Stream> stream;
   GameBoy::GameBoyInterface gameBoyInterface;
   uint8 control = 0;
+  uint clocksToSettle = 0;  // after a reset; not in save states
 
   struct Joypads {
     uint8 state[4] = {0xff, 0xff, 0xff, 0xff};  // a pressed button is a 0

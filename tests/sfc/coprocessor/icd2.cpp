@@ -2,6 +2,7 @@
 #include <random>
 
 #include "gb/memory/memory.hpp"
+#include "sfc/cpu/cpu.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -41,6 +42,17 @@ struct Icd2 : testing::Test {
 
   Machine m;
 };
+
+TEST_F(Icd2, ResetsWithoutEndDoNotStopTime) {
+  using SuperFamicom::cpu;
+  m.onCpu([&] {
+    while (m.frames < 3) {
+      for (uint8 data : {0x00, 0x80}) cpu.write(Control, data);
+      for (uint cycle = 0; cycle < 50; cycle++) cpu.idle();
+    }
+    EXPECT_TRUE(cpu.clock() < cpu.Second / 60) << "the clocks were not normalised, and will overflow";
+  });
+}
 
 TEST_F(Icd2, TheGameBoyGameGivesTheCartridgeItsIdentity) {
   EXPECT_STREQ(m.interface.title().data(), " + Guest");
