@@ -11,22 +11,43 @@ using Lines = std::vector<std::string>;
 
 std::string absurdNumber(Dice& dice) {
   if (dice.oneIn(3)) return std::to_string(dice.magnitude(24));
-  return dice.oneOf({"0", "1", "2", "3", "0xff", "0x101", "0x7fff", "0x8001", "0xffffff", "0x1000000", "0x1000001",
-                     "0x7fffffff", "0x80000000", "0xffffffff", "0x100000000", "0xffffffffffffffff", "-1", "", "x",
-                     "999999999999999999999999999999999999999999"});
+  return dice.oneOf(
+      {"0",          "1",          "2",           "3",
+       "0xff",       "0x101",      "0x7fff",      "0x8001",
+       "0xffffff",   "0x1000000",  "0x1000001",   "0x7fffffff",
+       "0x80000000", "0xffffffff", "0x100000000", "0xffffffffffffffff",
+       "-1",         "",           "x",           "999999999999999999999999999999999999999999"});
 }
 
 std::string absurdAddress(Dice& dice) {
-  std::string banks = dice.oneOf({"00", "00-ff", "00-3f,80-bf", "7e-7f", "c0-ff", "ff-00", "0-fffffffff", "", ",,-"});
-  return banks + dice.oneOf({":0000-ffff", ":0000-1fff", ":2000-5fff", ":2100-21ff", ":4200-43ff", ":6000-7fff",
-                             ":8000-ffff", ":ffff", ":ffff-0", ":0-ffffffff", ":1,3,5", ":", "", ":::"});
+  std::string banks =
+      dice.oneOf({"00", "00-ff", "00-3f,80-bf", "7e-7f", "c0-ff", "ff-00", "0-fffffffff", "", ",,-"});
+  return banks +
+         dice.oneOf({":0000-ffff", ":0000-1fff", ":2000-5fff", ":2100-21ff", ":4200-43ff", ":6000-7fff",
+                     ":8000-ffff", ":ffff", ":ffff-0", ":0-ffffffff", ":1,3,5", ":", "", ":::"});
 }
 
 std::string absurdName(Dice& dice, const std::string& elsewhere) {
   std::string file = elsewhere.substr(elsewhere.rfind('/') + 1);
-  return dice.oneOf<std::string>({elsewhere, "../" + file, "..\\" + file, "./../" + file, "x/../../" + file, "..", ".",
-                                  "", "/", "program.rom", "./program.rom", "PROGRAM.ROM", "manifest.tml",
-                                  ".//manifest.tml", "track-1.pcm", "save.ram", "rtc.ram", "no/such.ram", "%s%n",
+  return dice.oneOf<std::string>({elsewhere,
+                                  "../" + file,
+                                  "..\\" + file,
+                                  "./../" + file,
+                                  "x/../../" + file,
+                                  "..",
+                                  ".",
+                                  "",
+                                  "/",
+                                  "program.rom",
+                                  "./program.rom",
+                                  "PROGRAM.ROM",
+                                  "manifest.tml",
+                                  ".//manifest.tml",
+                                  "track-1.pcm",
+                                  "save.ram",
+                                  "rtc.ram",
+                                  "no/such.ram",
+                                  "%s%n",
                                   std::string(5000, 'n')});
 }
 
@@ -42,7 +63,8 @@ void spoilAttribute(Dice& dice, std::string& line, const std::string& elsewhere)
   if (has("address=") && dice.oneIn(2)) return setAttribute(line, "address", absurdAddress(dice));
   if (has("name=") && dice.oneIn(2)) return setAttribute(line, "name", absurdName(dice, elsewhere));
   if (has(" volatile") && dice.oneIn(2)) return void(line.erase(line.find(" volatile"), 9));
-  if (has("model=") && dice.oneIn(2)) return setAttribute(line, "model", dice.oneOf({"uPD7725", "uPD96050", "x"}));
+  if (has("model=") && dice.oneIn(2))
+    return setAttribute(line, "model", dice.oneOf({"uPD7725", "uPD96050", "x"}));
 
   std::string key = has("address=") ? dice.oneOf({"size", "base", "mask"}) : "size";
   for (const char* own : {"frequency", "timer", "revision"}) {

@@ -26,7 +26,9 @@ struct Dice {
   }
 
   // Faults gather at the ends of a range, so half of these lie there.
-  uint8 edgyByte() { return oneIn(2) ? below(256) : oneOf({0x00, 0x00, 0x01, 0x02, 0x7f, 0x80, 0xfe, 0xff, 0xff}); }
+  uint8 edgyByte() {
+    return oneIn(2) ? below(256) : oneOf({0x00, 0x00, 0x01, 0x02, 0x7f, 0x80, 0xfe, 0xff, 0xff});
+  }
 
   Bytes noise(size_t size) {
     Bytes bytes(size);

@@ -7,9 +7,20 @@
 namespace Tests::Fuzz {
 namespace {
 
+// The allocator keeps a few freed blocks of each small size, and counts them as in use. Full, they always
+// count the same.
+void fillAllocatorCaches() {
+  for (size_t size = 24; size <= 1032; size += 16) {
+    void* volatile blocks[16];
+    for (auto& block : blocks) block = std::malloc(size);
+    for (auto& block : blocks) std::free(block);
+  }
+}
+
 // What the process holds. Threads' stacks and mapped files are not on the heap, so mappings count as well.
 struct Holdings {
   Holdings() {
+    fillAllocatorCaches();
     auto usage = mallinfo2();
     heap = usage.uordblks + usage.hblkhd;
     std::ifstream("/proc/self/statm") >> mapped;
@@ -47,13 +58,13 @@ TEST(Endurance, FiveHundredGamesLeaveMemoryFlat) {
   for (uint cycle = 0; cycle < 500 || cycle % games.size(); cycle++) play(games[cycle % games.size()]);
   Holdings after;
 
-  // The allocator's caches of small blocks count as in use, and vary a little.
-  EXPECT_LT(after.heap - before.heap, 16 << 10);
+  // Less than the smallest block for each cycle.
+  EXPECT_LT(after.heap - before.heap, 500 * 16);
   EXPECT_LE(after.mapped, before.mapped);
   EXPECT_EQ(after.files, before.files);
   EXPECT_EQ(player.errors, "");
-  std::printf("heap %ld -> %ld bytes, other mappings %ld -> %ld bytes\n", before.heap, after.heap, before.mapped,
-              after.mapped);
+  std::printf("heap %ld -> %ld bytes, other mappings %ld -> %ld bytes\n", before.heap, after.heap,
+              before.mapped, after.mapped);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ add_executable(test-fuzz ${here}/endurance.cpp ${here}/pass.cpp)
 target_link_libraries(test-fuzz PRIVATE fuzz-targets GTest::gtest_main)
 gtest_discover_tests(test-fuzz DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 
-# The two programs of scripts/fuzz. libFuzzer needs the parsers compiled anew, with its counters.
-if(TOVIK_SANITIZE)
-  add_executable(tovik-fuzz ${here}/main.cpp)
-  target_link_libraries(tovik-fuzz PRIVATE fuzz-targets)
+add_executable(tovik-fuzz ${here}/main.cpp)
+target_link_libraries(tovik-fuzz PRIVATE fuzz-targets)
 
+# libFuzzer needs the parsers compiled anew, with its counters.
+if(TOVIK_SANITIZE)
   add_executable(tovik-fuzz-parsers EXCLUDE_FROM_ALL ${here}/parsers.cpp $<TARGET_PROPERTY:kesl,SOURCES>
                                                      $<TARGET_PROPERTY:importer,SOURCES>)
   target_include_directories(tovik-fuzz-parsers PRIVATE ${PROJECT_SOURCE_DIR})

@@ -90,8 +90,8 @@ struct Controller {
   uint8 type;
 };
 
-constexpr Controller Controllers[] = {{"MBC0", 0x09}, {"MBC1", 0x03},  {"MBC1M", 0x03}, {"MBC2", 0x06},
-                                      {"MBC3", 0x10}, {"MBC5", 0x1e},  {"MBC6", 0x20},  {"MBC7", 0x22},
+constexpr Controller Controllers[] = {{"MBC0", 0x09},  {"MBC1", 0x03}, {"MBC1M", 0x03}, {"MBC2", 0x06},
+                                      {"MBC3", 0x10},  {"MBC5", 0x1e}, {"MBC6", 0x20},  {"MBC7", 0x22},
                                       {"MMM01", 0x0d}, {"HuC1", 0xff}, {"HuC3", 0xfe},  {"TAMA", 0xfd}};
 
 Bytes repeat(const Bytes& bank, uint size) {
@@ -193,7 +193,8 @@ uint boardCount() { return std::size(Boards) + std::size(Controllers); }
 
 Game makeGame(Dice& dice, uint64 number) {
   uint index = number % boardCount();
-  if (index < std::size(Boards)) return {Boards[index].name, makeCartridge(dice, Boards[index], Boards[index].chip)};
+  if (index < std::size(Boards))
+    return {Boards[index].name, makeCartridge(dice, Boards[index], Boards[index].chip)};
 
   // Most programs leave the Game Boy running; the others keep resetting it and changing its speed.
   Chip chip = ICD2;

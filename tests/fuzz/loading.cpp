@@ -68,13 +68,15 @@ private:
       bool firmware = name.ends_with(".program.rom") || name.ends_with(".data.rom");
       disk.write(firmware ? "system/" + name : "saves/Game." + (name == "save.ram" ? "srm" : name), bytes);
     }
-    path = "games/Game" + (dice.oneIn(16) ? dice.oneOf({".smc", ".gbc", ".bs", ".nes", ".zip", ""}) : medium.suffix);
+    path = "games/Game" +
+           (dice.oneIn(16) ? dice.oneOf({".smc", ".gbc", ".bs", ".nes", ".zip", ""}) : medium.suffix);
     savePrefix = "saves/Game.";
   }
 
   void layOutFolder(Medium& medium) {
     Folder folder = medium.folder;
-    if (medium.suffix == ".sfc" && folder.contains("manifest.tml") && dice.oneIn(16)) folder = crowdedBoard(dice, game);
+    if (medium.suffix == ".sfc" && folder.contains("manifest.tml") && dice.oneIn(16))
+      folder = crowdedBoard(dice, game);
     Bytes& manifest = folder["manifest.tml"];
     manifest = bytesOf(spoilManifest(dice, {manifest.begin(), manifest.end()}, disk.path(Bystander)));
     if (dice.oneIn(2)) spoilFiles(folder);
@@ -95,7 +97,9 @@ private:
   void play() {
     namespace Device = Libretro::Device;
     for (uint port : {0, 1}) {
-      core.set_controller_port_device(port, dice.oneOf<uint>({0, Device::Joypad, Device::Mouse, Device::Multitap, Device::SuperScope, Device::Justifiers}));
+      core.set_controller_port_device(
+          port, dice.oneOf<uint>({0, Device::Joypad, Device::Mouse, Device::Multitap, Device::SuperScope,
+                                  Device::Justifiers}));
     }
     run(2);
     Bytes state = saveState();
@@ -114,7 +118,8 @@ private:
   std::map<std::string, fs::file_time_type> inventory() const {
     std::map<std::string, fs::file_time_type> files;
     for (auto& entry : fs::recursive_directory_iterator(disk.path())) {
-      if (!entry.is_directory()) files[entry.path().string().substr(disk.path().size())] = entry.last_write_time();
+      if (!entry.is_directory())
+        files[entry.path().string().substr(disk.path().size())] = entry.last_write_time();
     }
     return files;
   }

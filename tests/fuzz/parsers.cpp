@@ -1,5 +1,6 @@
 // The parsers, for libFuzzer. An input's first byte chooses the parser, and the rest is what it is given.
 #include <cstdlib>
+#include <memory>
 
 #include "importer/orvane.hpp"
 #include "kesl/decode/inflate.hpp"
@@ -45,7 +46,8 @@ void parsePicture(Input input) {
 // Headers lie far into an image, or at its end. So the input gives a system and a size, and its other bytes
 // are laid wherever some system has a header.
 void parseImage(Input input) {
-  constexpr uint Sizes[] = {0, 0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x100000, 0x1c0000, 0x240000, 0x410000};
+  constexpr uint Sizes[] = {0,       0x4000,   0x8000,   0x10000,  0x20000,
+                            0x40000, 0x100000, 0x1c0000, 0x240000, 0x410000};
   constexpr uint Extras[] = {0, 0x100, 0x200, 0xc00, 0x2000, 0x2200, 0xd000, 0x28000};
   constexpr uint Places[] = {0, 0x100, 0x7fb0, 0x81b0, 0xffb0, 0x40ffb0};
   if (input.size() < 4) return;

@@ -75,7 +75,9 @@ struct ConsoleProgram : Code {
 
   Bytes bank() {
     Bytes bank = dice.noise(BankSize);
-    if (!dice.oneIn(4)) std::ranges::replace_if(bank, [](uint8 code) { return code == Stp || code == Wai; }, Nop);
+    if (!dice.oneIn(4))
+      std::ranges::replace_if(
+          bank, [](uint8 code) { return code == Stp || code == Wai; }, Nop);
     startUp();
     copyTo(bank, 0);
     bytes.clear();
@@ -91,7 +93,26 @@ struct ConsoleProgram : Code {
   }
 
 private:
-  enum : uint8 { Clc = 0x18, Rti = 0x40, Jml = 0x5c, AdcImmediate = 0x69, Sei = 0x78, Brl = 0x82, Dey = 0x88, StaLong = 0x8f, LdyImmediate = 0xa0, LdaImmediate = 0xa9, LdaLong = 0xaf, Wai = 0xcb, CmpLong = 0xcf, Bne = 0xd0, Stp = 0xdb, Sep = 0xe2, Nop = 0xea, Xce = 0xfb };
+  enum : uint8 {
+    Clc = 0x18,
+    Rti = 0x40,
+    Jml = 0x5c,
+    AdcImmediate = 0x69,
+    Sei = 0x78,
+    Brl = 0x82,
+    Dey = 0x88,
+    StaLong = 0x8f,
+    LdyImmediate = 0xa0,
+    LdaImmediate = 0xa9,
+    LdaLong = 0xaf,
+    Wai = 0xcb,
+    CmpLong = 0xcf,
+    Bne = 0xd0,
+    Stp = 0xdb,
+    Sep = 0xe2,
+    Nop = 0xea,
+    Xce = 0xfb
+  };
   enum : uint { WMADDL = 0x2181, APUIO0 = 0x2140, INIDISP = 0x2100, MDMAEN = 0x420b, DMAP0 = 0x4300 };
   static constexpr uint Reset = 0x8000, Loop = 0x9000, LoopSize = 0x2000, Noise = 0xc000, Return = 0xff00;
 
@@ -157,7 +178,8 @@ private:
   }
 
   void transfer() {
-    uint channel = dice.below(8), mode = dice.edgyByte(), port = dice.oneIn(2) ? dice.below(0x44) : dice.edgyByte();
+    uint channel = dice.below(8), mode = dice.edgyByte(),
+         port = dice.oneIn(2) ? dice.below(0x44) : dice.edgyByte();
     uint source = addressIn(dice, ports);
     dma(channel, mode, port, source, dice.oneIn(64) ? 0 : dice.magnitude(10));
   }
@@ -191,7 +213,16 @@ constexpr Range GameBoyPorts[] = {
 // clang-format on
 
 namespace LR35902 {
-enum : uint8 { Stop = 0x10, LdAImmediate = 0x3e, Halt = 0x76, Jp = 0xc3, AdcImmediate = 0xce, Store = 0xea, Load = 0xfa, Ei = 0xfb };
+enum : uint8 {
+  Stop = 0x10,
+  LdAImmediate = 0x3e,
+  Halt = 0x76,
+  Jp = 0xc3,
+  AdcImmediate = 0xce,
+  Store = 0xea,
+  Load = 0xfa,
+  Ei = 0xfb
+};
 }  // namespace LR35902
 
 }  // namespace

@@ -33,4 +33,6 @@ Watchdog::~Watchdog() { setTimer(0); }
 
 // So that a hang or a failed assertion shows where it was.
 extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() { return "handle_abort=1"; }
-extern "C" [[gnu::visibility("default")]] const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+extern "C" [[gnu::visibility("default")]] const char* __ubsan_default_options() {
+  return "print_stacktrace=1";
+}
