@@ -10,8 +10,9 @@ void Random::seed(uint32 value) {
 }
 
 void Random::array(uint8* data, uint size) {
+  if (_entropy == Entropy::None) return std::fill(data, data + size, 0);
   if (_entropy == Entropy::Low) return fillWithStripes(data, size);
-  std::generate_n(data, size, [this] { return uint8((*this)()); });
+  std::generate_n(data, size, [this] { return uint8(draw()); });
 }
 
 // One low address bit chooses between two values and one high address bit inverts them.

@@ -23,19 +23,22 @@ double butterworthQuality(uint pass, uint passes) {
 
 void Filter::OnePole::reset(Type type, double cutoffFrequency, double samplingFrequency) {
   double c = std::cos(2 * std::numbers::pi * cutoffFrequency / samplingFrequency);
-  if (type == Type::LowPass) {
-    b = (2 - c) - std::sqrt((2 - c) * (2 - c) - 1);
-    a = 1 - b;
-  } else {
-    b = (-2 - c) + std::sqrt((-2 - c) * (-2 - c) - 1);
-    a = 1 + b;
-  }
-  z = 0.0;
+  bool lowPass = type == Type::LowPass;
+  double pole =
+      lowPass ? (2 - c) - std::sqrt((2 - c) * (2 - c) - 1) : (-2 - c) + std::sqrt((-2 - c) * (-2 - c) - 1);
+  b = SamplePair{pole, pole};
+  a = lowPass ? 1 - b : 1 + b;
+  z = SamplePair{};
 }
 
 void Stream::reset(uint channels, double inputFrequency, double outputFrequency) {
-  _channels.reset();
-  _channels.resize(channels);
+  _channels = channels;
+  _pairs.reset();
+  _pairs.resize((channels + 1) / 2);
+  for (uint index = 0; index < _pairs.size(); index++) {
+    _pairs[index].first = 2 * index;
+    _pairs[index].second = std::min(2 * index + 1, channels - 1);
+  }
   setFrequency(inputFrequency, outputFrequency);
 }
 
@@ -44,10 +47,10 @@ void Stream::setFrequency(double inputFrequency, maybe<double> outputFrequency) 
   if (outputFrequency) _outputFrequency = outputFrequency.get();
   _step = _inputFrequency / _outputFrequency;
   _position = 0.0;
-  for (Channel& channel : _channels) {
-    std::ranges::fill(channel.history, 0.0);
+  for (ChannelPair& pair : _pairs) {
+    std::ranges::fill(pair.history, SamplePair{});
     // The first write yields a sample even while the mixer has no rate.
-    channel.ring.resize(uint(std::max(1.0, _outputFrequency * RingSeconds)));
+    pair.ring.resize(uint(std::max(1.0, _outputFrequency * RingSeconds)));
   }
 }
 
@@ -61,30 +64,39 @@ void Stream::addFilter(Filter::Order order, Filter::Type type, double cutoffFreq
     if (order == Filter::Order::First) {
       filter.onePole.reset(type, cutoffFrequency, _inputFrequency);
     } else {
-      filter.biquad.reset(response, cutoffFrequency, _inputFrequency, butterworthQuality(pass, passes));
+      DSP::IIR::Biquad design;
+      design.reset(response, cutoffFrequency, _inputFrequency, butterworthQuality(pass, passes));
+      filter.biquad = design.widened<SamplePair>();
     }
-    for (Channel& channel : _channels) channel.filters.append(filter);
+    for (ChannelPair& pair : _pairs) pair.filters.append(filter);
   }
 }
 
 void Stream::write(const double* samples) {
-  for (Channel& channel : _channels) channel.push(*samples++);
+  for (ChannelPair& pair : _pairs) pair.push(SamplePair{samples[pair.first], samples[pair.second]});
 
-  // The Game Boy writes some fifty frames for each one that comes out; the others need not wake the mixer.
-  bool produced = _position <= 1.0;
-  for (; _position <= 1.0; _position += _step) {
-    for (Channel& channel : _channels) channel.ring.write(channel.interpolate(_position));
-  }
+  // The Game Boy writes some fifty frames for each one that comes out.
+  if (_position <= 1.0) resample();
   _position -= 1.0;
-  if (produced) audio.process();
+}
+
+[[gnu::noinline]] void Stream::resample() {
+  for (; _position <= 1.0; _position += _step) {
+    for (ChannelPair& pair : _pairs) pair.ring.write(pair.interpolate(_position));
+  }
+  audio.process();
 }
 
 uint Stream::read(double* samples) {
-  for (Channel& channel : _channels) *samples++ = channel.ring.read();
-  return _channels.size();
+  for (ChannelPair& pair : _pairs) {
+    SamplePair sample = pair.ring.read();
+    samples[pair.first] = sample[0];
+    samples[pair.second] = sample[1];
+  }
+  return _channels;
 }
 
-inline void Stream::Channel::push(double sample) {
+inline void Stream::ChannelPair::push(SamplePair sample) {
   sample += DenormalGuard;
   for (Filter& filter : filters) sample = filter.process(sample);
   history[0] = history[1];
@@ -94,10 +106,10 @@ inline void Stream::Channel::push(double sample) {
 }
 
 // A cubic through history[1] at mu = 0 and history[2] at mu = 1.
-inline double Stream::Channel::interpolate(double mu) const {
-  double a = history[3] - history[2] - history[0] + history[1];
-  double b = history[0] - history[1] - a;
-  double c = history[2] - history[0];
+inline SamplePair Stream::ChannelPair::interpolate(double mu) const {
+  SamplePair a = history[3] - history[2] - history[0] + history[1];
+  SamplePair b = history[0] - history[1] - a;
+  SamplePair c = history[2] - history[0];
   return c * mu + (b * mu * mu + a * mu * mu * mu) + history[1];
 }
 

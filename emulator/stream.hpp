@@ -10,22 +10,27 @@
 
 namespace Emulator {
 
+// Channels go through the arithmetic two at a time, which costs the host no more than one.
+using SamplePair [[gnu::vector_size(16)]] = double;
+
 struct Filter {
   enum class Order : uint { First, Second };
   enum class Type : uint { LowPass, HighPass };
 
   struct OnePole {
     void reset(Type type, double cutoffFrequency, double samplingFrequency);
-    double process(double in) { return z = in * a + z * b; }
+    SamplePair process(SamplePair in) { return z = in * a + z * b; }
 
-    double a = 0.0, b = 0.0, z = 0.0;
+    SamplePair a{}, b{}, z{};
   };
 
-  double process(double in) { return order == Order::First ? onePole.process(in) : biquad.process(in); }
+  SamplePair process(SamplePair in) {
+    return order == Order::First ? onePole.process(in) : biquad.process(in);
+  }
 
   Order order = Order::First;
   OnePole onePole;
-  DSP::IIR::Biquad biquad;
+  DSP::IIR::Section<SamplePair> biquad;
 };
 
 struct Stream {
@@ -42,20 +47,24 @@ struct Stream {
   void write(const double* samples);
 
   // For the mixer. `read` gives one sample a channel and returns their number.
-  bool pending() const { return !_channels.empty() && _channels[0].ring.pending(); }
+  bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
   uint read(double* samples);
 
 private:
-  struct Channel {
-    void push(double sample);
-    double interpolate(double mu) const;
+  struct ChannelPair {
+    void push(SamplePair sample);
+    SamplePair interpolate(double mu) const;
 
+    uint first = 0, second = 0;  // an odd channel out is paired with itself
     vector<Filter> filters;
-    double history[4] = {};  // oldest first
-    queue<double> ring;
+    SamplePair history[4] = {};  // oldest first
+    queue<SamplePair> ring;
   };
 
-  vector<Channel> _channels;
+  void resample();
+
+  uint _channels = 0;
+  vector<ChannelPair> _pairs;
   double _inputFrequency = 0.0;
   double _outputFrequency = 0.0;
 

@@ -12,12 +12,33 @@ constexpr uint StackSize = 512 * 1024;
 // frame ends, and the clocks are normalised, well before a 1 Hz unit's next step could overflow.
 constexpr uint128 BriefLead = Thread::Second / 4;
 
+// Every state load plugs the peripherals in anew, and mapping their stacks would be a third of its cost.
+struct SpareContexts {
+  ~SpareContexts() {
+    while (count) swick::destroy(take());
+  }
+
+  swick::Context* take() { return count ? contexts[--count] : nullptr; }
+
+  void give(swick::Context* context) {
+    if (!context || count == std::size(contexts)) return swick::destroy(context);
+    contexts[count++] = context;
+  }
+
+  swick::Context* contexts[4] = {};
+  uint count = 0;
+};
+
+// Outlives the machines' globals.
+[[gnu::init_priority(101)]] SpareContexts spares;
+
 }  // namespace
 
-Thread::~Thread() { swick::destroy(_handle); }
+Thread::~Thread() { spares.give(_handle); }
 
 void Thread::create(void (*entry)(), double frequency) {
   // Every state load comes through here for every unit, so a stack is mapped once and kept.
+  if (!_handle) _handle = spares.take();
   if (_handle) {
     swick::restart(_handle, begin, this);
   } else {

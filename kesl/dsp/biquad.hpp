@@ -6,7 +6,29 @@
 
 namespace kesl::DSP::IIR {
 
-struct Biquad {
+// The filtering alone. Samples may be vectors of doubles, whose lanes are then filtered side by side.
+template <typename Sample>
+struct Section {
+  Sample process(Sample in) {
+    Sample out = a0 * in + z1;
+    z1 = a1 * in + z2 - b1 * out;
+    z2 = a2 * in - b2 * out;
+    return out;
+  }
+
+  // The same response in every lane, at rest.
+  template <typename Lanes>
+  Section<Lanes> widened() const {
+    Lanes one = Lanes{} + 1.0;
+    return {one * a0, one * a1, one * a2, one * b1, one * b2};
+  }
+
+  Sample a0{}, a1{}, a2{};  // feed-forward
+  Sample b1{}, b2{};        // feedback
+  Sample z1{}, z2{};        // delay terms
+};
+
+struct Biquad : Section<double> {
   enum class Type : uint { LowPass, HighPass, BandPass, Notch, Peak, LowShelf, HighShelf };
 
   struct Design {
@@ -23,17 +45,7 @@ struct Biquad {
   // What the last `reset` asked for.
   const Design& design() const { return _design; }
 
-  double process(double in) {
-    double out = a0 * in + z1;
-    z1 = a1 * in + z2 - b1 * out;
-    z2 = a2 * in - b2 * out;
-    return out;
-  }
-
 private:
-  double a0 = 0.0, a1 = 0.0, a2 = 0.0;  // feed-forward
-  double b1 = 0.0, b2 = 0.0;            // feedback
-  double z1 = 0.0, z2 = 0.0;            // delay terms
   Design _design;
 };
 

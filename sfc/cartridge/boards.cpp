@@ -139,6 +139,7 @@ void Cartridge::saveOBC1(Markup::Node node) { saveMemory(obc1.ram, node["ram"]);
 
 void Cartridge::loadMSU1(Markup::Node node) {
   has.MSU1 = true;
+  msu1.load(node);
   loadMaps(node, {&MSU1::readIO, &msu1}, {&MSU1::writeIO, &msu1});
 }
 

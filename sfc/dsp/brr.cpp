@@ -1,5 +1,7 @@
 // Bit rate reduction, the samples' format. A block is a header (shift, filter, loop, end) and sixteen
 // signed nibbles, each the scaled difference from what the filter predicts.
+#include <algorithm>
+
 #include "sfc/dsp/dsp.hpp"
 
 namespace SuperFamicom {
@@ -24,19 +26,31 @@ int32 predict(uint filter, int32 newest, int32 older) {
 }  // namespace
 
 // Replaces the four oldest samples of the ring.
-void DSP::brrDecode(Voice& v) {
+template <uint Filter>
+void DSP::decodeFour(Voice& v) {
   uint16 nibbles = state.blockByte << 8 | apuRAM[uint16(v.blockAddress + v.blockOffset + 1)];
   uint shift = bits(state.blockHeader, 4, 7);
-  uint filter = bits(state.blockHeader, 2, 3);
+  int32* ring = &v.ring[v.ringPosition];
+  v.ringPosition = v.ringPosition + 4 < RingSize ? v.ringPosition + 4 : 0;
 
-  for (uint place : {12, 8, 4, 0}) {
-    int32* ring = &v.ring[v.ringPosition];
-    int32 sample = scale(signExtend<4>(nibbles >> place), shift);
-    sample += predict(filter, ring[RingSize - 1], ring[RingSize - 2]);
-
+  int32 newest = ring[RingSize - 1], older = ring[RingSize - 2];
+  std::array<int32, 4> samples;
+  for (uint index = 0; index < samples.size(); index++) {
+    int32 nibble = int32(uint32(nibbles) << (16 + 4 * index)) >> 28;
+    int32 sum = scale(nibble, shift) + predict(Filter, newest, older);
+    older = newest;
     // The sum is clamped to 16 bits but only 15 are kept, so a loud one wraps.
-    ring[0] = ring[RingSize] = ring[2 * RingSize] = int16(saturate<16>(sample) * 2);
-    if (++v.ringPosition == RingSize) v.ringPosition = 0;
+    samples[index] = newest = int16(clamp16(sum) * 2);
+  }
+  for (uint copy : {0, 1, 2}) std::ranges::copy(samples, ring + copy * RingSize);
+}
+
+[[gnu::noinline]] void DSP::brrDecode(Voice& v) {
+  switch (bits(state.blockHeader, 2, 3)) {
+  case 0: return decodeFour<0>(v);
+  case 1: return decodeFour<1>(v);
+  case 2: return decodeFour<2>(v);
+  case 3: return decodeFour<3>(v);
   }
 }
 

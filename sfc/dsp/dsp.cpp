@@ -17,6 +17,8 @@ void DSP::power(bool reset) {
   state = {};
   voice = {};
   for (uint index = 0; index < voice.size(); index++) voice[index].connect(index);
+  echoReach = findEchoReach();
+  phasesPaid = 0;
 }
 
 void DSP::write(uint7 address, uint8 data) {
@@ -27,6 +29,7 @@ void DSP::write(uint7 address, uint8 data) {
   if (bits(address, 0, 3) == OUTX) state.outxValue = data;
   if (address == KON) state.keyOnWritten = data;
   if (address == ENDX) state.endFlags = registers[ENDX] = 0;
+  if (address == FLG || address == ESA || address == EDL) echoReach = findEchoReach();
 }
 
 void DSP::Enter() {
@@ -38,7 +41,7 @@ void DSP::Enter() {
 
 // One sample, one phase a line. The voices follow each other three phases apart; voice 0 waits in its third
 // step while the echo unit has the RAM.
-void DSP::main() {
+[[gnu::flatten]] void DSP::main() {
   auto& v = voice;
   // clang-format off
   voice5(v[0]);   voice2(v[1]);                                   tick();  // 0
@@ -77,8 +80,15 @@ void DSP::main() {
 }
 
 void DSP::tick() {
+  if (--phasesPaid < 0) [[unlikely]]
+    awaitSMP();
+}
+
+[[gnu::noinline]] void DSP::awaitSMP() {
   step(ClocksPerPhase);
   synchronize(smp);
+  phasesPaid = (turn(smp) - 1) / ClocksPerPhase;
+  step(phasesPaid * ClocksPerPhase);
 }
 
 }  // namespace SuperFamicom

@@ -1,6 +1,7 @@
 // S-DSP, the sound generator: eight voices of BRR-compressed samples, a noise source and an echo filter.
 // It owns the 64 KiB of RAM that it shares with the S-SMP. A stereo sample takes 32 phases of 24 clocks, in
-// which the voices pass through one pipeline in turn; the S-SMP may run between any two phases.
+// which the voices pass through one pipeline in turn; the S-SMP may act between any two phases. It runs in
+// spurts, whenever the S-SMP is about to do something that depends on the order of the two.
 #pragma once
 
 #include <array>
@@ -19,6 +20,9 @@ struct DSP final : Thread {
   uint8 read(uint7 address) const { return registers[address]; }
   void write(uint7 address, uint8 data);
   bool mute() const { return bit(registers[FLG], 6); }
+
+  // Whether the echo unit could write to an address, however long it runs, unless a register is changed.
+  bool mayWrite(uint16 address) const { return uint16(address - echoReach.start) < echoReach.size; }
 
   std::array<uint8, 0x10000> apuRAM{};
 
@@ -51,7 +55,7 @@ private:
 
     // The last twelve samples, stored three times over so that no reader has to wrap.
     std::array<int32, 3 * RingSize> ring{};
-    int32 ringPosition = 0;  // of the oldest sample
+    int32 ringPosition = 0;  // of the oldest sample: 0, 4 or 8
     int32 position = 0;      // in 4096ths of a sample, from the oldest
     int32 blockAddress = 0;
     int32 blockOffset = 1;
@@ -114,11 +118,24 @@ private:
     std::array<int32, 2> echoIn{};
   };
 
+  struct Span {
+    uint16 start = 0;
+    int32 size = 0;
+  };
+
+  // Sound seldom clips, so the test is cheaper than the limits.
+  static int32 clamp16(int32 value) {
+    if (value == int16(value)) [[likely]]
+      return value;
+    return saturate<16>(value);
+  }
+
   // dsp.cpp
   static void Enter();
   void main();
   void tick();
-  uint8& voiceRegister(const Voice& v, uint name) { return registers[v.base + name]; }
+  void awaitSMP();
+  uint8& voiceRegister(const Voice& v, size_t name) { return registers[v.base + name]; }
   uint16 readWord(uint16 address) const { return apuRAM[address] | apuRAM[uint16(address + 1)] << 8; }
 
   // voice.cpp
@@ -134,12 +151,15 @@ private:
   void voice7(Voice& v);
   void voice8(Voice& v);
   void voice9(Voice& v);
+  int32 voiceSample(const Voice& v) const;
   void startUp(Voice& v);
   void advanceBlock(Voice& v);
   void mixVoice(const Voice& v, Channel channel);
 
   // brr.cpp, gaussian.cpp
   void brrDecode(Voice& v);
+  template <uint Filter>
+  void decodeFour(Voice& v);
   static int32 gaussianInterpolate(const Voice& v);
 
   // envelope.cpp
@@ -155,6 +175,8 @@ private:
   void misc30();
 
   // echo.cpp
+  int32 echoDelay() const;
+  Span findEchoReach() const;
   int32 calculateFIR(Channel channel, uint tap) const;
   int32 echoOutput(Channel channel) const;
   void echoRead(Channel channel);
@@ -173,6 +195,9 @@ private:
   std::array<uint8, 128> registers{};
   State state;
   std::array<Voice, 8> voice;
+
+  Span echoReach;
+  int32 phasesPaid = 0;  // those that our clock already includes, as they all end before the S-SMP's time
 };
 
 extern DSP dsp;

@@ -1,5 +1,7 @@
 // The echo unit and the final mix, in phases 22 to 30: a delay line in RAM, read through an 8-tap filter
 // whose result goes both to the output and back into the line.
+#include <algorithm>
+
 #include "sfc/dsp/dsp.hpp"
 
 namespace SuperFamicom {
@@ -14,6 +16,17 @@ int16 attenuate(int32 sample, int8 volume) { return sample * volume >> 7; }
 
 }  // namespace
 
+int32 DSP::echoDelay() const { return bits(registers[EDL], 0, 3) * BytesPerDelayStep; }
+
+// The latches trail the registers, so a new setting takes a while to narrow this.
+DSP::Span DSP::findEchoReach() const {
+  if (bit(state.flagsLatch, 5) && bit(registers[FLG], 5)) return {};
+  uint16 start = registers[ESA] * 256;
+  int32 size = std::max({state.echoLength, echoDelay(), state.echoOffset + BytesPerFrame});
+  bool moving = state.echoPageLatch != registers[ESA] || uint16(state.echoPointer - start) >= size;
+  return {start, moving ? int32(apuRAM.size()) : size};
+}
+
 // Tap 0 weighs the oldest sample and tap 7 the newest.
 int32 DSP::calculateFIR(Channel channel, uint tap) const {
   uint3 index = state.echoHistoryPosition + tap + 1;
@@ -23,7 +36,7 @@ int32 DSP::calculateFIR(Channel channel, uint tap) const {
 int32 DSP::echoOutput(Channel channel) const {
   int32 dry = attenuate(state.mainOut[channel], registers[channel == Left ? MVOLL : MVOLR]);
   int32 wet = attenuate(state.echoIn[channel], registers[channel == Left ? EVOLL : EVOLR]);
-  return saturate<16>(dry + wet);
+  return clamp16(dry + wet);
 }
 
 void DSP::echoRead(Channel channel) {
@@ -64,7 +77,7 @@ void DSP::echo24() {
 void DSP::echo25() {
   for (Channel channel : {Left, Right}) {
     int16 sum = state.echoIn[channel] + calculateFIR(channel, 6);
-    state.echoIn[channel] = saturate<16>(sum + int16(calculateFIR(channel, 7))) & ~1;
+    state.echoIn[channel] = clamp16(sum + int16(calculateFIR(channel, 7))) & ~1;
   }
 }
 
@@ -73,7 +86,7 @@ void DSP::echo26() {
   state.mainOut[Left] = echoOutput(Left);
   for (Channel channel : {Left, Right}) {
     int32 feedback = attenuate(state.echoIn[channel], registers[EFB]);
-    state.echoOut[channel] = saturate<16>(state.echoOut[channel] + feedback) & ~1;
+    state.echoOut[channel] = clamp16(state.echoOut[channel] + feedback) & ~1;
   }
 }
 
@@ -91,7 +104,7 @@ void DSP::echo29() {
   state.echoPageLatch = registers[ESA];
 
   // A new delay waits until the line comes round. A delay of 0 still uses one frame.
-  if (state.echoOffset == 0) state.echoLength = bits(registers[EDL], 0, 3) * BytesPerDelayStep;
+  if (state.echoOffset == 0) state.echoLength = echoDelay();
   state.echoOffset += BytesPerFrame;
   if (state.echoOffset >= state.echoLength) state.echoOffset = 0;
 
@@ -99,6 +112,9 @@ void DSP::echo29() {
   state.flagsLatch = registers[FLG];
 }
 
-void DSP::echo30() { echoWrite(Right); }
+void DSP::echo30() {
+  echoWrite(Right);
+  echoReach = findEchoReach();
+}
 
 }  // namespace SuperFamicom

@@ -31,7 +31,7 @@ void DSP::envelopeRun(Voice& v) {
   v.rawLevel = next;
   int32 clamped = std::clamp(next, 0, FullLevel);
   if (v.mode == EnvelopeMode::Attack && clamped != next) v.mode = EnvelopeMode::Decay;
-  if (rateDue(rate)) v.level = clamped;
+  if (clamped != v.level && rateDue(rate)) v.level = clamped;
 }
 
 DSP::EnvelopeStep DSP::adsrStep(const Voice& v, uint8 adsr2) const {

@@ -33,14 +33,14 @@ std::array<int16, 512> makeGaussianTable() {
 const std::array<int16, 512> GaussianTable = makeGaussianTable();
 
 int32 DSP::gaussianInterpolate(const Voice& v) {
-  uint phase = bits(v.position, 4, 11);
+  size_t phase = bits(v.position, 4, 11);
   const int32* samples = &v.ring[RingSize + v.ringPosition + (v.position >> 12)];
 
   // The sum of the first three taps wraps; only the last addition saturates.
   int32 sum = GaussianTable[255 - phase] * samples[0] >> 11;
   sum += GaussianTable[511 - phase] * samples[1] >> 11;
   sum += GaussianTable[256 + phase] * samples[2] >> 11;
-  return saturate<16>(int16(sum) + (GaussianTable[phase] * samples[3] >> 11)) & ~1;
+  return clamp16(int16(sum) + (GaussianTable[phase] * samples[3] >> 11)) & ~1;
 }
 
 }  // namespace SuperFamicom

@@ -12,6 +12,7 @@ void DSP::serialize(serializer& s) {
   if (!s.loading()) return;
 
   state.bringIntoRange();
+  echoReach = findEchoReach();
   for (uint index = 0; index < voice.size(); index++) {
     voice[index].connect(index);
     voice[index].bringIntoRange();
@@ -34,6 +35,7 @@ void DSP::State::bringIntoRange() {
   for (int32* latch : {&directoryLatch, &sourceLatch, &echoPageLatch, &blockByte}) *latch &= 0xff;
   for (int32* address : {&nextBlockAddress, &echoPointer, &echoOffset}) *address &= 0xffff;
   directoryAddress &= 0x1ffff;  // keeps its carry until it is used
+  echoLength &= 0xffff;
   noise &= 0x7fff;
   pitch &= 0x7fff;
   output = int16(output);
@@ -47,7 +49,7 @@ void DSP::Voice::serialize(serializer& s) {
 
 void DSP::Voice::bringIntoRange() {
   for (int32& sample : ring) sample = int16(sample);
-  ringPosition = std::clamp(ringPosition, 0, RingSize - 1);
+  ringPosition = std::clamp(ringPosition, 0, RingSize - 1) / 4 * 4;
   position &= LastPosition;
   blockAddress &= 0xffff;
   blockOffset = (blockOffset & 6) | 1;

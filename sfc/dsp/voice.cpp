@@ -39,10 +39,10 @@ void DSP::voice3b(Voice& v) {
 void DSP::voice3c(Voice& v) {
   // `output` still belongs to the voice before.
   if (state.modulatedLatch & v.bit) state.pitch += (state.output >> 5) * state.pitch >> 10;
-  if (v.startDelay) startUp(v);
+  if (v.startDelay) [[unlikely]]
+    startUp(v);
 
-  int32 sample = state.noiseLatch & v.bit ? int16(state.noise * 2) : gaussianInterpolate(v);
-  state.output = sample * v.level >> 11 & ~1;
+  state.output = v.level ? voiceSample(v) * v.level >> 11 & ~1 : 0;
   v.levelOut = v.level >> 4;
 
   // A last block that does not loop is never heard: its header alone silences the voice.
@@ -63,8 +63,14 @@ void DSP::voice3c(Voice& v) {
   if (!v.startDelay) envelopeRun(v);
 }
 
+int32 DSP::voiceSample(const Voice& v) const {
+  if (state.noiseLatch & v.bit) [[unlikely]]
+    return int16(state.noise * 2);
+  return gaussianInterpolate(v);
+}
+
 // The five silent samples after a key-on. The middle three decode four samples each, which fills the ring.
-void DSP::startUp(Voice& v) {
+[[gnu::noinline]] void DSP::startUp(Voice& v) {
   if (v.startDelay == KeyOnDelay) {
     v.blockAddress = state.nextBlockAddress;
     v.blockOffset = 1;
@@ -84,7 +90,7 @@ void DSP::voice4(Voice& v) {
     brrDecode(v);
     advanceBlock(v);
   }
-  v.position = std::min(v.position % FourSamples + state.pitch, LastPosition);
+  v.position = std::min((v.position & (FourSamples - 1)) + state.pitch, LastPosition);
   mixVoice(v, Left);
 }
 
@@ -104,8 +110,8 @@ void DSP::advanceBlock(Voice& v) {
 
 void DSP::mixVoice(const Voice& v, Channel channel) {
   int32 amplitude = int8(voiceRegister(v, channel == Left ? VOLL : VOLR)) * state.output >> 7;
-  state.mainOut[channel] = saturate<16>(state.mainOut[channel] + amplitude);
-  if (state.echoLatch & v.bit) state.echoOut[channel] = saturate<16>(state.echoOut[channel] + amplitude);
+  state.mainOut[channel] = clamp16(state.mainOut[channel] + amplitude);
+  if (state.echoLatch & v.bit) state.echoOut[channel] = clamp16(state.echoOut[channel] + amplitude);
 }
 
 void DSP::voice5(Voice& v) {

@@ -1,40 +1,49 @@
 // The S-SMP's registers at F0-FF.
-#include "sfc/cpu/cpu.hpp"
 #include "sfc/dsp/dsp.hpp"
 #include "sfc/smp/smp.hpp"
 
 namespace SuperFamicom {
 
-uint8 SMP::readIO(uint16 address) {
+uint8 SMP::readTimer(auto& timer) {
+  timer.runTo(timing.timerTicks, timersRunning());
+  return timer.takeCount();
+}
+
+[[gnu::noinline]] uint8 SMP::readIO(uint16 address) {
   switch (address) {
-  case 0xf2: return io.dspIndex;            // DSPADDR
-  case 0xf3: return dsp.read(io.dspIndex);  // DSPDATA: 80-FF mirror 00-7F
-  case 0xf4:                                // CPUIO0-3
+  case 0xf2: return io.dspIndex;  // DSPADDR
+  case 0xf3:                      // DSPDATA: 80-FF mirror 00-7F
+    synchronizeDSP();
+    return dsp.read(io.dspIndex);
+  case 0xf4:  // CPUIO0-3
   case 0xf5:
   case 0xf6:
-  case 0xf7: synchronize(cpu); return portIn[address - 0xf4];
-  case 0xf8: return auxiliary[0];        // AUXIO4
-  case 0xf9: return auxiliary[1];        // AUXIO5
-  case 0xfd: return timer0.takeCount();  // T0OUT
-  case 0xfe: return timer1.takeCount();  // T1OUT
-  case 0xff: return timer2.takeCount();  // T2OUT
-  default: return 0;                     // the rest are write-only
+  case 0xf7: synchronizeCPU(); return portIn[address - 0xf4];
+  case 0xf8: return auxiliary[0];       // AUXIO4
+  case 0xf9: return auxiliary[1];       // AUXIO5
+  case 0xfd: return readTimer(timer0);  // T0OUT
+  case 0xfe: return readTimer(timer1);  // T1OUT
+  case 0xff: return readTimer(timer2);  // T2OUT
+  default: return 0;                    // the rest are write-only
   }
 }
 
-void SMP::writeIO(uint16 address, uint8 data) {
+[[gnu::noinline]] void SMP::writeIO(uint16 address, uint8 data) {
+  if (address <= 0xf1 || address >= 0xfa) stepTimers();
+
   switch (address) {
   case 0xf0: writeTest(data); break;     // TEST
   case 0xf1: writeControl(data); break;  // CONTROL
   case 0xf2: io.dspIndex = data; break;  // DSPADDR
   case 0xf3:                             // DSPDATA: the mirror at 80-FF is read-only
+    synchronizeDSP();
     if (!bit(io.dspIndex, 7)) dsp.write(io.dspIndex, data);
     break;
   case 0xf4:  // CPUIO0-3
   case 0xf5:
   case 0xf6:
   case 0xf7:
-    synchronize(cpu);
+    synchronizeCPU();
     portOut[address - 0xf4] = data;
     break;
   case 0xf8: auxiliary[0] = data; break;     // AUXIO4
@@ -67,11 +76,11 @@ void SMP::writeControl(uint8 data) {
 
   // What the S-CPU has written up to this moment is cleared, and nothing that it writes later.
   if (bit(data, 4)) {
-    synchronize(cpu);
+    synchronizeCPU();
     portIn[0] = portIn[1] = 0;
   }
   if (bit(data, 5)) {
-    synchronize(cpu);
+    synchronizeCPU();
     portIn[2] = portIn[3] = 0;
   }
   io.iplEnable = bit(data, 7);

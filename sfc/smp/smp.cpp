@@ -23,6 +23,7 @@ void SMP::power(bool) {
 
   spare = {};
   io = {};
+  timing = {};
   portIn = {};
   portOut = {};
   auxiliary = {};
@@ -33,6 +34,7 @@ void SMP::power(bool) {
 
 void SMP::Enter() {
   while (true) {
+    if (scheduler.safePointWanted()) smp.settleClock();
     scheduler.synchronize();
     smp.main();
   }
@@ -47,6 +49,7 @@ void SMP::main() {
 bool SMP::synchronizing() const { return scheduler.synchronizing(); }
 
 void SMP::serialize(serializer& s) {
+  stepTimers();
   SPC700::serialize(s);
   Thread::serialize(s);
   s(spare, portIn);

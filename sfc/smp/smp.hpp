@@ -1,6 +1,6 @@
 // S-SMP, the sound processor: an SPC700 with three timers, a boot ROM and four ports to the S-CPU.
-// It runs out of the S-DSP's RAM, so it lets the S-DSP catch up on every bus cycle. It meets the S-CPU only
-// at the ports, and may otherwise run up to a millisecond ahead of it.
+// It runs out of the S-DSP's RAM, and lets the S-DSP catch up before any access that either could notice. It
+// meets the S-CPU only at the ports, and may otherwise run up to a millisecond ahead of it.
 #pragma once
 
 #include <array>
@@ -20,6 +20,9 @@ struct SMP final : Processor::SPC700, Thread {
   // The S-CPU's side of the ports, at 2140-2143. It synchronises with us first.
   uint8 portRead(uint2 port) const { return portOut[port]; }
   void portWrite(uint2 port, uint8 data) { portIn[port] = data; }
+
+  // Brings our clock up to date, and the S-DSP up to our clock. Only from our own thread.
+  void synchronizeDSP();
 
   void idle() override;
   uint8 read(uint16 address) override;
@@ -41,13 +44,25 @@ private:
     uint8 dspIndex = 0;     // DSPADDR
   };
 
+  // A bus cycle only counts. The thread's clock and the timers follow when someone looks at them.
+  struct Timing {
+    int32 budget = 0;         // clocks that may pass before we could be too far ahead of the S-CPU
+    int32 settledBudget = 0;  // what it was when the thread's clock was last right
+    uint64 timerTicks = 0;
+  };
+
   static void Enter();
   void main();
 
-  // bus.cpp
+  // timing.cpp
   void wait(uint setting);
-  void stepTimers(uint ticks);
+  void settleClock();
+  void synchronizeCPU();
+  void limitLead();
+  void stepTimers();
   bool timersRunning() const { return io.timersRun && !io.timersHalt; }
+
+  // bus.cpp
   static constexpr bool isRegister(uint16 address) { return (address & 0xfff0) == 0x00f0; }
   bool isBootROM(uint16 address) const { return address >= 0xffc0 && io.iplEnable; }
   uint waitSelect(uint16 address) const;
@@ -57,12 +72,14 @@ private:
   // io.cpp
   uint8 readIO(uint16 address);
   void writeIO(uint16 address, uint8 data);
+  uint8 readTimer(auto& timer);
   void writeTest(uint8 data);
   void writeControl(uint8 data);
 
   std::array<uint8, 64> ipl{};
   std::array<uint32, 2> spare{};  // only holds its place in save states
   IO io;
+  Timing timing;
   std::array<uint8, 4> portIn{};
   std::array<uint8, 4> portOut{};
   std::array<uint8, 2> auxiliary{};

@@ -11,20 +11,21 @@ namespace SuperFamicom {
 // HalfWave is the number of ticks between two edges. `running` is the gate, which all timers share.
 template <uint HalfWave>
 struct SMPTimer {
-  void step(uint ticks, bool running) {
-    prescaler += ticks;
-    if (prescaler < HalfWave) return;
-    prescaler -= HalfWave;
-    phase ^= 1;
-    gate(running);
+  // Catches up with the tick counter. Nothing about the timer may have changed since the last call.
+  void runTo(uint64 ticks, bool running) {
+    uint64 elapsed = prescaler + ticks - std::exchange(lastTicks, ticks);
+    prescaler = elapsed % HalfWave;
+    if (elapsed < HalfWave) return;
+
+    uint64 edges = elapsed / HalfWave;
+    if (running) divide((edges + phase) / 2);
+    phase ^= edges;
+    line = phase && running;
   }
 
   void gate(bool running) {
     bool wasHigh = std::exchange(line, phase && running);
-    if (!wasHigh || line || !enabled) return;
-    if (++divider != period) return;
-    divider = 0;
-    count++;
+    if (wasHigh && !line) divide(1);
   }
 
   void setEnabled(bool level) {
@@ -35,12 +36,26 @@ struct SMPTimer {
     enabled = level;
   }
 
-  // The divider is 8 bits wide, so a period of 0 acts as 256.
   void setPeriod(uint8 data) { period = data; }
   uint8 takeCount() { return std::exchange(count, 0); }
   void serialize(serializer& s) { s(prescaler, phase, divider, count, line, enabled, period); }
 
 private:
+  // The divider is 8 bits wide: a period of 0 acts as 256, and one that it has passed is met on its way
+  // round.
+  void divide(uint64 falls) {
+    if (!enabled) return;
+    uint untilMatch = uint8(period - divider - 1) + 1;
+    if (falls < untilMatch) {
+      divider += falls;
+      return;
+    }
+    uint length = period ? period : 256;
+    count += 1 + (falls - untilMatch) / length;
+    divider = (falls - untilMatch) % length;
+  }
+
+  uint64 lastTicks = 0;
   uint8 prescaler = 0;
   uint1 phase;
   uint8 divider = 0;

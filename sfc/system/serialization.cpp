@@ -28,7 +28,9 @@ serializer System::serialize() {
 
 bool System::unserialize(serializer& s) {
   if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
+  _restoring = true;
   power(false);
+  _restoring = false;
   serializeAll(s);
   return true;
 }

@@ -83,13 +83,17 @@ void System::unloadUnits() {
 
 void System::power(bool reset) {
   if (!loaded()) return;
-  Emulator::video.reset();
-  Emulator::video.setInterface(interface);
-  configureVideoPalette();
-  configureVideoEffects();
+  // A state leaves the colours as they are, and replaces all that comes up at random.
+  if (!restoring() || !powered()) {
+    Emulator::video.reset();
+    Emulator::video.setInterface(interface);
+    configureVideoPalette();
+    configureVideoEffects();
+  }
   Emulator::audio.reset();
   Emulator::audio.setInterface(interface);
-  random.setEntropy(Emulator::Random::Entropy::Low);
+  using Entropy = Emulator::Random::Entropy;
+  random.setEntropy(restoring() ? Entropy::None : Entropy::Low);
   random.seed(uint32(std::clock()));
 
   scheduler.reset();

@@ -28,6 +28,8 @@ struct System {
 
   bool loaded() const { return information.loaded; }
   bool powered() const { return information.powered; }
+  // This power-on only prepares for a save state, so a unit may leave out whatever the state will replace.
+  bool restoring() const { return _restoring; }
   Region region() const { return information.region; }
   double cpuFrequency() const { return information.cpuFrequency; }
   double apuFrequency() const { return information.apuFrequency; }
@@ -53,6 +55,7 @@ private:
   } information;
 
   uint _serializeSize = 0;
+  bool _restoring = false;
 };
 
 extern System system;

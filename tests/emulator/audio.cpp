@@ -93,6 +93,15 @@ TEST_F(Mixer, FramesWaitForEveryStreamAndMonoFeedsBothSides) {
   EXPECT_EQ(sound.size(), 11u);
 }
 
+TEST_F(Mixer, AnOddNumberOfChannelsKeepsEachInItsPlace) {
+  audio.reset(4);
+  auto stream = audio.createStream(3, 44100);
+  const double frame[] = {0.125, 0.25, 0.5};
+  for (uint n = 0; n < 4; n++) stream->write(frame);
+  for (uint channel = 0; channel < 4; channel++)
+    EXPECT_NEAR(sound.back()[channel], frame[channel % 3], 1e-12);
+}
+
 TEST_F(Mixer, VolumeComesBeforeClippingAndBalanceAfter) {
   auto stream = audio.createStream(2, 44100);
   audio.setVolume(2.0);

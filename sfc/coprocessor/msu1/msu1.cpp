@@ -2,25 +2,16 @@
 
 #include <cstring>
 
-#include "kesl/tml.hpp"
 #include "sfc/cartridge/cartridge.hpp"
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/dsp/dsp.hpp"
+#include "sfc/system/system.hpp"
 
 namespace SuperFamicom {
 
 MSU1 msu1;
 
 namespace {
-
-Markup::Node boardNode() { return TML::unserialize(cartridge.information.manifest.cartridge)["board/msu1"]; }
-
-string trackName(uint track) {
-  for (auto& node : boardNode().find("track")) {
-    if (node["number"].natural() == track) return node["name"].text();
-  }
-  return string{"track-", track, ".pcm"};
-}
 
 bool ended(const vfs::file& file) { return file.offset() >= file.size(); }
 
@@ -64,11 +55,13 @@ void MSU1::power() {
   create(Enter, SampleRate);
   stream = Emulator::audio.createStream(2, SampleRate);
   io = {};
+  if (system.restoring()) return;
   dataOpen();
   audioOpen();
 }
 
 void MSU1::unload() {
+  board = {};
   romFile.reset();
   trackFile.reset();
 }
@@ -138,14 +131,21 @@ void MSU1::control(uint8 data) {
   }
 }
 
+string MSU1::trackName() const {
+  for (auto& node : board.find("track")) {
+    if (node["number"].natural() == io.track) return node["name"].text();
+  }
+  return string{"track-", io.track, ".pcm"};
+}
+
 void MSU1::dataOpen() {
-  string name = boardNode()["rom/name"].text();
+  string name = board["rom/name"].text();
   romFile = open(name ? name : string{"msu1.rom"});
   if (romFile) romFile->seek(io.readAddress);
 }
 
 void MSU1::audioOpen() {
-  trackFile = open(trackName(io.track));
+  trackFile = open(trackName());
   uint8 header[TrackHeaderSize] = {};
   if (trackFile && trackFile->size() >= sizeof header) trackFile->read(header, sizeof header);
   io.errorFlag = std::memcmp(header, "MSU1", 4) != 0;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "emulator/audio.hpp"
+#include "kesl/markup.hpp"
 #include "kesl/vfs.hpp"
 #include "sfc/sfc.hpp"
 
 namespace SuperFamicom {
 
 struct MSU1 final : Thread {
+  void load(Markup::Node node) { board = node; }
   void power();
   void unload();
   void serialize(serializer&);
@@ -28,9 +30,11 @@ private:
   uint8 readData();
   void selectTrack();
   void control(uint8 data);
+  string trackName() const;
   void dataOpen();
   void audioOpen();
 
+  Markup::Node board;  // our part of the manifest, which names the files
   shared_pointer<Emulator::Stream> stream;
   shared_pointer<vfs::file> romFile;
   shared_pointer<vfs::file> trackFile;

@@ -60,6 +60,7 @@ TEST(SmpBus, RamAndEverythingElseHaveTheirOwnWaitStates) {
     m.onSmp([&] {
       uint128 before = smp.clock();
       cycle();
+      smp.synchronizeDSP();
       clocks = (smp.clock() - before) / smp.scalar();
     });
     return clocks;

@@ -60,6 +60,7 @@ private:
     while (true) {
       job();
       job = nullptr;
+      smp.synchronizeDSP();
       SuperFamicom::scheduler.exit(Emulator::Scheduler::Event::Step);
     }
   }
