@@ -156,13 +156,19 @@ void addStreams(Dice& dice, Folder& folder) {
   }
 }
 
+Bytes makeFirmware(Dice& dice, const Board& board) {
+  if (&board.chip == &ICD2) return gameBoyBootROM();
+  if (&board.chip == &ST018) return armProgram(dice, board.firmwareSize);
+  return dice.noise(board.firmwareSize);
+}
+
 Medium makeCartridge(Dice& dice, const Board& board, const Chip& chip) {
   Bytes bank = consoleProgram(dice, chip);
   std::fill(&bank[0x7fb0], &bank[0x7fe0], 0xff);  // no other bank may look like a header
   Bytes image = repeat(bank, board.romSize);
   writeHeader(dice, image, board);
   if (&board.chip == &Sufami) markSufamiTurbo(image);
-  Bytes firmware = &board == &SuperGameBoy ? gameBoyBootROM() : dice.noise(board.firmwareSize);
+  Bytes firmware = makeFirmware(dice, board);
   image.insert(image.end(), firmware.begin(), firmware.end());
 
   Medium medium = makeMedium(dice, ".sfc", image, Importer::SuperFamicomCartridge(image, true).manifest);

@@ -109,7 +109,9 @@ private:
     run();
   }
 
+  // Damage can give the Super Game Boy's cartridge a battery too.
   bool mayBeSave(const std::string& name) const {
+    if (name.starts_with("system/SGB1.sfc/")) return name.ends_with(".ram");
     return name.starts_with(savePrefix) && !name.ends_with(".rom") && !name.ends_with(".tml") &&
            !name.ends_with(".pcm") && !name.ends_with(".tmp");
   }

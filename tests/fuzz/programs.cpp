@@ -229,9 +229,23 @@ enum : uint8 {
 
 Bytes consoleProgram(Dice& dice, const Chip& chip) { return ConsoleProgram(dice, chip).bank(); }
 
+// Noise soon jumps out of the ROM for good. This keeps to the low registers, and points them at the bridge
+// and the memories.
+Bytes armProgram(Dice& dice, uint size) {
+  constexpr uint32 MovTopDigit = 0xe3a00200, HighRegistersAndBranches = 0x08088000;
+  Code code;
+  for (uint wildness = 4 << dice.below(12); code.bytes.size() < size;) {
+    uint32 word = dice.below(uint64(1) << 32);
+    if (!dice.oneIn(wildness)) word &= ~HighRegistersAndBranches;
+    code.put(dice.oneIn(4) ? MovTopDigit | (word & 0x700e) : word, 4);
+  }
+  return code.bytes;
+}
+
 Bytes gameBoyProgram(Dice& dice) {
   using namespace LR35902;
   constexpr uint Entry = 0x100, Loop = 0x150, Noise = 0x2000;
+  constexpr uint8 ControllerKeys[] = {0x0a, 0x40, 0x55, 0xaa};
   constexpr uint RAMEnable = 0x0000, JOYP = 0xff00, NR52 = 0xff26, LCDC = 0xff40;
 
   Code code;
@@ -255,7 +269,8 @@ Bytes gameBoyProgram(Dice& dice) {
     if (dice.oneIn(4096)) code.op(dice.oneOf({Ei, Halt, Stop}));
     uint address = addressIn(dice, ports);
     uint8 source = dice.oneIn(4) ? AdcImmediate : LdAImmediate;
-    code.op(source, dice.oneIn(4) ? dice.below(16) : dice.edgyByte(), 1);
+    uint8 data = dice.oneIn(4) ? dice.below(16) : dice.edgyByte();
+    code.op(source, dice.oneIn(8) ? dice.among(ControllerKeys) : data, 1);
     code.op(dice.oneIn(4) ? Load : Store, address, 2);
   }
   code.op(Jp, dice.oneIn(4) ? Noise : Loop, 2);

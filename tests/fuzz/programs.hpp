@@ -28,6 +28,7 @@ inline constexpr uint GameBoyBankSize = 0x4000;
 // A bank with its vectors but no header. A ROM made of copies of it starts on any board.
 Bytes consoleProgram(Dice& dice, const Chip& chip);
 
+Bytes armProgram(Dice& dice, uint size);
 Bytes gameBoyProgram(Dice& dice);
 Bytes gameBoyBootROM();
 
