@@ -89,6 +89,7 @@ std::string spoilManifest(Dice& dice, const std::string& manifest, const std::st
   Lines lines;
   std::istringstream text(manifest);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
+  if (lines.empty()) return {};
   for (uint count = dice.magnitude(2) * (1 + lines.size() / 8); count--;) spoilLine(dice, lines, elsewhere);
 
   std::string spoilt;

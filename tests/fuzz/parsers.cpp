@@ -40,7 +40,8 @@ void parseStream(Input input) {
 
 void parsePicture(Input input) {
   image picture;
-  if (picture.load(input.data(), input.size())) picture.pixel(picture.width() - 1, picture.height() - 1);
+  if (!picture.load(input.data(), input.size()) || !picture.width() || !picture.height()) return;
+  picture.pixel(picture.width() - 1, picture.height() - 1);
 }
 
 // Headers lie far into an image, or at its end. So the input gives a system and a size, and its other bytes

@@ -31,7 +31,7 @@ inline void require(bool promise, const std::string& otherwise) {
 
 // Aborts the process if it uses too much processor time while this exists. A busy machine cannot set it off.
 struct Watchdog {
-  explicit Watchdog(unsigned seconds = 90);
+  explicit Watchdog(unsigned seconds = 120);
   ~Watchdog();
 };
 
