@@ -100,12 +100,8 @@ void PPU::Background::countBlocks(Span pixels, bool draw) {
 
   if (draw) {
     blocks.fill({pixels.begin, std::min(start, pixels.end)}, mosaic.pixel);
-    for (uint index = start; index < pixels.end; index += width) {
-      for (uint part = index; part < std::min(index + width, pixels.end); part += LaneCount) {
-        blocks.pixels.store(part, everyLane(line.pixels[index]));
-        blocks.tiles.store(part, everyLane(line.tiles[index]));
-      }
-    }
+    blocks.pixels.spread(line.pixels, {start, pixels.end}, width, start, width);
+    blocks.tiles.spread(line.tiles, {start, pixels.end}, width, start, width);
   }
   if (start < pixels.end) {
     start += (pixels.end - 1 - start) / width * width;

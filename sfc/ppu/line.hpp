@@ -15,6 +15,7 @@ constexpr uint LeadInDots = 7;
 constexpr uint VisibleDots = 256;
 constexpr uint Columns = LeadInDots + VisibleDots;
 constexpr uint HalfDots = 2 * Columns;
+constexpr uint WidestBlock = 32;  // of the mosaic, in half dots
 
 // From `begin` up to, but without, `end`.
 struct Span {
@@ -37,6 +38,15 @@ struct Strip {
     for (uint index = span.begin; index < span.end; index += LaneCount) store(index, everyLane(value));
   }
 
+  // Fills a span with blocks of a width, each from one value of `source`, where they lie `stride` apart.
+  void spread(const Strip& source, Span span, uint width, std::size_t from, uint stride) {
+    for (std::size_t index = span.begin; index < span.end; index += width, from += stride) {
+      Lanes value = everyLane(source[from]);
+      store(index, value);
+      for (uint part = LaneCount; part < width; part += LaneCount) store(index + part, value);
+    }
+  }
+
   // The last place in a span that holds anything but zero.
   maybe<uint> lastSet(Span span) const {
     uint end = span.end;
@@ -47,7 +57,7 @@ struct Strip {
     return {};
   }
 
-  uint16 values[HalfDots + 2 * LaneCount] = {};
+  uint16 values[HalfDots + WidestBlock] = {};
 };
 
 // A layer's pixel in a strip is its priority above its palette index, so that the one in front is the

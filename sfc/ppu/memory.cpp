@@ -7,16 +7,16 @@ namespace SuperFamicom {
 
 // Remapping rotates the low 8, 9 or 10 bits of the address left by three, so that a row of a bitmap can be
 // streamed into a row of tiles.
-uint16& PPU::addressedVram() {
+uint PPU::mappedVramAddress() const {
   uint address = io.vramAddress;
   if (io.vramRemap) {
     uint top = 6 + io.vramRemap;
     setBits(address, 0, top, address << 3 | bits(address, top - 2, top));
   }
-  return vram[address];
+  return address;
 }
 
-void PPU::fetchVram() { latch.vramData = activeDisplay() ? 0 : addressedVram(); }
+void PPU::fetchVram() { latch.vramData = activeDisplay() ? 0 : vram[mappedVramAddress()]; }
 
 // The latch is refilled before the address steps, so the first word after a change of address comes twice.
 uint8 PPU::readVram(bool high) {
@@ -30,8 +30,9 @@ uint8 PPU::readVram(bool high) {
 
 void PPU::writeVram(bool high, uint8 data) {
   if (!activeDisplay()) {
-    fetch();
-    setByte(addressedVram(), high, data);
+    uint address = mappedVramAddress();
+    fetch(address);
+    setByte(vram[address], high, data);
   }
   if (high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
 }

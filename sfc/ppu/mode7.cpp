@@ -52,11 +52,10 @@ void PPU::Background::runMode7(Span columns) {
     Strip& samples = single ? line.pixels : blocks.pixels;
     sampleMode7(samples, {columns.begin, std::min(columns.begin + finished + 1, columns.end)});
     line.tiles.fill(columns, 0);
-
-    Span block{columns.begin, columns.begin + firstSize};
-    for (uint sample = columns.begin; !single && block.begin < columns.end; sample++) {
-      line.pixels.fill(block, samples[sample]);
-      block = {block.end, block.end + blockSize};
+    if (!single) {
+      uint second = columns.begin + firstSize;
+      line.pixels.fill({columns.begin, second}, samples[columns.begin]);
+      line.pixels.spread(samples, {second, columns.end}, blockSize, columns.begin + 1, 1);
     }
   }
   mosaic.hoffset += finished * blockSize;

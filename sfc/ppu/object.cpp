@@ -40,24 +40,31 @@ void PPU::Object::scanline() {
   if (!ppu.io.forceBlank && state.y == ppu.displayedLines()) ppu.resetOamAddress();
   if (state.y >= ppu.displayedLines() - 1) return;
 
-  auto& items = state.item[state.active];
-  for (Item& item : items) item.valid = false;
+  for (Item& item : state.item[state.active]) item.valid = false;
   for (Tile& tile : state.tile[state.active]) tile.valid = false;
 
-  uint heights[2];
-  for (uint size : {0, 1}) heights[size] = heightOf(size, io.baseSize, io.interlace) >> io.interlace;
-  uint tallest = std::max(heights[0], heights[1]);
-  uint8 y = state.y;
+  std::span<const OAM::Object> objects = oam.object;
+  evaluate(objects.subspan(io.firstObject));
+  evaluate(objects.first(io.firstObject));
+}
 
-  for (uint count = io.firstObject, end = count + std::size(oam.object); count < end; count++) {
-    uint7 index = count;
-    const OAM::Object& object = oam.object[index];
+// The search ends with the first object too many.
+void PPU::Object::evaluate(std::span<const OAM::Object> objects) {
+  auto lines = [&](bool large) { return heightOf(large, io.baseSize, io.interlace) >> io.interlace; };
+  const uint8 smallLines = lines(false), largeLines = lines(true), y = state.y;
+
+  for (const OAM::Object& object : objects) {
     uint8 row = y - object.y;
-    if (row >= tallest || row >= heights[object.size]) continue;
+    if (row >= largeLines) [[likely]]
+      continue;
+    if (row >= smallLines && !object.size) continue;
     if (object.x != PhantomX && offScreen(object.x, object.width())) continue;
+
+    if (state.itemCount > ItemLimit) return;
     uint slot = state.itemCount++;
-    if (slot == ItemLimit) break;
-    items[slot] = {true, index};
+    if (slot == ItemLimit) return;
+    uint index = &object - oam.object;
+    state.item[state.active][slot] = {true, index};
     ppu.latch.oamBusAddress = OAM::HighTable + index / 4;
   }
 }

@@ -83,10 +83,12 @@ uint PPU::halfDot() const {
          ClocksPerHalfDot;
 }
 
-// Enough before a change to video RAM, or to where in it the backgrounds look.
-void PPU::fetch() {
+// Enough before a change to where the backgrounds look in video RAM, or to the word at one address.
+void PPU::fetch(maybe<uint> address) {
   if (drawn == HalfDots || vcounter() == 0) return;
-  for (auto* background : backgrounds()) background->fetch(halfDot());
+  for (auto* background : backgrounds()) {
+    if (!address || background->mayRead(*address)) background->fetch(halfDot());
+  }
 }
 
 // Line 0 is not shown, and only the objects and the windows go through the motions.

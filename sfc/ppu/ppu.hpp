@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 
 #include "kesl/markup.hpp"
 #include "kesl/serializer.hpp"
@@ -75,6 +76,7 @@ private:
     void begin();
     // Makes the reads of video RAM that are due before a half dot.
     void fetch(uint halfDot);
+    bool mayRead(uint address) const;
     void run(Span halves);
     void power();
     void serialize(serializer& s);
@@ -135,6 +137,7 @@ private:
     template <auto format>
     void shiftTiles(Span pixels);
     uint unseenTiles(uint pixels) const;
+    uint16 pictureRow() const;
     Tiles getTiles(uint pixel, uint depth) const;
     void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;
     void beginMode7();
@@ -254,6 +257,7 @@ private:
       uint32 data = 0;
     };
 
+    void evaluate(std::span<const OAM::Object> objects);
     void paint();
     uint rowOf(const OAM::Object& object) const;
     void fetchTiles(const OAM::Object& object);
@@ -400,10 +404,11 @@ private:
   void scanline();
   void frame();
   uint halfDot() const;
-  void fetch();
+  void fetch(maybe<uint> address = {});
   void draw();
   void prepareWrite(uint16 port);
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
+  bool offsetPerTile() const { return io.bgMode != 0 && io.bgMode % 2 == 0; }
   bool hires() const { return io.bgMode == 5 || io.bgMode == 6; }
 
   void powerRegisters();
@@ -416,7 +421,7 @@ private:
   uint8 readStatus2();
 
   bool activeDisplay() const { return !io.forceBlank && vcounter() < displayedLines(); }
-  uint16& addressedVram();
+  uint mappedVramAddress() const;
   void fetchVram();
   uint8 readVram(bool high);
   void writeVram(bool high, uint8 data);

@@ -69,6 +69,24 @@ void PPU::Background::applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos,
   vpos = choose(anySet(vertical, valid), vertical + row, vpos);
 }
 
+// The line of the picture that the layer is on, before scrolling.
+uint16 PPU::Background::pictureRow() const {
+  uint row = mosaic.enable ? mosaic.voffset : y;
+  return hires() && ppu.io.interlace ? 2 * row + (ppu.field() && !mosaic.enable) : row;
+}
+
+// Whether a word of video RAM could be among this line's fetches. Most lines take one row of the map, and one
+// row of each tile or the row opposite.
+bool PPU::Background::mayRead(uint address) const {
+  if (io.format == Format::Mode7 || ppu.offsetPerTile()) return true;
+  uint vpos = activeScroll().voffset + pictureRow();
+  auto within = [&](uint base, uint words) { return ((address - base) & ppu.vram.mask) < words; };
+  if (address / 32 % 32 == (vpos >> (3 + io.tileSize)) % 32 && within(io.mapBase, 0x1000)) return true;
+  uint distance = (address ^ vpos) % 8;
+  return (distance == 0 || distance == 7) && io.format != Format::Inactive &&
+         within(io.tileBase, 0x2000 << uint(io.format));
+}
+
 // The fetch that is due at a pixel, and the seven after it. A tile has 2 << depth planes.
 PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
   // A fetch goes by the dot, even in the second half of one.
@@ -76,13 +94,11 @@ PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
   Lanes columns =
       Lanes{0, 1, 2, 3, 4, 5, 6, 7} * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
   uint16 hoffset = activeScroll().hoffset << scale;
-  uint16 row = mosaic.enable ? mosaic.voffset : y;
-  if (hires() && ppu.io.interlace) row = 2 * row + (ppu.field() && !mosaic.enable);
+  uint16 row = pictureRow();
 
   Lanes hpos = columns + hoffset;
   Lanes vpos = everyLane(activeScroll().voffset + row);
-  uint mode = ppu.io.bgMode;
-  if (mode == 2 || mode == 4 || mode == 6) applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+  if (ppu.offsetPerTile()) applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
 
   const Map map(io);
   Lanes entries = map.entries(hpos, vpos);
@@ -100,7 +116,7 @@ PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
 
   Lanes priorities =
       choose(anySet(entries, HighPriority), everyLane(io.priority[1]), everyLane(io.priority[0]));
-  Lanes palettes = everyLane(mode == 0 ? id * 32 : 0) + ((entries >> 10) % 8 << (2 << depth));
+  Lanes palettes = everyLane(ppu.io.bgMode == 0 ? id * 32 : 0) + ((entries >> 10) % 8 << (2 << depth));
   return {entries, tiles, addresses, priorities << PriorityShift | (palettes & 0xff)};
 }
 
