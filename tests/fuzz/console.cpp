@@ -1,5 +1,5 @@
 // Random programs and damaged states, on a console with anything in its ports and slots.
-#include "sfc/sfc.hpp"
+#include "sfc/cpu/cpu.hpp"
 #include "tests/fuzz/damage.hpp"
 #include "tests/fuzz/games.hpp"
 #include "tests/fuzz/targets.hpp"
@@ -59,6 +59,8 @@ void attackWithPrograms(uint64 number) {
     if (dice.oneIn(8)) session.plugIn();
     if (dice.oneIn(16)) session.interface.reset();
     session.run();
+    // A unit that stays behind holds up the clocks' normalisation, and they overflow two seconds later.
+    require(SuperFamicom::cpu.clock() < Emulator::Thread::Second / 32, "a unit's time stands still");
     if (dice.oneIn(2)) continue;
     Bytes state = session.saveState();
     if (dice.oneIn(2)) require(session.loadState(state), "a state of the console's own is refused");
