@@ -50,6 +50,15 @@ bool namedLikeSave(const string& path) {
          name.endsWith(".rtc");
 }
 
+// A manifest may give its save any name, but it may also have been unpacked among the player's own files.
+bool belongsToOthers(const string& name, const string& path, uint size) {
+  if (namedLikeSave(path)) return false;
+  auto hidden = [](const string& part) { return part.beginsWith(".") && part != "."; };
+  struct stat old;
+  return std::ranges::any_of(name.split("/"), hidden) ||
+         (stat(path.data(), &old) == 0 && old.st_size != size);
+}
+
 bool writeAll(int descriptor, std::span<const uint8> bytes) {
   while (!bytes.empty()) {
     ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
@@ -116,6 +125,7 @@ const char* SaveFile::commit() const {
   if (inGameFolder && target != withoutLinks(basePath, name) && !namedLikeSave(target)) {
     return "it is a link to something other than a save";
   }
+  if (inGameFolder && belongsToOthers(name, target, bytes.size())) return "it is not a save of this game";
   return replace(target, bytes);
 }
 

@@ -4,6 +4,8 @@
 //
 // Players link their saves to other places, so a symbolic link is kept and its target replaced. But a link
 // in a game folder can also come with its download, so there the target must itself be named like a save.
+// A manifest can name any file in its folder, too: under another name, a save is never hidden, and replaces
+// only a file of its own size.
 #pragma once
 
 #include "frontend/host.hpp"

@@ -106,6 +106,20 @@ TEST_F(Saves, AManifestMayGiveThemAnyNameInsideTheFolder) {
   EXPECT_EQ(disk.read("games/Game.sfc/battery.bin").size(), Probe::SaveSize);
 }
 
+TEST_F(Saves, AManifestAmongOtherFilesCannotClaimThem) {
+  disk.write("games/program.rom", Probe::image());
+  disk.write("games/thesis.txt", "mine");
+  for (const char* name : {"thesis.txt", ".profile", "./battery.bin", "battery.bin"}) {
+    std::string manifest = Probe::Manifest;
+    boot(bytesOf(manifest.replace(manifest.find("save.ram"), 8, name)), "download.tml");
+    run();
+    unload();
+  }
+  EXPECT_EQ(disk.readText("games/thesis.txt"), "mine");
+  EXPECT_FALSE(disk.exists("games/.profile"));
+  EXPECT_EQ(starts("games/battery.bin"), uint8(0xff + 2));
+}
+
 TEST_F(Saves, APipeIsNeitherWaitedForNorReplaced) {
   ASSERT_EQ(mkfifo(disk.path("saves/Game.srm").c_str(), 0600), 0);
   play();
