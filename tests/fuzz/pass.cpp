@@ -1,4 +1,4 @@
-// The first round of each target: one case for every board.
+// The first few rounds of each target. A round has one case for every board.
 #include <gtest/gtest.h>
 
 #include "tests/fuzz/games.hpp"
@@ -7,11 +7,11 @@
 namespace Tests::Fuzz {
 namespace {
 
-constexpr uint Shares = 8;
+constexpr uint Rounds = 3, Shares = 8;
 
 struct Fuzzing : testing::TestWithParam<uint> {
   void runShare(void (*attack)(uint64)) {
-    for (uint number = GetParam(); number < boardCount(); number += Shares) {
+    for (uint number = GetParam(); number < Rounds * boardCount(); number += Shares) {
       std::printf("case %u\n", number);
       std::fflush(stdout);
       attack(number);
