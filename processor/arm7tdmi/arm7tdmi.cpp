@@ -29,7 +29,7 @@ void ARM7TDMI::instruction() {
     ThumbOpcode op{uint16(opcode)};
     (this->*Decoder::decode(op).execute)(op);
   } else if (ArmOpcode op{opcode}; op.unconditional() || TST(op.condition())) {
-    (this->*Decoder::decode(op).execute)(op);
+    Decoder::execute(*this, op);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "processor/arm7tdmi/arm7tdmi.hpp"
 #include "processor/arm7tdmi/disassembler.hpp"
@@ -39,13 +40,27 @@ struct ARM7TDMI::Decoder {
     string (Disassembler::*describe)(Opcode) const;
   };
 
-  static const Encoding<ArmOpcode>& decode(ArmOpcode op) {
-    return Arm[ArmSlots[bits(op.word, 20, 27) << 4 | bits(op.word, 4, 7)]];
-  }
+  static const Encoding<ArmOpcode>& decode(ArmOpcode op) { return Arm[row(op)]; }
 
   static const Encoding<ThumbOpcode>& decode(ThumbOpcode op) { return Thumb[ThumbSlots[op.half >> 7]]; }
 
+  // A switch over the rows. Unlike a call through the table, it lets the routines be inlined into an owner's
+  // loop, and the owner's bus into them.
+  static void execute(ARM7TDMI& core, ArmOpcode op) {
+    [&]<size_t... Rows>(uint wanted, std::index_sequence<Rows...>) {
+      (void)((wanted == Rows && (call<Arm[Rows].execute>(core, op), true)) || ...);
+    }
+    (row(op), std::make_index_sequence<std::size(Arm)>());
+  }
+
 private:
+  static uint row(ArmOpcode op) { return ArmSlots[bits(op.word, 20, 27) << 4 | bits(op.word, 4, 7)]; }
+
+  template <auto Routine>
+  static void call(ARM7TDMI& core, ArmOpcode op) {
+    (core.*Routine)(op);
+  }
+
   using Core = ARM7TDMI;
   using Text = Disassembler;
 

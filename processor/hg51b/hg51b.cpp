@@ -25,16 +25,19 @@ void HG51B::exec(uint24 base) {
   uint24 address = base + regs.pc * 2;
   uint8 low = read(address);
   uint8 high = read(address + 1);
-  regs.opcode = high << 8 | low;
+  execute(high << 8 | low);
+}
+
+void HG51B::execute(uint16 opcode) {
+  regs.opcode = opcode;
   regs.pc = inPage(regs.pc + 1);
   instruction();
 }
 
 uint24 HG51B::registerRead(uint8 number) {
-  if (number == 0x00) return regs.a;
+  if (uint24* stored = storedRegister(number)) return *stored;
   if (number >> 4 == 0x5) return Constants[number & 15];
-  uint24* stored = storedRegister(number);
-  return stored ? *stored : uint24(0);
+  return number == 0x00 ? regs.a : uint24(0);
 }
 
 void HG51B::registerWrite(uint8 number, uint24 value) {
@@ -42,6 +45,7 @@ void HG51B::registerWrite(uint8 number, uint24 value) {
 }
 
 uint24* HG51B::storedRegister(uint8 number) {
+  if (number >> 4 == 0x6) return &regs.gpr[number & 15];
   switch (number) {
   case 0x01: return &regs.productHigh;
   case 0x02: return &regs.productLow;
@@ -50,8 +54,8 @@ uint24* HG51B::storedRegister(uint8 number) {
   case 0x0c: return &regs.ramData;
   case 0x13: return &regs.busAddress;
   case 0x1c: return &regs.ramAddress;
+  default: return nullptr;
   }
-  return number >> 4 == 0x6 ? &regs.gpr[number & 15] : nullptr;
 }
 
 // The stack is a shift register: a ninth call loses the oldest address.

@@ -37,6 +37,8 @@ struct HG51B {
   void power();
   // Runs one instruction of the program that starts at `base`, unless the core is halted.
   void exec(uint24 base);
+  // The same, for an owner that has the word at `pc` to hand.
+  void execute(uint16 opcode);
   void serialize(serializer&);
 
   // Registers by the numbers that instructions give them.

@@ -127,7 +127,7 @@ void HG51B::swap() {
   regs.a = value;
 }
 
-void HG51B::unknown() {
+[[gnu::noinline]] void HG51B::unknown() {
   uint16 address = inPage(regs.pc - 1);
   print("Hitachi DSP: unknown opcode @ ", hex(address, 4), " = ", hex(regs.opcode, 4), "\n");
   regs.halt = true;

@@ -96,26 +96,33 @@ void uPD96050::exec() {
   case JP: execJP(opcode); break;
   case LD: execLD(opcode.dst(), opcode.id()); break;
   }
+}
 
-  // Both inputs are fractions with a sign bit; doubling drops the second sign bit of their product.
-  uint32 product = int16(regs.k) * int16(regs.l);
+// Both inputs are fractions with a sign bit; doubling drops the second sign bit of their product.
+void uPD96050::multiply(uint16 k, uint16 l) {
+  regs.k = k;
+  regs.l = l;
+  uint32 product = int16(k) * int16(l);
   regs.m = product >> 15;
   regs.n = product << 1;
 }
 
 void uPD96050::execOP(NecOpcode opcode) {
   uint16 idb = source(opcode.src());
-  uint16 p = operand(opcode.pselect(), idb);
+  if (opcode.alu() != NecOpcode::Alu::NOP) execALU(opcode, operand(opcode.pselect(), idb));
+
+  // The move wins over whatever else the instruction would do to its destination.
+  execLD(opcode.dst(), idb);
+  if (opcode.modifiesDP() && opcode.dst() != NecOpcode::Destination::DP) modifyDP(opcode);
+  if (opcode.rpdec() && opcode.dst() != NecOpcode::Destination::RP) regs.rp--;
+}
+
+void uPD96050::execALU(NecOpcode opcode, uint16 p) {
   if (opcode.asl()) {
     Accumulator{regs.b, flagB}.operate(opcode.alu(), p, flagA.c);
   } else {
     Accumulator{regs.a, flagA}.operate(opcode.alu(), p, flagB.c);
   }
-
-  // The move wins over whatever else the instruction would do to its destination.
-  execLD(opcode.dst(), idb);
-  if (opcode.dst() != NecOpcode::Destination::DP) modifyDP(opcode);
-  if (opcode.dst() != NecOpcode::Destination::RP && opcode.rpdec()) regs.rp--;
 }
 
 void uPD96050::execRT(NecOpcode opcode) {
@@ -150,10 +157,10 @@ void uPD96050::execLD(NecOpcode::Destination destination, uint16 id) {
   case SR:  regs.sr.assign(id); break;
   case SOL: regs.so = id; break;
   case SOM: regs.so = id; break;
-  case K:   regs.k = id; break;
-  case KLR: regs.k = id; regs.l = dataROM[regs.rp]; break;
-  case KLM: regs.l = id; regs.k = dataRAM[regs.dp | 0x40]; break;
-  case L:   regs.l = id; break;
+  case K:   multiply(id, regs.l); break;
+  case KLR: multiply(id, dataROM[regs.rp]); break;
+  case KLM: multiply(dataRAM[regs.dp | 0x40], id); break;
+  case L:   multiply(regs.k, id); break;
   case TRB: regs.trb = id; break;
   case MEM: dataRAM[regs.dp] = id; break;
   }

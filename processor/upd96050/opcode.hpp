@@ -26,6 +26,7 @@ struct NecOpcode {
   bool asl() const { return bit(word, 15); }
   Dpl dpl() const { return Dpl(bits(word, 13, 14)); }
   uint dphm() const { return bits(word, 9, 12); }
+  bool modifiesDP() const { return bits(word, 9, 14); }
   bool rpdec() const { return bit(word, 8); }
   Source src() const { return Source(bits(word, 4, 7)); }
   Destination dst() const { return Destination(bits(word, 0, 3)); }  // also in LD

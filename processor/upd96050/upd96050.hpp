@@ -1,7 +1,7 @@
-// NEC uPD7725 and uPD96050: fixed-point DSPs with two 16-bit accumulators and a multiplier that runs after
-// every instruction. The two differ only in the sizes of their memories.
-// All of those are on the chip, so there are no bus hooks: the owner fills them, calls `exec` once a clock
-// and passes on the host's accesses. Nothing is wired to the serial port or the interrupt input.
+// NEC uPD7725 and uPD96050: fixed-point DSPs with two 16-bit accumulators and a multiplier whose product
+// is ready for the next instruction. The two differ only in the sizes of their memories.
+// All of those are on the chip, so there are no bus hooks: the owner fills them, runs an instruction a
+// clock and passes on the host's accesses. Nothing is wired to the serial port or the interrupt input.
 #pragma once
 
 #include <array>
@@ -100,11 +100,13 @@ private:
   // instructions.cpp
   uint skipWaiting(uint count);
   void execOP(NecOpcode);
+  void execALU(NecOpcode, uint16 p);
   void execRT(NecOpcode);
   void execJP(NecOpcode);
   void execLD(NecOpcode::Destination, uint16 id);
   uint16 source(NecOpcode::Source);
   uint16 operand(NecOpcode::Operand, uint16 idb) const;
+  void multiply(uint16 k, uint16 l);
   void modifyDP(NecOpcode);
   bool condition(uint brch) const;
 };

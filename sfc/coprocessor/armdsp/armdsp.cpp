@@ -39,7 +39,7 @@ void ArmDSP::execute() {
 
 // Firmware waits for the S-CPU in a short loop. A lap that has changed nothing will be repeated exactly for
 // the rest of the turn, so whole laps can be left out.
-void ArmDSP::skipWaiting() {
+[[gnu::noinline]] void ArmDSP::skipWaiting() {
   constexpr int LongestLap = 48;  // clocks
   const int start = pace.left;
   if (start < 2 * LongestLap) return;

@@ -16,11 +16,21 @@ void HitachiDSP::Enter() {
 }
 
 // Only the S-CPU can start the core or ask for DMA, so neither happens in the middle of a turn.
-[[gnu::flatten]] void HitachiDSP::main() {
+void HitachiDSP::main() {
   if (io.dmaRequest) dma();
   uint clocks = turn(cpu);
-  for (uint left = clocks; left && !regs.halt; left--) exec(io.programOffset);
+  for (uint left = clocks; left && !regs.halt;) left = runPage(left);
   step(clocks);
+}
+
+// Runs until the program halts or leaves its page, and answers how many of the clocks are left.
+[[gnu::flatten]] uint HitachiDSP::runPage(uint clocks) {
+  const uint page = regs.pc >> 8;
+  const uint8* code = pageInROM(io.programOffset + page * PageSize);
+  do {
+    code ? execute(readLittle(code + 2 * uint8(regs.pc), 2)) : exec(io.programOffset);
+  } while (--clocks && !regs.halt && regs.pc >> 8 == page);
+  return clocks;
 }
 
 void HitachiDSP::dma() {

@@ -40,8 +40,12 @@ struct HitachiDSP final : Processor::HG51B, Thread {
   uint Frequency = 0;
 
 private:
+  static constexpr uint PageSize = 512;  // bytes of program
+
   static void Enter();
   void main();
+  uint runPage(uint clocks);
+  const uint8* pageInROM(uint24 address);
   void dma();
   void step(uint clocks);
   void start();

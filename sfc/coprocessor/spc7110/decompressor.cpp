@@ -33,12 +33,14 @@ constexpr Evolution evolution[53] = {
 // Above this the two symbols are about as likely as each other, and an LPS makes them change places.
 constexpr uint EvenOdds = 85;
 
+// Subtracting 1 from every nibble finds the lowest that is zero, and so the first that matches.
 constexpr uint64 moveToFront(uint64 list, uint value) {
-  for (uint shift = 0; shift < 64; shift += 4) {
-    if ((list >> shift & 0xf) != value) continue;
-    return (list & ~lowBits(shift + 4)) | (list & lowBits(shift)) << 4 | value;
-  }
-  return list;
+  constexpr uint64 Ones = 0x1111111111111111;
+  uint64 differences = list ^ value * Ones;
+  uint64 matches = (differences - Ones) & ~differences & Ones << 3;
+  if (!matches) return list;
+  uint64 moved = matches ^ (matches - 1);
+  return (list & ~moved) | (list << 4 & moved) | value;
 }
 
 // Which one of three neighbours differs from the others, if not none or all.
@@ -57,38 +59,48 @@ void Decompressor::initialize(uint mode, uint origin) {
   code |= fetch();
 }
 
-void Decompressor::decode() {
-  row = 0;
-  for (uint pixel = 0; pixel < 8; pixel++) {
-    uint colour = bitsPerPixel == 1 ? decodeMonochrome(pixel) : decodeColour();
-    history = history << bitsPerPixel | colour;
-    // The first byte of the row takes the highest bit of each colour.
-    for (uint plane = 0; plane < bitsPerPixel; plane++) {
-      setBit(row, plane * 8 + 7 - pixel, bit(colour, bitsPerPixel - 1 - plane));
-    }
+[[gnu::flatten]] void Decompressor::decode() {
+  switch (bitsPerPixel) {
+  case 1: return decodeRow<1>();
+  case 2: return decodeRow<2>();
+  default: return decodeRow<4>();
   }
+}
+
+template <uint Depth>
+void Decompressor::decodeRow() {
+  uint32 planes = 0;
+  for (uint pixel = 0; pixel < 8; pixel++) {
+    uint colour = Depth == 1 ? decodeMonochrome(pixel) : decodeColour<Depth>();
+    history = history << Depth | colour;
+    // The first byte of the row takes the highest bit of each colour.
+    planes <<= 1;
+    for (uint plane = 0; plane < Depth; plane++) planes |= bit(colour, Depth - 1 - plane) << plane * 8;
+  }
+  row = planes;
 }
 
 // Each half of a row is coded as if it were one symbol of four bits.
 uint Decompressor::decodeMonochrome(uint pixel) {
   decodeBit(pixel / 4, pixel % 4);
-  return (symbols & 1) ^ earlier(16);
+  return (symbols & 1) ^ earlier<1>(16);
 }
 
+template <uint Depth>
 uint Decompressor::decodeColour() {
-  uint a = earlier(bitsPerPixel == 2 ? 2 : 1);  // to the left
-  uint b = earlier(8);                          // above
-  uint c = earlier(9);                          // above and to the left
+  uint a = earlier<Depth>(Depth == 2 ? 2 : 1);  // to the left
+  uint b = earlier<Depth>(8);                   // above
+  uint c = earlier<Depth>(9);                   // above and to the left
   uint64 candidates = moveToFront(moveToFront(moveToFront(order, c), b), a);
   order = moveToFront(order, a);
 
   uint set = agreement(a, b, c);
-  for (uint position = 0; position < bitsPerPixel; position++) {
+  for (uint position = 0; position < Depth; position++) {
     // Of sixteen colours, the neighbours only help to tell the first few candidates apart.
-    bool helps = bitsPerPixel == 2 || (position >= 2 && (symbols & lowBits(position)) < 2);
+    bool helps = Depth == 2 || (position >= 2 && (symbols & lowBits(position)) < 2);
     decodeBit(helps ? set : 0, position);
   }
-  return candidates >> 4 * (symbols & lowBits(bitsPerPixel)) & 0xf;
+  return candidates >> 4 * (symbols & lowBits(Depth)) & 0xf;
 }
 
 // Shifts one more bit into `symbols`, which holds `position` bits of this symbol so far.
@@ -117,11 +129,12 @@ void Decompressor::renormalise() {
   }
 }
 
-uint8 Decompressor::fetch() { return spc7110.dataromRead(address++); }
+[[gnu::noinline]] uint8 Decompressor::fetch() { return spc7110.dataromRead(address++); }
 
 // The pixel so many before the one being decoded.
+template <uint Depth>
 uint Decompressor::earlier(uint distance) const {
-  return history >> (distance - 1) * bitsPerPixel & lowBits(bitsPerPixel);
+  return history >> (distance - 1) * Depth & lowBits(Depth);
 }
 
 void Decompressor::Context::serialize(serializer& s) {

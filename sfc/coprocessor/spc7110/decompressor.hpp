@@ -27,11 +27,15 @@ private:
     uint1 invert;  // the more probable bit
   };
 
+  template <uint Depth>
+  void decodeRow();
   uint decodeMonochrome(uint pixel);
+  template <uint Depth>
   uint decodeColour();
   void decodeBit(uint set, uint position);
   void renormalise();
   uint8 fetch();
+  template <uint Depth>
   uint earlier(uint distance) const;
 
   // By how the neighbours agree, then a binary tree of the bits of the symbol so far.
