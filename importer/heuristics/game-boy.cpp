@@ -4,7 +4,13 @@ namespace Importer {
 
 namespace {
 
-enum HeaderField : uint { Logo = 0x104, ColourFlag = 0x143, CartridgeType = 0x147, RomSizeCode = 0x148, RamSizeCode = 0x149 };
+enum HeaderField : uint {
+  Logo = 0x104,
+  ColourFlag = 0x143,
+  CartridgeType = 0x147,
+  RomSizeCode = 0x148,
+  RamSizeCode = 0x149
+};
 
 enum Feature : uint { RAM = 1, Battery = 2, Accelerometer = 4, Rumble = 8 };
 

@@ -51,8 +51,7 @@ struct RawImage {
     image[header - 0x03] = expansionRamCode;
     place(image, header, title);
     const kesl::uint8 fields[] = {mode, type, romCode, ramCode, destination, company};
- std::ranges::copy(fields,
-                      &image[header + 0x15]);
+    std::ranges::copy(fields, &image[header + 0x15]);
     kesl::writeLittle(&image[header + 0x1c], 4, checksums);
 
     // The program, just before the header, is "sei" and an endless loop.
