@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "tests/support/player.hpp"
 
@@ -59,6 +60,15 @@ TEST_F(Boards, AnSpc7110NeedsNoDataRom) {
   Bytes image = program("sfc/coprocessor/spc7110");
   image.resize(0x100000);
   EXPECT_TRUE(load("program only.sfc", image)) << errors;
+}
+
+TEST_F(Boards, TheSuperFXDrawsAMovingPictureInSixteenColours) {
+  ASSERT_TRUE(load("SuperFX.sfc", program("sfc/coprocessor/superfx"))) << errors;
+  run(10);
+  auto earlier = frame.pixels;
+  EXPECT_EQ(std::set(earlier.begin(), earlier.end()).size(), 16u);
+  run(3);
+  EXPECT_NE(frame.pixels, earlier);
 }
 
 }  // namespace

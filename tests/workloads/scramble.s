@@ -7,6 +7,7 @@
 .include "demo/console.inc"
 .include "demo/spc700.inc"
 .include "demo/upload.inc"
+.include "tests/workloads/scramble.inc"
 
 Noise     = $7f0000           ; DMA and HDMA stay within this bank
 NoiseSize = $2000
@@ -20,27 +21,6 @@ seed:     .res 2
 register: .res 2
 value:    .res 1
 
-; An action: a register, the bits of a random byte that go to it, and bits that are always set.
-.macro action address, random, fixed, copies
-  .repeat copies
-    .word address
-    .byte random, fixed
-  .endrepeat
-.endmacro
-
-.macro writes first, last, copies
-  .repeat (last) - (first) + 1, index
-    action first + index, $ff, 0, copies
-  .endrepeat
-.endmacro
-
-.macro reads first, last, copies
-  .repeat (last) - (first) + 1, index
-    action Read | (first + index), 0, 0, copies
-  .endrepeat
-.endmacro
-
-Read    = $8000
 Sleep   = $ffff
 Actions = 256
 
@@ -182,34 +162,7 @@ irq:
   plp
   rti
 
-.a8
-stir:
-  eor seed
-  sta seed
-  rts
-
-; A 16-bit xorshift, offset so that it does not stick at 0.
-random:
-  rep #$20
-  lda seed
-  xba
-  and #$ff00
-  lsr
-  eor seed
-  sta seed
-  xba
-  and #$00ff
-  lsr
-  eor seed
-  sta seed
-  xba
-  and #$ff00
-  eor seed
-  clc
-  adc #$3779
-  sta seed
-  sep #$20
-  rts
+generator
 
 .rodata
 spc_begin sound, $0200

@@ -1,6 +1,8 @@
 #include "tests/workloads/workloads.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <random>
 
 #include "kesl/file.hpp"
 #include "kesl/location.hpp"
@@ -64,6 +66,24 @@ Tools::Bytes scramble(uint number) {
   return image;
 }
 
+// A coprocessor's program is followed by noise, for the chip to read and to run, up to a ROM of one chip or
+// of two. The program recurs wherever the SA-1 can switch a bank in, and its noise has no STP.
+Tools::Bytes scrambleCoprocessor(const std::string& chip, uint number) {
+  constexpr uint Choices = 0x18000, Region = 0x7fd9, Megabyte = 0x100000;
+  constexpr uint8 Paces[] = {0x00, 0x03, 0x1f, 0x7f}, STP = 0xdb;
+  auto program = join({"programs/workloads/" + chip + "-scramble.sfc"});
+  writeLittle(&program[Choices], 2, number * 0x9e37);
+  program[Choices + 2] = Paces[number % std::size(Paces)];
+  if (number % 5 == 0) program[Region] = 2;
+
+  Tools::Bytes image(number % 3 ? 2 * Megabyte : 3 * Megabyte / 2);
+  std::mt19937 noise(number);
+  for (uint8& data : image) data = noise();
+  if (chip == "sa1") std::ranges::replace(image, STP, 0);
+  for (uint offset : {0u, Megabyte}) std::ranges::copy(program, &image[offset]);
+  return image;
+}
+
 Tools::Bytes scrambleGameBoy(uint number) {
   constexpr uint Choices = 0x150;
   constexpr uint8 Paces[] = {0x00, 0x07, 0x3f, 0xff};
@@ -95,6 +115,10 @@ Workload::Workload(const std::string& library, const std::string& name) : name(n
   Tools::Bytes image;
   std::string suffix = ".sfc";
   if (name.starts_with(Scramble)) image = scramble(std::stoi(name.substr(Scramble.size())));
+  for (std::string chip : {"sa1", "superfx"}) {
+    std::string prefix = chip + "-" + Scramble;
+    if (name.starts_with(prefix)) image = scrambleCoprocessor(chip, std::stoi(name.substr(prefix.size())));
+  }
   if (name.starts_with(GameBoyScramble)) {
     image = scrambleGameBoy(std::stoi(name.substr(GameBoyScramble.size())));
     suffix = ".gb";
