@@ -26,13 +26,13 @@ uint8 SA1::dmaRead(uint24 address) {
   Area area = decodeArea(address);
   bool selected = (dma.source == DMA::FromROM && (area == Area::LoROM || area == Area::HiROM)) ||
                   (dma.source == DMA::FromBWRAM && (area == Area::BWRAMWindow || area == Area::BWRAM));
-  return selected ? busRead(address, r.mdr) : r.mdr;
+  return selected ? busRead(area, address, r.mdr) : r.mdr;
 }
 
 void SA1::dmaWrite(uint24 address, uint8 data) {
   if (!dma.toBWRAM) return iramWrite(address, data);
   Area area = decodeArea(address);
-  if (area == Area::BWRAMWindow || area == Area::BWRAM) busWrite(address, data);
+  if (area == Area::BWRAMWindow || area == Area::BWRAM) busWrite(area, address, data);
 }
 
 // Type 1 conversion: the S-CPU, told by an IRQ, copies what it takes for characters out of BW-RAM. Each is

@@ -4,7 +4,7 @@
 namespace SuperFamicom {
 
 // Only the address's low byte is decoded: every read is of $23xx, and every write to $22xx.
-uint8 SA1::readIO(uint24 address, uint8) {
+[[gnu::noinline]] uint8 SA1::readIO(uint24 address, uint8) {
   synchronizeSA1();
   synchronizeCPU();
 
@@ -45,7 +45,7 @@ uint8 SA1::readIO(uint24 address, uint8) {
   }
 }
 
-void SA1::writeIO(uint24 address, uint8 data) {
+[[gnu::noinline]] void SA1::writeIO(uint24 address, uint8 data) {
   synchronizeSA1();
   synchronizeCPU();
 
@@ -121,6 +121,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
 }
 
 void SA1::writeTimer(uint16 port, uint8 data) {
+  timer.nextEvent = 0;
   switch (port) {
   case 0x2210:  // TMC
     timer.linear = bit(data, 7);

@@ -21,8 +21,8 @@ SA1::Area SA1::decodeArea(uint24 address) {
   return offset >= 0x2200 && offset < 0x2400 ? Area::Registers : Area::Open;
 }
 
-uint8 SA1::busRead(uint24 address, uint8 data) {
-  switch (decodeArea(address)) {
+uint8 SA1::busRead(Area area, uint24 address, uint8 data) {
+  switch (area) {
   case Area::Registers: return readIO(address, data);
   case Area::LoROM: return mmcromRead(loromOffset(address), data);
   case Area::HiROM: return mmcromRead(address, data);
@@ -34,8 +34,8 @@ uint8 SA1::busRead(uint24 address, uint8 data) {
   }
 }
 
-void SA1::busWrite(uint24 address, uint8 data) {
-  switch (decodeArea(address)) {
+void SA1::busWrite(Area area, uint24 address, uint8 data) {
+  switch (area) {
   case Area::Registers: return writeIO(address, data);
   case Area::IRAM: synchronizeCPU(); return iramWrite(address, data);
   case Area::BWRAMWindow: synchronizeCPU(); return mmcSA1Write(address, data);
@@ -57,10 +57,12 @@ uint8 SA1::vbrRead(uint24 address) {
   }
 }
 
-uint8 SA1::mmcromRead(uint24 address, uint8 data) {
+[[gnu::flatten]] uint8 SA1::mmcromRead(uint24 address, uint8 data) {
   // $00:ffea and $00:ffee: the SA-1 can steer the S-CPU's native-mode NMI and IRQ.
-  if (toCPU.useSNV && (address & ~1) == 0x7fea) return byte(toCPU.snv, address & 1);
-  if (toCPU.useSIV && (address & ~1) == 0x7fee) return byte(toCPU.siv, address & 1);
+  if ((address & ~5) == 0x7fea) [[unlikely]] {
+    bool irq = bit(address, 2);
+    if (irq ? toCPU.useSIV : toCPU.useSNV) return byte(irq ? toCPU.siv : toCPU.snv, address & 1);
+  }
 
   uint quarter = bits(address, 20, 21);
   auto [switchesLoROM, bank] = mapping.quarters[quarter];
@@ -90,13 +92,13 @@ SA1::Pixel SA1::locatePixel(uint24 offset) const {
   return {position / 8, position % 8, position % 8 + width - 1};
 }
 
-uint8 SA1::bitmapRead(uint24 offset, uint8 data) {
+[[gnu::noinline]] uint8 SA1::bitmapRead(uint24 offset, uint8 data) {
   if (!bwram.size()) return data;
   Pixel pixel = locatePixel(offset);
   return bits(bwram.readMirrored(pixel.offset, data), pixel.low, pixel.high);
 }
 
-void SA1::bitmapWrite(uint24 offset, uint8 data) {
+[[gnu::noinline]] void SA1::bitmapWrite(uint24 offset, uint8 data) {
   Pixel pixel = locatePixel(offset);
   uint8 packed = bwram.readMirrored(pixel.offset, 0);
   setBits(packed, pixel.low, pixel.high, data);

@@ -1,5 +1,6 @@
 #include "sfc/coprocessor/sa1/sa1.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "sfc/cpu/cpu.hpp"
@@ -20,6 +21,7 @@ void SA1::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (toSA1.wait || toSA1.reset) {
+    skipTicks(std::min(quietTicks(), (turn(cpu) - 1) / ClocksPerTick));
     tick();
     return synchronizeCPU();
   }
@@ -42,21 +44,44 @@ void SA1::synchronizeSA1() {
 
 void SA1::tick() {
   step(ClocksPerTick);
-  if (++tickCounter == 0) synchronizeCPU();
-  timer.advance();
-  if (timer.matches()) toSA1.timer.raise();
+  if (++tickCounter == 0) [[unlikely]]
+    synchronize(cpu);
+  timer.hcounter += ClocksPerTick;
+  if (timer.hcounter >= timer.nextEvent) [[unlikely]]
+    timerEvent();
 }
 
-void SA1::Timer::advance() {
-  constexpr uint ClocksPerLine = 1364;
-  hcounter += ClocksPerTick;
+[[gnu::noinline]] void SA1::timerEvent() {
+  timer.carry();
+  if (timer.matches()) toSA1.timer.raise();
+  timer.plan();
+}
+
+// How many of the coming ticks will do nothing but count.
+uint SA1::quietTicks() const {
+  if (timer.hcounter >= timer.nextEvent) return 0;
+  return std::min(255u - tickCounter, (timer.nextEvent - timer.hcounter - 1) / ClocksPerTick);
+}
+
+void SA1::skipTicks(uint count) {
+  step(count * ClocksPerTick);
+  tickCounter += count;
+  timer.hcounter += count * ClocksPerTick;
+}
+
+void SA1::Timer::carry() {
   if (linear) {
-    vcounter = (vcounter + (hcounter >> 11)) & 0x1ff;
-    hcounter &= 0x7ff;
-  } else if (hcounter >= ClocksPerLine) {
+    vcounter = (vcounter + hcounter / lineClocks()) & 0x1ff;
+    hcounter %= lineClocks();
+  } else if (hcounter >= lineClocks()) {
     hcounter = 0;
     if (++vcounter >= lines) vcounter = 0;
   }
+}
+
+void SA1::Timer::plan() {
+  uint target = hcnt * 4;
+  nextEvent = hEnable && target > hcounter ? std::min(target, lineClocks()) : lineClocks();
 }
 
 // Without a horizontal position, it fires at the start of the line.
@@ -65,22 +90,28 @@ bool SA1::Timer::matches() const {
   return hcounter == (hEnable ? hcnt * 4 : 0) && (!vEnable || vcounter == vcnt);
 }
 
-void SA1::idle() { tick(); }
-
-// BW-RAM runs at half the speed of everything else.
-void SA1::accessTicks(Area area) {
+// Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts.
+[[gnu::flatten]] void SA1::idle() {
+  if ((r.wai || r.stp) && !interruptDue && !synchronizing()) skipTicks(quietTicks());
   tick();
+}
+
+// Spends the time of a bus cycle. BW-RAM runs at half the speed of everything else.
+SA1::Area SA1::access(uint24 address) {
+  tick();
+  Area area = decodeArea(address);
   if (area == Area::BWRAMWindow || area == Area::BWRAM || area == Area::Bitmap) tick();
+  return area;
 }
 
-uint8 SA1::read(uint24 address) {
-  accessTicks(decodeArea(address));
-  return busRead(address, r.mdr);
+[[gnu::flatten]] uint8 SA1::read(uint24 address) {
+  Area area = access(address);
+  return busRead(area, address, r.mdr);
 }
 
-void SA1::write(uint24 address, uint8 data) {
-  accessTicks(decodeArea(address));
-  busWrite(address, r.mdr = data);
+[[gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
+  Area area = access(address);
+  busWrite(area, address, r.mdr = data);
 }
 
 void SA1::lastCycle() {

@@ -92,16 +92,21 @@ private:
   static void Enter();
   void main();
   void tick();
-  void accessTicks(Area);
+  void timerEvent();
+  uint quietTicks() const;
+  void skipTicks(uint count);
+  Area access(uint24 address);
   void latchInterrupt(Source&, uint16 vector);
   void synchronizeCPU();
   void synchronizeSA1();
 
   // memory.cpp
   static Area decodeArea(uint24 address);
-  static uint24 loromOffset(uint24 address) { return reduce(address, 0x408000); }
-  uint8 busRead(uint24 address, uint8 data);
-  void busWrite(uint24 address, uint8 data);
+  static uint24 loromOffset(uint24 address) {
+    return (address >> 2 & 0x200000) | (address >> 1 & 0x1f8000) | (address & 0x7fff);
+  }
+  uint8 busRead(Area, uint24 address, uint8 data);
+  void busWrite(Area, uint24 address, uint8 data);
   uint8 vbrRead(uint24 address);
   uint8 iramRead(uint address, uint8 data) { return iram.readMirrored(address & IRAMMask, data); }
   void iramWrite(uint address, uint8 data) { iram.writeMirrored(address & IRAMMask, data); }
@@ -162,8 +167,10 @@ private:
 
   // Counts like the beam, but by itself, or else straight through 18 bits of dots.
   struct Timer {
-    void advance();
+    void carry();
     bool matches() const;
+    void plan();
+    uint lineClocks() const { return linear ? 2048 : 1364; }
 
     bool linear = false;  // TMC
     bool vEnable = false;
@@ -175,6 +182,7 @@ private:
     uint16 vcounter = 0;
     uint16 hcr = 0;
     uint16 vcr = 0;
+    uint16 nextEvent = 0;  // below this count there is neither a carry nor a match; 0 when not known
   } timer;
 
   struct Mapping {

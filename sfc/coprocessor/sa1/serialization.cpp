@@ -34,6 +34,7 @@ void SA1::serialize(serializer& s) {
   s(timer.hcr, timer.vcr, arithmetic.mr, arithmetic.overflow);
 
   if (!s.loading()) return;
+  timer.nextEvent = 0;
   dma.setFormat(dma.size, dma.depth);
   dma.line %= 16;
 }

@@ -29,14 +29,14 @@ void SuperFX::write(uint24 address, uint8 data) {
 // The S-CPU stands still while a state is being saved, so the access then goes ahead without its consent.
 void SuperFX::waitFor(const bool& granted) {
   while (!granted) {
-    step(IdleClocks);
+    rest();
     if (scheduler.synchronizing()) return;
   }
 }
 
 // Opcodes.
 
-uint8 SuperFX::pipe() {
+[[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
   r[15] = r[15] + 1;
   prefetch();
@@ -49,18 +49,22 @@ void SuperFX::prefetch() {
 }
 
 uint8 SuperFX::readOpcode(uint16 address) {
-  if (uint16 offset = address - cbr; offset < cache.Size) {
+  if (uint16 offset = address - cbr; offset < cache.Size) [[likely]] {
     uint line = offset / cache.LineSize;
     cache.valid[line] ? step(cycleClocks()) : fillCacheLine(line);
     return cache.bytes[offset];
   }
-  // The fetch shares its bus with one of the buffers.
+  return readUncached(address);
+}
+
+// The fetch shares its bus with one of the buffers.
+[[gnu::noinline]] uint8 SuperFX::readUncached(uint16 address) {
   pbr < FirstRAMBank ? syncROMBuffer() : syncRAMBuffer();
   step(accessClocks());
   return read(pbr << 16 | address);
 }
 
-void SuperFX::fillCacheLine(uint line) {
+[[gnu::noinline]] void SuperFX::fillCacheLine(uint line) {
   uint first = line * cache.LineSize;
   uint address = pbr << 16 | uint16(cbr + first);
   for (uint index = 0; index < cache.LineSize; index++) {

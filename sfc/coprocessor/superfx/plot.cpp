@@ -1,6 +1,8 @@
 // The plotter draws into RAM in the S-PPU's own character format. As a byte there holds one bitplane of eight
 // pixels, plots are gathered in the primary pixel cache, pass to the secondary when the row of eight is
 // complete or left, and reach RAM only when the secondary is needed again, or through RPIX.
+#include <bit>
+
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
 namespace SuperFamicom {
@@ -16,6 +18,11 @@ uint planeOffset(uint plane) { return (plane >> 1) * 16 + (plane & 1); }
 
 // The leftmost pixel is the highest bit.
 uint pixelBit(uint8 x) { return ~x & 7; }
+
+// The same bit of eight pixels. Multiplying moves the bit of each byte to its own place in the top byte.
+uint8 bitplane(const uint8 (&pixels)[8], uint plane) {
+  return (std::bit_cast<uint64>(pixels) >> plane & 0x0101010101010101) * 0x0102040810204080 >> 56;
+}
 
 }  // namespace
 
@@ -44,7 +51,7 @@ void SuperFX::plot(uint8 x, uint8 y) {
   if (primary.pendingMask == WholeRow) retirePixelCache();
 }
 
-uint8 SuperFX::rpix(uint8 x, uint8 y) {
+[[gnu::noinline]] uint8 SuperFX::rpix(uint8 x, uint8 y) {
   flushPixelCache(pixelCache[1]);
   flushPixelCache(pixelCache[0]);
 
@@ -75,7 +82,7 @@ uint SuperFX::rowAddress(uint column, uint y) const {
   return RAMBase + scbr * 1024 + characterNumber(column, y >> 3) * planes() * 8 + (y & 7) * 2;
 }
 
-void SuperFX::retirePixelCache() {
+[[gnu::noinline]] void SuperFX::retirePixelCache() {
   auto& [primary, secondary] = pixelCache;
   flushPixelCache(secondary);
   secondary = primary;
@@ -86,8 +93,7 @@ void SuperFX::flushPixelCache(PixelCache& row) {
   if (!row.pendingMask) return;
   uint address = rowAddress(bits(row.offset, 0, 4), bits(row.offset, 5, 12));
   for (uint plane = 0, count = planes(); plane < count; plane++) {
-    uint8 data = 0;
-    for (uint index = 0; index < 8; index++) data |= bit(row.pixels[index], plane) << index;
+    uint8 data = bitplane(row.pixels, plane);
 
     // A row with gaps has to be merged with what the RAM holds, and takes twice as long.
     if (row.pendingMask != WholeRow) {

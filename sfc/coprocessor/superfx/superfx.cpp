@@ -1,7 +1,6 @@
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/system/system.hpp"
@@ -21,7 +20,7 @@ bool expires(uint& count, uint clocks) {
 
 }  // namespace
 
-void SuperFX::Enter() {
+[[gnu::flatten]] void SuperFX::Enter() {
   while (true) {
     scheduler.synchronize();
     superfx.main();
@@ -29,23 +28,49 @@ void SuperFX::Enter() {
 }
 
 void SuperFX::main() {
-  if (!sfr.g) return step(IdleClocks);
+  if (!sfr.g) return rest();
 
   uint8 opcode = pipeline;
   prefetch();
   instruction(opcode);
 
-  if (std::exchange(r[14].modified, false)) updateROMBuffer();
+  if (r[14].modified) {
+    r[14].modified = false;
+    updateROMBuffer();
+  }
   // After a jump the pipeline still holds the byte that follows it: the delay slot.
-  if (!std::exchange(r[15].modified, false)) r[15] = r[15] + 1;
+  if (r[15].modified) {
+    r[15].modified = false;
+  } else {
+    r[15] = r[15] + 1;
+  }
+}
+
+// Nothing else runs during the chip's turn, so its clocks are counted down, and reach the thread at the end.
+void SuperFX::step(uint clocks) {
+  if (buffersBusy()) [[unlikely]]
+    runBuffers(clocks);
+  clocksLeft -= int(clocks);
+  if (clocksLeft <= 0) [[unlikely]]
+    endTurn();
 }
 
 // The two buffers work alongside the program.
-void SuperFX::step(uint clocks) {
+[[gnu::noinline]] void SuperFX::runBuffers(uint clocks) {
   if (expires(romBufferClocks, clocks)) fillROMBuffer();
   if (expires(ramBufferClocks, clocks)) drainRAMBuffer();
-  Thread::step(clocks);
+}
+
+[[gnu::noinline]] void SuperFX::endTurn() {
+  Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
+  clocksLeft = turnClocks = turn(cpu);
+}
+
+// Only the S-CPU can start the GSU or grant it a bus. Once the buffers are done, the turn passes in one step.
+[[gnu::noinline]] void SuperFX::rest() {
+  uint passes = buffersBusy() ? 1 : std::max(1u, (clocksLeft + IdleClocks - 1) / IdleClocks);
+  step(passes * IdleClocks);
 }
 
 void SuperFX::stop() { cpu.r.irq = true; }
@@ -53,6 +78,7 @@ void SuperFX::stop() { cpu.r.irq = true; }
 void SuperFX::power() {
   GSU::power();
   create(Enter, system.cpuFrequency());
+  clocksLeft = turnClocks = 0;
 
   cache = {};
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};

@@ -50,6 +50,10 @@ private:
   static void Enter();
   void main();
   void step(uint clocks) override;
+  void runBuffers(uint clocks);
+  void endTurn();
+  void rest();
+  bool buffersBusy() const { return romBufferClocks | ramBufferClocks; }
   void stop() override;
 
   // memory.cpp
@@ -60,6 +64,7 @@ private:
   uint8 pipe() override;
   void prefetch();
   uint8 readOpcode(uint16 address);
+  uint8 readUncached(uint16 address);
   void fillCacheLine(uint line);
   void flushCache() override;
   uint8 readCache(uint offset) const;
@@ -88,7 +93,10 @@ private:
   // io.cpp
   void writeRegister(uint n, bool high, uint8 data);
 
-  bool fillingROMBuffer = false;  // never at a safe point, so not part of a state
+  // None of these holds anything at a safe point, so they are not part of a state.
+  bool fillingROMBuffer = false;
+  int turnClocks = 0;  // from the thread's clock to the S-CPU's
+  int clocksLeft = 0;  // of that turn
 };
 
 extern SuperFX superfx;
