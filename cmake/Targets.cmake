@@ -1,15 +1,11 @@
+# The two kinds of thing that the product is made of: layers of code, and cartridges.
+
 # tovik_layer(<folder> [USES <target>...])
 # Makes the sources under a folder one static library, named after the folder's last component.
 function(tovik_layer folder)
   cmake_parse_arguments(arg "" "" "USES" ${ARGN})
   cmake_path(GET folder FILENAME name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.S)
-  if(NOT sources)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${arg_USES})
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_USES})
@@ -28,8 +24,7 @@ function(tovik_cartridge image source)
   file(MAKE_DIRECTORY ${folder})
   add_custom_command(
     OUTPUT ${image}
-    COMMAND ca65 --cpu 65816 -I ${PROJECT_SOURCE_DIR} --bin-include-dir ${PROJECT_BINARY_DIR}
-            --create-dep ${image}.d -o ${image}.o ${source}
+    COMMAND ca65 --cpu 65816 -I ${PROJECT_SOURCE_DIR} --create-dep ${image}.d -o ${image}.o ${source}
     COMMAND sed -i "s|^${image}.o:|${image}:|" ${image}.d
     COMMAND ld65 -C ${layout} -o ${image} ${image}.o
     DEPENDS ${source} ${layout} ${ARGN}

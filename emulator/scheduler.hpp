@@ -88,6 +88,14 @@ struct ScheduledThread : Thread {
     scheduler.append(*this);
   }
 
+  // The whole life of a unit that has nothing to settle before its safe point.
+  [[noreturn]] static void loop(auto main) {
+    while (true) {
+      scheduler.synchronize();
+      main();
+    }
+  }
+
   // Lets the other unit catch up unless it is ahead.
   void synchronize(Thread& other) {
     if (clock() >= other.clock()) scheduler.switchTo(other);

@@ -18,10 +18,7 @@ constexpr std::array<uint8, 16> PowerOnPattern = {0xa1, 0x92, 0x49, 0x66, 0x33, 
 }  // namespace
 
 void APU::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    apu.main();
-  }
+  loop([] { apu.main(); });
 }
 
 // Between two register accesses only the frame sequencer changes a channel's settings, so the clocks up to

@@ -12,10 +12,7 @@ namespace GameBoy {
 PPU ppu;
 
 void PPU::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    ppu.main();
-  }
+  loop([] { ppu.main(); });
 }
 
 void PPU::main() {

@@ -33,10 +33,7 @@ void DSP::write(uint7 address, uint8 data) {
 }
 
 void DSP::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    dsp.main();
-  }
+  loop([] { dsp.main(); });
 }
 
 // One sample, one phase a line. The voices follow each other three phases apart; voice 0 waits in its third

@@ -5,6 +5,7 @@
 
 #include "tests/emulator/recorder.hpp"
 
+namespace Tests {
 namespace {
 
 using namespace Emulator;
@@ -129,3 +130,4 @@ TEST_F(Mixer, ReverbEchoesAnEighthAfterEachDelay) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace Tests {
 namespace {
 
 using namespace Emulator;
@@ -20,3 +21,4 @@ TEST(Cheat, TheFirstCodeThatAppliesWins) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Tests {
 namespace {
 
 using namespace Emulator;
@@ -48,3 +49,4 @@ TEST(Random, EachEntropyFillsMemoriesFromOneSequence) {
 }
 
 }  // namespace
+}  // namespace Tests

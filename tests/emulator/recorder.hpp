@@ -6,6 +6,8 @@
 
 #include "emulator/platform.hpp"
 
+namespace Tests {
+
 struct Recorder : testing::Test, Emulator::Platform {
   Recorder() { Emulator::platform = this; }
   ~Recorder() { Emulator::platform = nullptr; }
@@ -26,3 +28,5 @@ struct Recorder : testing::Test, Emulator::Platform {
   std::vector<std::vector<double>> sound;
   Picture picture;
 };
+
+}  // namespace Tests

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace Tests {
 namespace {
 
 using namespace Emulator;
@@ -221,3 +222,4 @@ TEST_F(Scheduling, AMachineRunsInsideAThreadOfAnother) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -4,6 +4,7 @@
 #include "emulator/resource.hpp"
 #include "tests/emulator/recorder.hpp"
 
+namespace Tests {
 namespace {
 
 using namespace Emulator;
@@ -125,3 +126,4 @@ TEST_F(VideoStage, ACrosshairIsDrawnClippedAndTransparentUntilRemoved) {
 }
 
 }  // namespace
+}  // namespace Tests

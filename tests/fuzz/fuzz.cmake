@@ -1,10 +1,11 @@
+# The fuzzing targets: a short pass among the tests, and the two programs that scripts/fuzz runs at length.
+
 set(here ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(fuzz-targets OBJECT ${here}/console.cpp ${here}/damage.cpp ${here}/games.cpp ${here}/loading.cpp
                                 ${here}/programs.cpp ${here}/watchdog.cpp)
 target_link_libraries(fuzz-targets PUBLIC test-machine importer host)
-target_compile_definitions(fuzz-targets PUBLIC TOVIK_BUILD_DIR="${PROJECT_BINARY_DIR}/"
-                                               $<$<BOOL:${TOVIK_SANITIZE}>:TOVIK_SANITIZE>)
+target_compile_definitions(fuzz-targets PUBLIC $<$<BOOL:${TOVIK_SANITIZE}>:TOVIK_SANITIZE>)
 target_compile_options(fuzz-targets PUBLIC -O1 -fno-lto)
 
 add_executable(test-fuzz ${here}/endurance.cpp ${here}/pass.cpp)

@@ -1,6 +1,7 @@
 #include "gb/cartridge/cartridge.hpp"
 
 #include "tests/gb/console.hpp"
+#include "tests/support/state.hpp"
 
 namespace GameBoy {
 namespace {
@@ -62,11 +63,9 @@ TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
     for (auto [address, data] : test.writes) bus.write(address, data);
 
     // The registers must survive a state.
-    serializer saved(0x21000);
-    cartridge.serialize(saved);
+    Bytes saved = Tests::stateOf(cartridge);
     cartridge.power();
-    serializer state{saved.data(), saved.size()};
-    cartridge.serialize(state);
+    Tests::restore(cartridge, saved);
 
     EXPECT_EQ(romPage(0x2000), test.lower * 2 + 1);
     EXPECT_EQ(romPage(0x4000), test.upper * 2);

@@ -16,7 +16,7 @@
 
 namespace GameBoy {
 
-using Bytes = std::vector<uint8>;
+using Tests::Bytes;
 
 // clang-format off
 enum Register : uint16 {

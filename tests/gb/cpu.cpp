@@ -1,5 +1,5 @@
-#include "kesl/file.hpp"
 #include "tests/gb/console.hpp"
+#include "tests/support/images.hpp"
 
 namespace GameBoy {
 namespace {
@@ -121,8 +121,8 @@ TEST(GameBoyCpu, OnlyTheColorModelBanksItsWorkRam) {
 
 TEST(GameBoyCpu, TheColorModelSwitchesSpeedAndCopiesToVideoRam) {
   Console console({}, Console::Model::GameBoyColor);
-  auto image = file::read(TOVIK_BUILD_DIR "programs/gb/color.gbc");
-  console.files["program.rom"] = {image.begin(), image.end()};
+  Bytes image = Tests::built("programs/gb/color.gbc");
+  console.files["program.rom"] = image;
   console.boot("\n  rom name=program.rom size=0x8000");
   for (uint frame = 0; frame < 2; frame++) system.run();
 

@@ -2,11 +2,12 @@
 #include "gb/cartridge/cartridge.hpp"
 #include "gb/ppu/ppu.hpp"
 #include "tests/gb/console.hpp"
+#include "tests/support/state.hpp"
 
 namespace GameBoy {
 namespace {
 
-uint stateSize(auto& unit) { return serializer{}(unit).size(); }
+using Tests::stateSize;
 
 TEST(GameBoySystem, StatesHaveTheirFixedSizes) {
   Console console;

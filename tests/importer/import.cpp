@@ -2,9 +2,7 @@
 #include "kesl/path.hpp"
 #include "tests/importer/library.hpp"
 
-using namespace kesl;
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 struct Import : Library {
@@ -27,8 +25,6 @@ struct Import : Library {
 };
 
 using Settings = Library;
-
-}  // namespace
 
 TEST_F(Import, WritesTheRomAndAManifestWhoseDigestIncludesTheCopierHeader) {
   Bytes copied = image;
@@ -169,3 +165,6 @@ TEST_F(Settings, TheConfigurationFolderComesFirstAndAnEmptyValueIsKept) {
   EXPECT_TRUE(settings["orvane/CreateManifests"].boolean());
   EXPECT_TRUE(settings["orvane/UseHeuristics"].boolean());
 }
+
+}  // namespace
+}  // namespace Tests

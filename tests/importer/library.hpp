@@ -12,10 +12,8 @@
 
 namespace Tests {
 
-using Bytes = std::vector<kesl::uint8>;
-
 inline std::string digestOf(Importer::Image image) {
-  return kesl::Hash::SHA256(image.data(), image.size()).digest().data();
+  return Hash::SHA256(image.data(), image.size()).digest().data();
 }
 
 // What a manifest says before its information block.
@@ -25,8 +23,6 @@ inline std::string boardOf(std::string_view manifest) {
 
 // Keeps its files in memory, by their bare names.
 struct MemoryImporter : Importer::Orvane {
-  using string = kesl::string;
-
   bool importBytes(const char* name, const Bytes& image) {
     source = image;
     files.clear();
@@ -39,10 +35,10 @@ struct MemoryImporter : Importer::Orvane {
   bool readable(const string&) override { return true; }
   bool exists(const string&) override { return true; }
   bool copy(const string&, const string&) override { return true; }
-  kesl::vector<kesl::uint8> read(const string&) override { return kesl::vector<kesl::uint8>(source); }
+  vector<uint8> read(const string&) override { return vector<uint8>(source); }
 
-  bool write(const string& path, const kesl::uint8* data, unsigned size) override {
-    files[kesl::Location::file(path).data()].assign(data, data + size);
+  bool write(const string& path, const uint8* data, uint size) override {
+    files[Location::file(path).data()].assign(data, data + size);
     return true;
   }
 

@@ -1,15 +1,14 @@
 #include "importer/heuristics/heuristics.hpp"
 #include "tests/importer/library.hpp"
 
-using namespace kesl;
-using namespace Tests;
-using namespace std::string_view_literals;
-
+namespace Tests {
 namespace {
+
+using namespace std::string_view_literals;
 
 using OtherSystems = Library;
 
-Bytes imageWith(unsigned size, std::initializer_list<std::pair<unsigned, std::string_view>> fields = {}) {
+Bytes imageWith(uint size, std::initializer_list<std::pair<uint, std::string_view>> fields = {}) {
   Bytes image(size);
   for (auto [offset, bytes] : fields) place(image, offset, bytes);
   return image;
@@ -19,8 +18,6 @@ std::string megaDriveBoard(std::string_view ram, std::string regions) {
   regions.resize(16, ' ');
   return boardOf(Importer::MegaDriveCartridge("", imageWith(512, {{0x1b0, ram}, {0x1f0, regions}})).manifest);
 }
-
-}  // namespace
 
 TEST_F(OtherSystems, EachImportsIntoItsOwnFolderWhichRegeneratesTheManifest) {
   const std::string appended =
@@ -100,8 +97,8 @@ TEST_F(OtherSystems, AShortFamicomImageFailsBeforeAnythingIsWritten) {
 TEST_F(OtherSystems, NoHeuristicReadsOutsideAShortImage) {
   MemoryImporter importer;
   for (const Importer::System& system : Importer::systems) {
-    for (unsigned limit : {0x10, 0x140, 0x200, 0x4000, 0x8000, 0x8200, 0x10000}) {
-      for (unsigned size : {limit - 1, limit}) {
+    for (uint limit : {0x10, 0x140, 0x200, 0x4000, 0x8000, 0x8200, 0x10000}) {
+      for (uint size : {limit - 1, limit}) {
         importer.importBytes(string("game", system.folderType()).data(), Bytes(size, 0xff));
         EXPECT_TRUE(!importer.error() || importer.error() == "failed to parse ROM image");
       }
@@ -170,3 +167,6 @@ TEST(GameBoyAdvanceImage, ListsEachVersionOfASaveLibraryOnce) {
                                   {0xf0, "EEPROM_V124"}});
   EXPECT_STREQ(Importer::GameBoyAdvanceCartridge(image).identifiers.data(), "SRAM_V113,SRAM_V110,FLASH_V120");
 }
+
+}  // namespace
+}  // namespace Tests

@@ -3,15 +3,14 @@
 #include "kesl/tml.hpp"
 #include "tests/importer/library.hpp"
 
-using namespace kesl;
-using namespace Tests;
-using namespace std::string_view_literals;
-
+namespace Tests {
 namespace {
 
-constexpr unsigned High = RawImage::High, Extended = RawImage::Extended;
+using namespace std::string_view_literals;
 
-using Files = std::vector<std::pair<std::string, unsigned>>;
+constexpr uint High = RawImage::High, Extended = RawImage::Extended;
+
+using Files = std::vector<std::pair<std::string, uint>>;
 
 struct Board {
   const char* name;
@@ -22,11 +21,11 @@ struct Board {
   Files roms = {{"program.rom", image.size}};
 };
 
-Files dsp(const std::string& chip, unsigned program = 6 * KiB, unsigned data = 2 * KiB) {
+Files dsp(const std::string& chip, uint program = 6 * KiB, uint data = 2 * KiB) {
   return {{chip + ".program.rom", program}, {chip + ".data.rom", data}};
 }
 
-Files eventRoms(unsigned last) {
+Files eventRoms(uint last) {
   return {
       {"program.rom", 256 * KiB}, {"slot-1.rom", 512 * KiB}, {"slot-2.rom", 512 * KiB}, {"slot-3.rom", last}};
 }
@@ -99,8 +98,6 @@ bool mentions(const Bytes& image, const char* text) {
   return describe(image).find(text) != std::string::npos;
 }
 
-}  // namespace
-
 TEST_P(SuperFamicomBoard, IsTheSameWithAndWithoutCopierHeaderAndFirmware) {
   const Board& board = GetParam();
   Bytes complete = board.image.build();
@@ -114,7 +111,7 @@ TEST_P(SuperFamicomBoard, IsTheSameWithAndWithoutCopierHeaderAndFirmware) {
 
   MemoryImporter importer;
   std::string expected;
-  for (unsigned copierHeader : {0, 512}) {
+  for (uint copierHeader : {0, 512}) {
     SCOPED_TRACE(copierHeader);
     Bytes image(copierHeader + complete.size());
     std::ranges::copy(complete, image.begin() + copierHeader);
@@ -204,3 +201,6 @@ TEST(SuperFamicomHeader, OtherKindsOfImageGetNoManifest) {
   EXPECT_EQ(describe(RawImage{.header = High, .size = 512 * KiB, .mode = 0x3a, .type = 0xf5}.build()), "");
   EXPECT_EQ(describe(Bytes(32 * KiB - 1)), "");
 }
+
+}  // namespace
+}  // namespace Tests

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace Tests {
 namespace {
 
 using kesl::DSP::IIR::Biquad;
@@ -50,3 +51,4 @@ TEST(Biquad, EachResponseHasTheGainsOfItsAnalogueModel) {
 }
 
 }  // namespace
+}  // namespace Tests

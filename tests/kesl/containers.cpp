@@ -9,9 +9,10 @@
 #include "kesl/string.hpp"
 #include "kesl/vector.hpp"
 
-using namespace kesl;
-
+namespace Tests {
 namespace {
+
+using namespace kesl;
 
 // Puts a vector and a standard container through the same random edits.
 template <typename T>
@@ -167,3 +168,4 @@ TEST(Map, AKeyHoldsItsLatestValueUntilTheMapIsCleared) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -9,9 +9,7 @@
 #include "tests/kesl/fixtures.hpp"
 #include "tests/support/temporary-folder.hpp"
 
-using namespace kesl;
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 // Opens like any file, but every write fails for want of space.
@@ -23,8 +21,6 @@ struct Files : testing::Test {
 
   TemporaryFolder folder;
 };
-
-}  // namespace
 
 TEST_F(Files, RandomTrafficThroughTheWindowMatchesAnArray) {
   std::mt19937 random(1);
@@ -166,3 +162,6 @@ TEST(MemoryFile, OwnsItsBytesAndNeverGrows) {
   memory->read(bytes, 4);
   EXPECT_EQ(exactCopy(std::span(bytes)), (Bytes{2, 9, 0, 0}));
 }
+
+}  // namespace
+}  // namespace Tests

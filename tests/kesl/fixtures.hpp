@@ -2,20 +2,15 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "kesl/file.hpp"
+#include "tests/support/bytes.hpp"
 
 namespace Tests {
 
-using Bytes = std::vector<kesl::uint8>;
+inline string fixturePath(const string& name) { return string(TOVIK_FIXTURE_DIR, name); }
 
-inline kesl::string fixturePath(const kesl::string& name) { return kesl::string(TOVIK_FIXTURE_DIR, name); }
-
-// An exact fit, so that the sanitizers notice a read of even one byte too many.
-inline Bytes exactCopy(const auto& bytes) { return Bytes(bytes.data(), bytes.data() + bytes.size()); }
-
-inline Bytes fixture(const kesl::string& name) { return exactCopy(kesl::file::read(fixturePath(name))); }
+inline Bytes fixture(const string& name) { return exactCopy(file::read(fixturePath(name))); }
 
 // Calls `decode` with every truncation of a file, and with each of its bytes spoilt in several ways.
 void forEachDamaged(const Bytes& intact, auto decode) {

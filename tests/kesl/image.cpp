@@ -5,17 +5,13 @@
 #include "kesl/directory.hpp"
 #include "tests/kesl/fixtures.hpp"
 
-using namespace kesl;
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 bool load(image& picture, const Bytes& file) { return picture.load(file.data(), file.size()); }
 Bytes pixels(const image& picture) {
   return exactCopy(std::span(picture.data(), picture.height() * picture.pitch()));
 }
-
-}  // namespace
 
 TEST(Image, EveryColourTypeDepthAndRowOrderShowsThePixelsThatWereEncoded) {
   string_vector expectations = directory::files(fixturePath(""), "*.bgra");
@@ -82,3 +78,6 @@ TEST(Image, NoDamageLeadsOutsideThePicture) {
     });
   }
 }
+
+}  // namespace
+}  // namespace Tests

@@ -4,10 +4,11 @@
 
 #include "kesl/tml.hpp"
 
+namespace Tests {
+namespace {
+
 using namespace kesl;
 using Markup::Node;
-
-namespace {
 
 // The nodes below one on a single line, each as name<value>(children).
 string outline(const Node& parent) {
@@ -135,3 +136,4 @@ TEST(Tml, WritesOneNodeToALine) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -7,8 +7,10 @@
 #include "kesl/path.hpp"
 #include "tests/support/temporary-folder.hpp"
 
+namespace Tests {
+namespace {
+
 using namespace kesl;
-using namespace Tests;
 
 TEST(Location, TakesAPathApart) {
   const struct {
@@ -99,3 +101,6 @@ TEST(Library, FindsSymbolsOnlyWhileOneIsLoaded) {
   EXPECT_FALSE(mathematics.open("/no/such/library.so"));
   EXPECT_EQ(mathematics.sym("floor"), nullptr);
 }
+
+}  // namespace
+}  // namespace Tests

@@ -5,9 +5,10 @@
 #include "kesl/primitives.hpp"
 #include "kesl/vector.hpp"
 
-using namespace kesl;
-
+namespace Tests {
 namespace {
+
+using namespace kesl;
 
 static_assert(std::is_trivially_copyable_v<uint24> && std::is_trivially_copyable_v<Integer<11>>);
 
@@ -140,3 +141,4 @@ TEST(Serializer, SavingLeavesSpareBytesZeroAndFailsPastTheEnd) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -5,8 +5,8 @@
 
 #include "tests/kesl/fixtures.hpp"
 
-using namespace kesl;
-using namespace Tests;
+namespace Tests {
+namespace {
 
 TEST(Sha256, AgreesWithPythonAtEveryLengthAroundTheBlockBoundaries) {
   Bytes sample = fixture("sample.bin");
@@ -28,3 +28,6 @@ TEST(Sha256, AMessageGoesOnAfterItsDigestIsTaken) {
   }
   EXPECT_STREQ(hash.digest().data(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
+
+}  // namespace
+}  // namespace Tests

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace kesl;
-
+namespace Tests {
 namespace {
+
+using namespace kesl;
 
 string letters(uint count) { return string().size(count, 'x'); }
 
@@ -204,3 +205,4 @@ TEST(NumberText, OnlyWellFormedPlaceholdersAreFilled) {
 }
 
 }  // namespace
+}  // namespace Tests

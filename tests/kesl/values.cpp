@@ -5,9 +5,10 @@
 #include "kesl/maybe.hpp"
 #include "kesl/shared-pointer.hpp"
 
-using namespace kesl;
-
+namespace Tests {
 namespace {
+
+using namespace kesl;
 
 struct Memory {
   virtual ~Memory() = default;
@@ -127,3 +128,4 @@ TEST(AssertionDeathTest, ReadingWhatIsNotThereIsFatalInEveryBuild) {
 }
 
 }  // namespace
+}  // namespace Tests

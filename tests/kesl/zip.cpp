@@ -6,9 +6,7 @@
 #include "kesl/decode/inflate.hpp"
 #include "tests/kesl/fixtures.hpp"
 
-using namespace kesl;
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 // Builds a DEFLATE stream field by field, lowest bit first.
@@ -52,8 +50,6 @@ uint8* firstDirectoryEntry(Bytes& archive) {
   const uint8 signature[] = {'P', 'K', 1, 2};
   return &*std::search(archive.begin(), archive.end(), signature, std::end(signature));
 }
-
-}  // namespace
 
 TEST(Inflate, RestoresWhatZlibPackedInEveryKindOfBlock) {
   Bytes sample = fixture("sample.bin");
@@ -155,3 +151,6 @@ TEST(Zip, NoDamageLeadsOutsideTheArchive) {
     }
   });
 }
+
+}  // namespace
+}  // namespace Tests

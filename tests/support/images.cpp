@@ -6,8 +6,6 @@
 
 namespace Tests {
 
-Bytes bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
-
 Bytes built(const std::string& path) {
   auto bytes = file::read(string{TOVIK_BUILD_DIR, path});
   EXPECT_FALSE(bytes.empty()) << path << " was not built";

@@ -2,17 +2,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "kesl/primitives.hpp"
+#include "tests/support/bytes.hpp"
 
 namespace Tests {
-
-using namespace kesl;
-
-using Bytes = std::vector<uint8>;
-
-Bytes bytesOf(std::string_view text);
 
 // A file that the build made, by its path in the build folder.
 Bytes built(const std::string& path);

@@ -88,10 +88,7 @@ void Machine::run(uint count) {
   while (count--) interface.run();
 }
 
-Bytes Machine::saveState() {
-  serializer state = interface.serialize();
-  return {state.data(), state.data() + state.size()};
-}
+Bytes Machine::saveState() { return exactCopy(interface.serialize()); }
 
 bool Machine::loadState(const Bytes& bytes) {
   serializer state{bytes.data(), uint(bytes.size())};

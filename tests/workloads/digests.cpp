@@ -8,6 +8,7 @@
 
 #include "tests/workloads/workloads.hpp"
 
+namespace Tests {
 namespace {
 
 std::vector<std::string> recorded() {
@@ -21,10 +22,8 @@ std::string nameIn(const std::string& line) { return line.substr(0, line.find(' 
 
 struct Digests : testing::TestWithParam<std::string> {};
 
-}  // namespace
-
 TEST_P(Digests, AreAsRecorded) {
-  EXPECT_EQ(Tests::Workload(TOVIK_BUILD_DIR "tovik_libretro.so", nameIn(GetParam())).digest(), GetParam());
+  EXPECT_EQ(Workload(TOVIK_BUILD_DIR "tovik_libretro.so", nameIn(GetParam())).digest(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Workloads, Digests, testing::ValuesIn(recorded()), [](auto& test) {
@@ -32,3 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Workloads, Digests, testing::ValuesIn(recorded()), [](a
   std::ranges::replace(name, '-', '_');
   return name;
 });
+
+}  // namespace
+}  // namespace Tests

@@ -11,10 +11,7 @@ namespace SuperFamicom {
 ArmDSP armdsp;
 
 void ArmDSP::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    armdsp.main();
-  }
+  loop([] { armdsp.main(); });
 }
 
 // Runs up to the end of the instruction in which the S-CPU has had its turn.

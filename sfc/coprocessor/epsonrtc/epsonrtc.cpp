@@ -9,10 +9,7 @@ namespace SuperFamicom {
 EpsonRTC epsonrtc;
 
 void EpsonRTC::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    epsonrtc.main();
-  }
+  loop([] { epsonrtc.main(); });
 }
 
 // The divider's outputs are levels that are high for the first part of each second. What they do in one

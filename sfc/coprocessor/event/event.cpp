@@ -9,10 +9,7 @@ namespace SuperFamicom {
 Event event;
 
 void Event::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    event.main();
-  }
+  loop([] { event.main(); });
 }
 
 void Event::main() {

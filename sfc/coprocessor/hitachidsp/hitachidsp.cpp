@@ -9,10 +9,7 @@ namespace SuperFamicom {
 HitachiDSP hitachidsp;
 
 void HitachiDSP::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    hitachidsp.main();
-  }
+  loop([] { hitachidsp.main(); });
 }
 
 // Only the S-CPU can start the core or ask for DMA, so neither happens in the middle of a turn.

@@ -22,10 +22,7 @@ Cartridge::File open(const string& name) {
 }  // namespace
 
 void MSU1::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    msu1.main();
-  }
+  loop([] { msu1.main(); });
 }
 
 void MSU1::main() {

@@ -9,10 +9,7 @@ namespace SuperFamicom {
 NECDSP necdsp;
 
 void NECDSP::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    necdsp.main();
-  }
+  loop([] { necdsp.main(); });
 }
 
 void NECDSP::main() {

@@ -11,10 +11,7 @@ namespace SuperFamicom {
 SA1 sa1;
 
 void SA1::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    sa1.main();
-  }
+  loop([] { sa1.main(); });
 }
 
 void SA1::main() {

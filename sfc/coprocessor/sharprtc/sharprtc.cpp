@@ -9,10 +9,7 @@ namespace SuperFamicom {
 SharpRTC sharprtc;
 
 void SharpRTC::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    sharprtc.main();
-  }
+  loop([] { sharprtc.main(); });
 }
 
 void SharpRTC::main() {

@@ -9,10 +9,7 @@ namespace SuperFamicom {
 SPC7110 spc7110;
 
 void SPC7110::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    spc7110.main();
-  }
+  loop([] { spc7110.main(); });
 }
 
 void SPC7110::main() {

@@ -3,15 +3,15 @@
 #pragma once
 
 #include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "processor/arm7tdmi/arm7tdmi.hpp"
+#include "tests/support/images.hpp"
 
-namespace ArmTest {
+namespace Tests {
+
 using namespace Processor;
 
 struct Board final : ARM7TDMI {
@@ -30,14 +30,14 @@ struct Board final : ARM7TDMI {
     writeLittle(at(mode, address), size(mode), word);
   }
 
-  void place(uint32 address, const std::vector<uint8>& bytes) { std::ranges::copy(bytes, &memory[address]); }
+  void place(uint32 address, const Bytes& bytes) { std::ranges::copy(bytes, &memory[address]); }
   void poke(uint32 address, uint32 word) { writeLittle(at(Word, address), 4, word); }
 
   void run(uint steps) {
     while (steps--) instruction();
   }
 
-  std::vector<uint8> memory = std::vector<uint8>(0x10000);
+  Bytes memory = Bytes(0x10000);
   std::string cycles;
   bool logging = true;
   bool logFetches = false;
@@ -59,24 +59,19 @@ private:
   }
 };
 
-inline std::vector<uint8> program(const std::string& name) {
-  std::ifstream file(TOVIK_BUILD_DIR "tests/arm/" + name + ".bin", std::ios::binary);
-  std::vector<uint8> bytes{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_FALSE(bytes.empty()) << name;
-  return bytes;
-}
+inline Bytes armProgram(const std::string& name) { return built("programs/arm/" + name + ".bin"); }
 
 // A row as case.inc lays it out.
 struct Case {
   static constexpr uint32 Address = 0x1000;
 
   bool thumb;
-  std::vector<uint8> code;
+  Bytes code;
   std::string source, first, second, third;
 };
 
 inline std::vector<Case> cases(const std::string& name) {
-  std::vector<uint8> table = program(name);
+  Bytes table = armProgram(name);
   std::vector<Case> rows;
   for (size_t offset = 0; offset < table.size(); offset = (offset + 3) & ~3) {
     Case& row = rows.emplace_back();
@@ -91,4 +86,4 @@ inline std::vector<Case> cases(const std::string& name) {
   return rows;
 }
 
-}  // namespace ArmTest
+}  // namespace Tests

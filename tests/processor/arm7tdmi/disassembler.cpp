@@ -1,6 +1,7 @@
 #include "tests/processor/arm7tdmi/board.hpp"
 
-namespace ArmTest {
+namespace Tests {
+namespace {
 
 TEST(Arm7tdmiDisassembler, DescribesWhatAnAssemblerEncoded) {
   Board arm;
@@ -12,7 +13,7 @@ TEST(Arm7tdmiDisassembler, DescribesWhatAnAssemblerEncoded) {
 
 TEST(Arm7tdmiDisassembler, ShowsTheExecutingInstructionByDefault) {
   Board arm;
-  arm.place(0, program("fetches"));
+  arm.place(0, armProgram("fetches"));
   arm.run(6);
   EXPECT_STREQ(arm.disassemble().data(), "00000012  mul r0,r0");
 }
@@ -27,4 +28,5 @@ TEST(Arm7tdmiDisassembler, ShowsTheRegistersOfTheCurrentModeAndItsSpsrIfItHasOne
   EXPECT_TRUE(arm.disassembleRegisters().match("* sp:00000000 * cpsr:nZcv/IFt/05"));
 }
 
-}  // namespace ArmTest
+}  // namespace
+}  // namespace Tests

@@ -4,9 +4,9 @@
 
 #include "tests/processor/arm7tdmi/board.hpp"
 #include "tests/processor/arm7tdmi/workload.h"
-#include "tests/processor/state.hpp"
+#include "tests/support/state.hpp"
 
-namespace ArmTest {
+namespace Tests {
 namespace {
 
 using Values = std::map<std::string, uint32>;
@@ -106,7 +106,7 @@ TEST(Arm7tdmi, FetchesAreSequentialUntilDataOrABranchIntervenes) {
   EXPECT_EQ(arm.cpsr().word(), 0xd3u);
   EXPECT_EQ(arm.registers.supervisor.spsr.word(), 0x40u);
 
-  arm.place(0, program("fetches"));
+  arm.place(0, armProgram("fetches"));
   arm.logFetches = true;
   for (const char* cycles : {"NPw:0 NPw:4 SPw:8", "SPw:c NwT:100=0", "NPw:10", "SPw:14",
                              "NPh:10 SPh:12 SPh:14", "SPh:16 i", "NPh:18"}) {
@@ -150,7 +150,7 @@ TEST(Arm7tdmi, CompiledCGivesTheResultsOfTheHost) {
     for (uint32 seed : {1u, 0xdeadbeefu, 0x7fffffffu}) {
       Board arm;
       arm.logging = false;
-      arm.place(0, program(thumb ? "workload-thumb" : "workload-arm"));
+      arm.place(0, armProgram(thumb ? "workload-thumb" : "workload-arm"));
       arm.assign(0, seed);
       arm.assign(1, Results);
       bool ranThumb = false;
@@ -181,7 +181,7 @@ TEST(Arm7tdmi, TheStateKeepsItsLayout) {
   arm.pipeline.decode.instruction = 0xa4;
   arm.irq = true;
 
-  std::vector<uint8> expected(StateSize);
+  Bytes expected(StateSize);
   for (uint offset : {66, 67, 134, 171, 172, 173, 202}) expected[offset] = 1;
   expected[64] = PSR::Supervisor;
   expected[72] = 0xa1;
@@ -193,13 +193,13 @@ TEST(Arm7tdmi, TheStateKeepsItsLayout) {
 
 TEST(Arm7tdmi, RandomProgramsFromRandomStatesContinueIdenticallyAfterALoad) {
   std::mt19937 random(7);
-  auto scramble = [&](std::vector<uint8>& bytes) { std::ranges::generate(bytes, std::ref(random)); };
+  auto scramble = [&](Bytes& bytes) { std::ranges::generate(bytes, std::ref(random)); };
   Board original, copy;
   original.logFetches = copy.logFetches = true;
   scramble(original.memory);
 
   for (uint round = 0; round < 500; round++) {
-    std::vector<uint8> state(StateSize);
+    Bytes state(StateSize);
     scramble(state);
     // A flag loads as set unless its byte is zero.
     for (uint8& byte : state) byte *= random() & 1;
@@ -221,4 +221,4 @@ TEST(Arm7tdmi, RandomProgramsFromRandomStatesContinueIdenticallyAfterALoad) {
 }
 
 }  // namespace
-}  // namespace ArmTest
+}  // namespace Tests

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "kesl/file.hpp"
 #include "processor/gsu/gsu.hpp"
+#include "tests/support/images.hpp"
 
-namespace GsuTest {
+namespace Tests {
+
 using namespace Processor;
-using Bytes = std::vector<uint8>;
 
 struct Bench final : GSU {
   static constexpr uint16 Origin = 0x1000;
@@ -76,7 +76,7 @@ struct Case {
 enum Table { Execution, Disassembly };
 
 inline std::vector<Case> cases(Table table) {
-  auto image = file::read(TOVIK_BUILD_DIR "tests/gsu/cases.bin");
+  Bytes image = program("processor/gsu/cases");
   std::vector<Case> tables[2];
   const uint8* next = image.data();
   auto text = [&] {
@@ -94,4 +94,4 @@ inline std::vector<Case> cases(Table table) {
   return tables[table];
 }
 
-}  // namespace GsuTest
+}  // namespace Tests

@@ -1,6 +1,7 @@
 #include "tests/processor/gsu/bench.hpp"
 
-namespace GsuTest {
+namespace Tests {
+namespace {
 
 TEST(GsuDisassembler, DescribesWhatAnAssemblerEncoded) {
   for (Case row : cases(Disassembly)) {
@@ -25,4 +26,5 @@ TEST(GsuDisassembler, AWordAtTheEndOfABankWrapsWithinIt) {
   EXPECT_STREQ(gsu.log.data(), " bus:20000 bus:2ffff");
 }
 
-}  // namespace GsuTest
+}  // namespace
+}  // namespace Tests

@@ -2,9 +2,9 @@
 #include <sstream>
 
 #include "tests/processor/gsu/bench.hpp"
-#include "tests/processor/state.hpp"
+#include "tests/support/state.hpp"
 
-namespace GsuTest {
+namespace Tests {
 namespace {
 
 constexpr char FlagLetters[] = "ZCSV";  // SFR bits 1 to 4
@@ -152,4 +152,4 @@ TEST(Gsu, RandomProgramsContinueIdenticallyFromAState) {
   }
 }
 
-}  // namespace GsuTest
+}  // namespace Tests

@@ -2,10 +2,12 @@
 
 #include "kesl/string.hpp"
 #include "processor/hg51b/hg51b.hpp"
-#include "tests/processor/state.hpp"
+#include "tests/support/state.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
+
+using namespace Processor;
 
 // An HG51B over 64 KiB of memory that repeats through its address space.
 struct Bench final : HG51B {
@@ -272,7 +274,7 @@ TEST(Hg51b, RandomProgramsContinueIdenticallyFromRandomStates) {
 TEST(Hg51b, TheStateHasItsFixedLayout) {
   Bench core;
   core.regs = {{1}, 2, true, 3, 4, true, false, true, 5, 6, 7, 8, 9, 10, 11, 12, {13}};
-  State expected(3072 + 32);
+  Bytes expected(3072 + 32);
   expected[3072] = 1;
   expected.insert(expected.end(), {2, 0, 1, 3, 0, 0, 0, 4, 0, 1, 0, 1});
   for (uint8 value = 5; value <= 13; value++) expected.insert(expected.end(), {value, 0, 0, 0});
@@ -281,4 +283,4 @@ TEST(Hg51b, TheStateHasItsFixedLayout) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

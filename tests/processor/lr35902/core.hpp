@@ -7,7 +7,9 @@
 
 #include "processor/lr35902/lr35902.hpp"
 
-namespace Processor {
+namespace Tests {
+
+using namespace Processor;
 
 struct Core final : LR35902 {
   static constexpr uint16 Origin = 0x0100;
@@ -49,4 +51,4 @@ struct Core final : LR35902 {
   bool switchesSpeed = false;
 };
 
-}  // namespace Processor
+}  // namespace Tests

@@ -2,10 +2,10 @@
 
 #include "tests/processor/lr35902/core.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
-TEST(LR35902Disassembler, ShowsEachKindOfOperand) {
+TEST(Lr35902Disassembler, ShowsEachKindOfOperand) {
   const std::pair<uint, const char*> cases[] = {{0x00, "nop"},
                                                 {0x08, "ld   ($12fe),sp"},
                                                 {0x18, "jr   $ffff"},
@@ -28,7 +28,7 @@ TEST(LR35902Disassembler, ShowsEachKindOfOperand) {
   }
 }
 
-TEST(LR35902Disassembler, TheTraceLineHasFixedColumnsAndTakesNoTime) {
+TEST(Lr35902Disassembler, TheTraceLineHasFixedColumnsAndTakesNoTime) {
   Core core;
   core.r.AF = 0x01b0;
   core.r.SP = 0xfffe;
@@ -39,4 +39,4 @@ TEST(LR35902Disassembler, TheTraceLineHasFixedColumnsAndTakesNoTime) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

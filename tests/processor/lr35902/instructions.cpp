@@ -2,8 +2,9 @@
 #include <vector>
 
 #include "tests/processor/lr35902/core.hpp"
+#include "tests/support/state.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 constexpr uint Z = 0x80, N = 0x40, H = 0x20, C = 0x10;
@@ -21,7 +22,7 @@ Core filled(uint flags = 0) {
   return core;
 }
 
-TEST(LR35902, EveryOpcodeTakesItsMachineCycles) {
+TEST(Lr35902, EveryOpcodeTakesItsMachineCycles) {
   // The counts with no flag set, and with Z and C set.
   const char* counts[2] = {
       "1322112152221121 2322112132221121 3322112122221121 3322333122221121 "
@@ -41,7 +42,7 @@ TEST(LR35902, EveryOpcodeTakesItsMachineCycles) {
   }
 }
 
-TEST(LR35902, InternalCyclesFallWhereTheChipHasThem) {
+TEST(Lr35902, InternalCyclesFallWhereTheChipHasThem) {
   const std::pair<uint, const char*> cases[] = {
       {0x03, "RI"},     {0x08, "RRRWW"}, {0x09, "RI"},   {0x18, "RRI"},  {0x34, "RRW"},
       {0x36, "RRW"},    {0xc0, "RIRRI"}, {0xc3, "RRRI"}, {0xc5, "RIWW"}, {0xc7, "RIWW"},
@@ -54,7 +55,7 @@ TEST(LR35902, InternalCyclesFallWhereTheChipHasThem) {
   }
 }
 
-TEST(LR35902, RegisterFieldsChooseTheirOperands) {
+TEST(Lr35902, RegisterFieldsChooseTheirOperands) {
   for (uint target = 0; target < 8; target++) {
     for (uint source = 0; source < 8; source++) {
       if (target == Memory && source == Memory) continue;
@@ -85,7 +86,7 @@ uint arithmetic(uint operation, uint a, uint b, uint carry) {
   return uint8(operation == 7 ? a : result) << 8 | flags;
 }
 
-TEST(LR35902, ArithmeticIsRightForEveryPairOfBytes) {
+TEST(Lr35902, ArithmeticIsRightForEveryPairOfBytes) {
   Core core;
   for (uint operation = 0; operation < 8; operation++) {
     for (uint input = 0; input < 0x20000; input++) {
@@ -103,7 +104,7 @@ TEST(LR35902, ArithmeticIsRightForEveryPairOfBytes) {
   }
 }
 
-TEST(LR35902, DaaIsRightForEveryValueAndFlag) {
+TEST(Lr35902, DaaIsRightForEveryValueAndFlag) {
   Core core;
   for (uint input = 0; input < 0x10000; input += 0x10) {
     int value = input >> 8;
@@ -123,7 +124,7 @@ TEST(LR35902, DaaIsRightForEveryValueAndFlag) {
   EXPECT_EQ(core.r.AF, 0x6000 | C);
 }
 
-TEST(LR35902, TheCbPageShiftsTestsClearsAndSetsEveryOperand) {
+TEST(Lr35902, TheCbPageShiftsTestsClearsAndSetsEveryOperand) {
   Core core = filled();
   for (uint input = 0; input < 0x20000; input++) {
     uint opcode = byte(input, 0), v = byte(input, 1), carry = bit(input, 16);
@@ -147,7 +148,7 @@ TEST(LR35902, TheCbPageShiftsTestsClearsAndSetsEveryOperand) {
   }
 }
 
-TEST(LR35902, AccumulatorAndFlagInstructions) {
+TEST(Lr35902, AccumulatorAndFlagInstructions) {
   const uint cases[][3] = {{0x07, 0x80e0, 0x0110}, {0x07, 0x00f0, 0x0000}, {0x0f, 0x0100, 0x8010},
                            {0x17, 0x8000, 0x0010}, {0x17, 0x0010, 0x0100}, {0x1f, 0x0100, 0x0010},
                            {0x1f, 0x0010, 0x8000}, {0x2f, 0x3590, 0xcaf0}, {0x37, 0x00e0, 0x0090},
@@ -161,7 +162,7 @@ TEST(LR35902, AccumulatorAndFlagInstructions) {
   }
 }
 
-TEST(LR35902, PairFieldsChooseTheirOperands) {
+TEST(Lr35902, PairFieldsChooseTheirOperands) {
   for (uint code = 0; code < 4; code++) {
     Core core = filled(Z | N);
     LR35902::Pair* pairs[] = {&core.r.BC, &core.r.DE, &core.r.HL, &core.r.SP};
@@ -186,7 +187,7 @@ TEST(LR35902, PairFieldsChooseTheirOperands) {
   }
 }
 
-TEST(LR35902, SixteenBitAdditionsTakeTheirCarriesFromDifferentBits) {
+TEST(Lr35902, SixteenBitAdditionsTakeTheirCarriesFromDifferentBits) {
   Core core;
   core.r.HL = 0x0800;
   core.execute({0x29});
@@ -207,7 +208,7 @@ TEST(LR35902, SixteenBitAdditionsTakeTheirCarriesFromDifferentBits) {
   }
 }
 
-TEST(LR35902, LoadsAndStoresOfAReachTheirAddresses) {
+TEST(Lr35902, LoadsAndStoresOfAReachTheirAddresses) {
   // The opcodes that store and load, the address, and HL afterwards.
   const uint cases[][4] = {{0x02, 0x0a, 0xc2c3, 0xe6e7}, {0x12, 0x1a, 0xd4d5, 0xe6e7},
                            {0x22, 0x2a, 0xe6e7, 0xe6e8}, {0x32, 0x3a, 0xe6e7, 0xe6e6},
@@ -231,7 +232,7 @@ TEST(LR35902, LoadsAndStoresOfAReachTheirAddresses) {
   EXPECT_EQ(core.memory[0x0000], 0xe6);
 }
 
-TEST(LR35902, BranchesFollowTheirConditions) {
+TEST(Lr35902, BranchesFollowTheirConditions) {
   // The opcode, and PC when the branch is taken and when it is not.
   const uint cases[][3] = {
       {0x20, 0x100, 0x102}, {0xc2, 0x12fe, 0x103}, {0xc4, 0x12fe, 0x103}, {0xc0, 0x5678, 0x101}};
@@ -248,7 +249,7 @@ TEST(LR35902, BranchesFollowTheirConditions) {
   }
 }
 
-TEST(LR35902, CallsRestartsAndInterruptsReturn) {
+TEST(Lr35902, CallsRestartsAndInterruptsReturn) {
   Core core = filled();
   for (uint vector = 0; vector < 0x40; vector += 8) {
     core.execute({0xc7 | vector});
@@ -269,7 +270,7 @@ TEST(LR35902, CallsRestartsAndInterruptsReturn) {
   EXPECT_FALSE(core.r.ime);
 }
 
-TEST(LR35902, StopSleepsUnlessItSwitchesSpeed) {
+TEST(Lr35902, StopSleepsUnlessItSwitchesSpeed) {
   Core core;
   core.switchesSpeed = true;
   core.execute({0x10});
@@ -280,15 +281,12 @@ TEST(LR35902, StopSleepsUnlessItSwitchesSpeed) {
   EXPECT_TRUE(core.asleep());
 }
 
-TEST(LR35902, TheStateIsSixPairsAndFourFlags) {
+TEST(Lr35902, TheStateIsSixPairsAndFourFlags) {
   Core core = filled(Z);
   core.execute({0x76});
-  serializer s(16);
-  core.serialize(s);
-  EXPECT_EQ(
-      std::vector<uint8>(s.data(), s.data() + s.size()),
-      (std::vector<uint8>{0x80, 0x71, 0xc3, 0xc2, 0xd5, 0xd4, 0xe7, 0xe6, 0xf0, 0xff, 1, 1, 0, 1, 0, 0}));
+  EXPECT_EQ(stateOf(core),
+            (Bytes{0x80, 0x71, 0xc3, 0xc2, 0xd5, 0xd4, 0xe7, 0xe6, 0xf0, 0xff, 1, 1, 0, 1, 0, 0}));
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

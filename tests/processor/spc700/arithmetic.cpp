@@ -2,7 +2,7 @@
 
 #include "tests/processor/spc700/bench.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 struct Outcome {
@@ -62,7 +62,7 @@ constexpr int AllButPage = 0xff & ~P;
 
 TEST(Spc700Arithmetic, ByteOperationsAreRightForEveryOperand) {
   Bench cpu;
-  std::vector<uint8> code(2);
+  Bytes code(2);
   for (int row : {0x00, 0x20, 0x40, 0x60, 0x80, 0xa0, 0xe0}) {
     for (int flags : {0, AllButPage}) {
       for (int operands = 0; operands < 0x10000; operands++) {
@@ -79,12 +79,12 @@ TEST(Spc700Arithmetic, ByteOperationsAreRightForEveryOperand) {
 
 TEST(Spc700Arithmetic, EveryModeOfARowRunsTheRowsOperation) {
   // The operand lies at 40, except for the modes in memory, whose target it is.
-  const std::vector<uint8> toAccumulator[] = {{0x04, 0x40}, {0x05, 0x40, 0}, {0x06},          {0x07, 0x10},
-                                              {0x14, 0x00}, {0x15, 0x00, 0}, {0x16, 0x10, 0}, {0x17, 0x52}};
-  const std::vector<uint8> toMemory[] = {{0x09, 0x30, 0x40}, {0x18, 0x5c, 0x40}, {0x19}};
-  const std::vector<uint8> modifying[] = {{0x0b, 0x40}, {0x0c, 0x40, 0}, {0x1b, 0x00}};
+  const Bytes toAccumulator[] = {{0x04, 0x40}, {0x05, 0x40, 0}, {0x06},          {0x07, 0x10},
+                                 {0x14, 0x00}, {0x15, 0x00, 0}, {0x16, 0x10, 0}, {0x17, 0x52}};
+  const Bytes toMemory[] = {{0x09, 0x30, 0x40}, {0x18, 0x5c, 0x40}, {0x19}};
+  const Bytes modifying[] = {{0x0b, 0x40}, {0x0c, 0x40, 0}, {0x1b, 0x00}};
 
-  auto run = [](int row, std::vector<uint8> code) {
+  auto run = [](int row, Bytes code) {
     Bench cpu;
     cpu.r = {.a = 0x5c, .y = 0x30, .x = 0x40, .p = {.c = true}};
     cpu.memory[0x30] = 0x5c;
@@ -159,7 +159,7 @@ Outcome divideBitByBit(int ya, int x) {
 
 TEST(Spc700Arithmetic, DivisionMatchesABitSerialDividerEvenWhenItOverflows) {
   Bench cpu;
-  const std::vector<uint8> div = {0x9e};
+  const Bytes div = {0x9e};
   for (int x = 0; x < 256; x++) {
     for (int ya = x % 51; ya < 0x10000; ya += 51) {
       cpu.r.setYA(ya);
@@ -190,4 +190,4 @@ TEST(Spc700Arithmetic, DecimalAdjustmentGivesDecimalSumsAndDifferences) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "processor/spc700/spc700.hpp"
+#include "tests/support/bytes.hpp"
 
-namespace Processor {
+namespace Tests {
+
+using namespace Processor;
 
 // The bits of the status word.
 enum : uint8 { C = 0x01, Z = 0x02, I = 0x04, H = 0x08, B = 0x10, P = 0x20, V = 0x40, N = 0x80 };
@@ -19,7 +22,7 @@ struct Bench final : SPC700 {
   Bench() { power(); }
 
   // Runs one instruction.
-  void run(const std::vector<uint8>& code, uint16 address = Origin) {
+  void run(const Bytes& code, uint16 address = Origin) {
     r.pc = address;
     for (uint8 data : code) memory[address++] = data;
     cycles.clear();
@@ -63,4 +66,4 @@ struct Bench final : SPC700 {
   uint patience = 3;  // cycles until a halted core is wanted back
 };
 
-}  // namespace Processor
+}  // namespace Tests

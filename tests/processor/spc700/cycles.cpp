@@ -2,7 +2,7 @@
 
 #include "tests/processor/spc700/bench.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 // clang-format off
@@ -58,7 +58,7 @@ TEST(Spc700Cycles, EveryOpcodeHasItsLengthAndCycleCount) {
 TEST(Spc700Cycles, EveryModeMakesItsBusCyclesInOrder) {
   struct Case {
     const char* name;
-    std::vector<uint8> code;
+    Bytes code;
     const char* cycles;  // after the opcode fetch
     uint16 target = 0;   // of a jump or a branch
   };
@@ -197,4 +197,4 @@ TEST(Spc700Cycles, AHaltedCoreReturnsForASafePointAndStaysHalted) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

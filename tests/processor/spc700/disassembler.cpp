@@ -2,7 +2,7 @@
 
 #include "tests/processor/spc700/bench.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 TEST(Spc700Trace, ALineShowsTheInstructionAndRegistersWithoutABusCycle) {
@@ -20,7 +20,7 @@ TEST(Spc700Trace, ALineShowsTheInstructionAndRegistersWithoutABusCycle) {
 TEST(Spc700Trace, OperandFieldsWrapAsExecutionDoes) {
   struct Case {
     uint16 address;
-    std::vector<uint8> code;
+    Bytes code;
     bool page;
     const char* text;
   };
@@ -45,4 +45,4 @@ TEST(Spc700Trace, OperandFieldsWrapAsExecutionDoes) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

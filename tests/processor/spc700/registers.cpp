@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/processor/spc700/bench.hpp"
-#include "tests/processor/state.hpp"
+#include "tests/support/state.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 TEST(Spc700Registers, EachInstructionChangesItsOwnRegistersAndFlags) {
   struct Case {
     const char* name;
-    std::vector<uint8> code;
+    Bytes code;
     std::array<uint8, 5> before, after;  // A, X, Y, S, PSW
   };
 
@@ -124,7 +124,7 @@ TEST(Spc700Registers, EachBranchTestsItsOwnFlag) {
 }
 
 TEST(Spc700Registers, TheStateIsSixteenBytesAndPowerResetsIt) {
-  std::vector<uint8> state = {0x34, 0x12, 0x0a, 0x0b, 0x0c, 0x0d, 0x80, 0, 1, 1, 0, 0, 1, 0, 0, 1};
+  Bytes state = {0x34, 0x12, 0x0a, 0x0b, 0x0c, 0x0d, 0x80, 0, 1, 1, 0, 0, 1, 0, 0, 1};
   Bench cpu;
   restore(cpu, state);
   EXPECT_EQ(cpu.r.pc, 0x1234);
@@ -136,8 +136,8 @@ TEST(Spc700Registers, TheStateIsSixteenBytesAndPowerResetsIt) {
   EXPECT_EQ(stateOf(cpu), state);
 
   cpu.power();
-  EXPECT_EQ(stateOf(cpu), (std::vector<uint8>{0, 0, 0, 0, 0, 0xef, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(stateOf(cpu), (Bytes{0, 0, 0, 0, 0, 0xef, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

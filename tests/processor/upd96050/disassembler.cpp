@@ -2,7 +2,7 @@
 
 #include "tests/processor/upd96050/encoding.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 TEST(Upd96050Disassembler, ShowsEachPartOfAnInstruction) {
@@ -35,4 +35,4 @@ TEST(Upd96050Disassembler, ShowsEachPartOfAnInstruction) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

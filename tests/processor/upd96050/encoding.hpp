@@ -3,7 +3,9 @@
 
 #include "processor/upd96050/upd96050.hpp"
 
-namespace Processor {
+namespace Tests {
+
+using namespace Processor;
 
 enum Alu : uint { Nop, Or, And, Xor, Sub, Add, Sbb, Adc, Dec, Inc, Cmp, Shr1, Shl1, Shl2, Shl4, Xchg };
 enum Operand : uint { Ram, Idb, M, N };
@@ -33,4 +35,4 @@ constexpr uint32 jp(uint brch, uint target) {
 }
 constexpr uint32 ld(uint16 value, uint dst) { return 3 << 22 | value << 6 | dst; }
 
-}  // namespace Processor
+}  // namespace Tests

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "tests/processor/state.hpp"
 #include "tests/processor/upd96050/encoding.hpp"
+#include "tests/support/state.hpp"
 
-namespace Processor {
+namespace Tests {
 namespace {
 
 using Revision = uPD96050::Revision;
@@ -288,9 +288,9 @@ TEST(Upd96050, RandomProgramsContinueIdenticallyFromRandomStates) {
 
 TEST(Upd96050, TheStateHasItsFixedLayoutAndPowerKeepsTheRam) {
   Bench dsp;
-  State expected(4096 + 32 + 48 + 1 + 22 + 13 + 12);
+  Bytes expected(4096 + 32 + 48 + 1 + 22 + 13 + 12);
   dsp.dataRAM[2047] = expected[4094] = 9;
-  State powered = expected;
+  Bytes powered = expected;
   auto& r = dsp.regs;
   r.pc = expected[4128] = 1;
   r.rp = expected[4144] = 2;
@@ -309,4 +309,4 @@ TEST(Upd96050, TheStateHasItsFixedLayoutAndPowerKeepsTheRam) {
 }
 
 }  // namespace
-}  // namespace Processor
+}  // namespace Tests

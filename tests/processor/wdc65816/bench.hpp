@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "processor/wdc65816/wdc65816.hpp"
+#include "tests/support/bytes.hpp"
 
-using namespace kesl;
-
-using Bytes = std::vector<uint8>;
+namespace Tests {
 
 // Bits of the status byte.
 enum : uint8 { C = 0x01, Z = 0x02, I = 0x04, D = 0x08, X8 = 0x10, M8 = 0x20, V = 0x40, N = 0x80 };
@@ -93,3 +92,5 @@ struct Bench final : Processor::WDC65816 {
   bool pending = false;
   bool saving = false;
 };
+
+}  // namespace Tests

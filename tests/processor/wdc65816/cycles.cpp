@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "tests/processor/wdc65816/bench.hpp"
+#include "tests/support/state.hpp"
 
+namespace Tests {
 namespace {
 
 struct Case {
@@ -26,7 +28,7 @@ void check(const std::vector<Case>& cases) {
 }
 
 // clang-format off
-TEST(Cycles, Reads) {
+TEST(Wdc65816Cycles, Reads) {
   check({
     {"# 8",          {.p = M8},                  {0xa9, 0},                "| p"},
     {"# 16",         {},                         {0xa9, 0, 0},             "p | p"},
@@ -53,7 +55,7 @@ TEST(Cycles, Reads) {
   });
 }
 
-TEST(Cycles, WritesAndModifications) {
+TEST(Wdc65816Cycles, WritesAndModifications) {
   check({
     {"sta a",     {.a = 0xbeef},                  {0x8d, 0xff, 0xff}, "p p 7effff=ef | 7f0000=be"},
     {"sta a,x",   {.e = true, .a = 5, .x = 1},    {0x9d, 0x00, 0x12}, "p p i | 7e1201=05"},
@@ -69,7 +71,7 @@ TEST(Cycles, WritesAndModifications) {
   });
 }
 
-TEST(Cycles, EmulationModeWrapsOnlyWhatThe6502Had) {
+TEST(Wdc65816Cycles, EmulationModeWrapsOnlyWhatThe6502Had) {
   check({
     {"d,x",           {.e = true, .x = 1, .d = 0x100}, {0xb5, 0xff},    "p i | 000100"},
     {"d,x unaligned", {.e = true, .x = 1, .d = 0x101}, {0xb5, 0xff},    "p i i | 000201"},
@@ -94,7 +96,7 @@ TEST(Cycles, EmulationModeWrapsOnlyWhatThe6502Had) {
   });
 }
 
-TEST(Cycles, Flow) {
+TEST(Wdc65816Cycles, Flow) {
   check({
     {"not taken",       {},                           {0xf0, 0x20},       "| p"},
     {"taken",           {.pc = 0x12ffee},             {0xd0, 0x20},       "p | i", 0x120010},
@@ -112,7 +114,7 @@ TEST(Cycles, Flow) {
   });
 }
 
-TEST(Cycles, StackAndSpecial) {
+TEST(Wdc65816Cycles, StackAndSpecial) {
   check({
     {"pha", {.a = 0x1234},              {0x48},       "i 0001f0=12 | 0001ef=34"},
     {"phx", {.p = X8, .x = 0x56},       {0xda},       "i | 0001f0=56"},
@@ -163,7 +165,7 @@ uint expectedCycles(uint8 opcode, bool wideM, bool wideX) {
   }
 }
 
-TEST(Cycles, EveryOpcodeHasItsLengthAndCountAndPollsBeforeItsLastCycle) {
+TEST(Wdc65816Cycles, EveryOpcodeHasItsLengthAndCountAndPollsBeforeItsLastCycle) {
   for (uint8 widths : {0x00, 0x10, 0x20, 0x30}) {
     bool wideM = !(widths & M8), wideX = !(widths & X8);
     for (uint opcode = 0; opcode < 256; opcode++) {
@@ -182,7 +184,7 @@ TEST(Cycles, EveryOpcodeHasItsLengthAndCountAndPollsBeforeItsLastCycle) {
   }
 }
 
-TEST(Interrupts, APendingOneTurnsAnImpliedIdleIntoARead) {
+TEST(Wdc65816Interrupts, APendingOneTurnsAnImpliedIdleIntoARead) {
   Bench cpu({}, {0x58});
   cpu.r.p.i = cpu.pending = true;
   cpu.onPoll = [&] { EXPECT_TRUE(cpu.r.p.i) << "CLI acts after the poll"; };
@@ -191,7 +193,7 @@ TEST(Interrupts, APendingOneTurnsAnImpliedIdleIntoARead) {
   EXPECT_EQ(cpu.state(), State{.pc = 0x128001});
 }
 
-TEST(Interrupts, TheEntryNeverPollsAndClearsTheBreakBitOnlyInEmulationMode) {
+TEST(Wdc65816Interrupts, TheEntryNeverPollsAndClearsTheBreakBitOnlyInEmulationMode) {
   auto enter = [](const State& state) {
     Bench cpu(state);
     cpu.place(cpu.r.vector = 0xffea, {0x34, 0x56});
@@ -204,17 +206,14 @@ TEST(Interrupts, TheEntryNeverPollsAndClearsTheBreakBitOnlyInEmulationMode) {
   EXPECT_EQ(enter({.p = X8}), "p i 0001f0=12 0001ef=80 0001ee=00 0001ed=10 00ffea 00ffeb");
 }
 
-TEST(Interrupts, AWaitLeftForASaveGoesOnWaitingOnceRestored) {
+TEST(Wdc65816Interrupts, AWaitLeftForASaveGoesOnWaitingOnceRestored) {
   Bench cpu({}, {0xcb});
   cpu.onPoll = [&] { cpu.saving = true; };
   cpu.instruction();
   EXPECT_EQ(cpu.log(), "p | i i");
 
-  serializer saved(32);
-  cpu.serialize(saved);
-  serializer loaded(saved.data(), saved.size());
   Bench restored;
-  restored.serialize(loaded);
+  restore(restored, stateOf(cpu));
   ASSERT_TRUE(restored.r.wai);
 
   int polls = 0;
@@ -224,7 +223,7 @@ TEST(Interrupts, AWaitLeftForASaveGoesOnWaitingOnceRestored) {
   EXPECT_EQ(restored.r.pc, 0x128001u);
 }
 
-TEST(Interrupts, AStopIsLeftOnlyForASave) {
+TEST(Wdc65816Interrupts, AStopIsLeftOnlyForASave) {
   Bench cpu({}, {0xdb});
   int polls = 0;
   cpu.onPoll = [&] { cpu.saving = ++polls == 2; };
@@ -234,3 +233,4 @@ TEST(Interrupts, AStopIsLeftOnlyForASave) {
 }
 
 }  // namespace
+}  // namespace Tests

@@ -1,5 +1,7 @@
 #include "tests/processor/wdc65816/bench.hpp"
+#include "tests/support/state.hpp"
 
+namespace Tests {
 namespace {
 
 struct Case {
@@ -21,7 +23,7 @@ void check(const std::vector<Case>& cases) {
 }
 
 // clang-format off
-TEST(Registers, LogicShiftsAndComparisons) {
+TEST(Wdc65816Registers, LogicShiftsAndComparisons) {
   check({
     {"ora",      {.p = M8, .a = 0x1201},         {0x09, 0x80},       {.p = M8 | N, .a = 0x1281}},
     {"and",      {.p = M8, .a = 0x12f0},         {0x29, 0x0f},       {.p = M8 | Z, .a = 0x1200}},
@@ -56,7 +58,7 @@ TEST(Registers, LogicShiftsAndComparisons) {
   });
 }
 
-TEST(Registers, TransfersTakeTheWidthOfTheirDestination) {
+TEST(Wdc65816Registers, TransfersTakeTheWidthOfTheirDestination) {
   check({
     {"txa",   {.p = M8, .a = 0x1100, .x = 0x2280}, {0x8a}, {.p = M8 | N, .a = 0x1180, .x = 0x2280}},
     {"tya",   {.p = X8, .a = 0x1100, .y = 0x80},   {0x98}, {.p = X8, .a = 0x80, .y = 0x80}},
@@ -81,7 +83,7 @@ TEST(Registers, TransfersTakeTheWidthOfTheirDestination) {
   });
 }
 
-TEST(Registers, StatusChangesKeepTheWidthsConsistent) {
+TEST(Wdc65816Registers, StatusChangesKeepTheWidthsConsistent) {
   check({
     {"sep",    {.a = 0x1234, .x = 0x1234, .y = 0x5678}, {0xe2, 0x30}, {.p = M8 | X8, .a = 0x1234, .x = 0x34, .y = 0x78}},
     {"rep",    {.p = 0xff},                             {0xc2, 0x31}, {.p = 0xce}},
@@ -98,7 +100,7 @@ TEST(Registers, StatusChangesKeepTheWidthsConsistent) {
 }
 // clang-format on
 
-TEST(Registers, EachBranchTestsItsOwnFlag) {
+TEST(Wdc65816Registers, EachBranchTestsItsOwnFlag) {
   for (uint8 opcode = 0x10; uint8 flag : {N, V, C, Z}) {
     for (bool wanted : {false, true}) {
       for (uint8 status : {flag, uint8(~flag)}) {
@@ -111,7 +113,7 @@ TEST(Registers, EachBranchTestsItsOwnFlag) {
   }
 }
 
-TEST(Registers, ABlockMoveRepeatsUntilTheCountRunsOut) {
+TEST(Wdc65816Registers, ABlockMoveRepeatsUntilTheCountRunsOut) {
   Bench up({.p = M8 | X8, .pc = 0x12fffe, .a = 0x100, .x = 0xff, .y = 1}, {0x54, 0x05, 0x06});
   up.memory[0x060000] = 0xaa;
   int steps = 0;
@@ -149,7 +151,7 @@ void checkArithmetic(int digits, bool decimal, bool subtract, int left, int righ
       << left << (subtract ? " - " : " + ") << right << " carry " << carry << " base " << base;
 }
 
-TEST(Registers, AdditionAndSubtractionAgreeWithArithmetic) {
+TEST(Wdc65816Registers, AdditionAndSubtractionAgreeWithArithmetic) {
   struct Sweep {
     int digits, decimal, range, stride;
   };
@@ -165,7 +167,7 @@ TEST(Registers, AdditionAndSubtractionAgreeWithArithmetic) {
   }
 }
 
-TEST(Registers, PowerAlsoDropsTheIrqPin) {
+TEST(Wdc65816Registers, PowerAlsoDropsTheIrqPin) {
   Bench cpu({.p = 0xcb, .a = 1, .x = 2, .y = 3, .d = 4});
   cpu.r.irq = cpu.r.wai = cpu.r.stp = true;
   cpu.power();
@@ -174,14 +176,12 @@ TEST(Registers, PowerAlsoDropsTheIrqPin) {
   EXPECT_EQ(cpu.r.vector, 0xfffc);
 }
 
-TEST(Registers, TheSavedBlockKeepsItsLayout) {
+TEST(Wdc65816Registers, TheSavedBlockKeepsItsLayout) {
   Bench cpu({.p = C | D | N, .pc = 0x030201, .a = 0x0504, .x = 6, .y = 7, .s = 0x0908, .d = 10, .b = 11});
   cpu.r.irq = cpu.r.stp = true, cpu.r.mdr = 12, cpu.r.vector = 0x0e0d;
-  serializer s(64);
-  cpu.serialize(s);
-  EXPECT_EQ(Bytes(s.data(), s.data() + s.size()),
-            (Bytes{1,  2, 3, 0, 4, 5, 6, 0, 7, 0, 0, 0, 8, 9,  10, 0,
-                   11, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 12, 13, 14}));
+  EXPECT_EQ(stateOf(cpu), (Bytes{1,  2, 3, 0, 4, 5, 6, 0, 7, 0, 0, 0, 8, 9,  10, 0,
+                                 11, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 12, 13, 14}));
 }
 
 }  // namespace
+}  // namespace Tests

@@ -1,10 +1,11 @@
 #include "tests/processor/wdc65816/bench.hpp"
 
+namespace Tests {
 namespace {
 
 std::string instructionText(const string& line) { return std::string(line.data()).substr(7, 22); }
 
-TEST(Trace, ALineShowsAddressInstructionRegistersAndFlags) {
+TEST(Wdc65816Trace, ALineShowsAddressInstructionRegistersAndFlags) {
   Bench emulation({.e = true, .p = I, .pc = 0x8000, .s = 0x1ff, .b = 0}, {0xa9, 0x12});
   EXPECT_STREQ(emulation.disassemble().data(),
                "008000 lda #$12               A:0000 X:0000 Y:0000 S:01ff D:0000 B:00 nv1BdIzc");
@@ -16,7 +17,7 @@ TEST(Trace, ALineShowsAddressInstructionRegistersAndFlags) {
 }
 
 // Traced from another bank than the program counter's, and with the operand wrapping round the bank's end.
-TEST(Trace, EachKindOfOperandHasItsNotation) {
+TEST(Wdc65816Trace, EachKindOfOperandHasItsNotation) {
   // clang-format off
   const std::pair<uint8, const char*> cases[] = {
     {0x0a, "asl a                 "}, {0x1a, "inc                   "}, {0x42, "wdm                   "},
@@ -40,7 +41,7 @@ TEST(Trace, EachKindOfOperandHasItsNotation) {
   }
 }
 
-TEST(Trace, TheAddressShownIsOneThatExecutionUses) {
+TEST(Wdc65816Trace, TheAddressShownIsOneThatExecutionUses) {
   const State states[] = {{.e = true, .pc = 0x12ff01, .x = 0x80, .y = 0xff, .d = 0x100},
                           {.e = true, .pc = 0x120000, .x = 1, .y = 1, .d = 0xff01},
                           {.pc = 0x12fff0, .x = 0xff00, .y = 0xff00, .s = 0xff00, .d = 0xff00, .b = 0xff}};
@@ -62,7 +63,7 @@ TEST(Trace, TheAddressShownIsOneThatExecutionUses) {
   }
 }
 
-TEST(Trace, TheConsolesRegistersAreNotRead) {
+TEST(Wdc65816Trace, TheConsolesRegistersAreNotRead) {
   Bench cpu;
   for (uint32 address : {0x001fff, 0x805fff, 0x402100}) cpu.place(address, {1, 2, 3});
   EXPECT_EQ(cpu.dreadl(0x001fff), 0x000001u);
@@ -71,3 +72,4 @@ TEST(Trace, TheConsolesRegistersAreNotRead) {
 }
 
 }  // namespace
+}  // namespace Tests

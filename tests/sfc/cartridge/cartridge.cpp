@@ -2,15 +2,12 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 Folder withRam(const std::string& attributes, const std::string& more = "") {
   return lorom(pattern(0x8000), "  ram " + attributes + "\n    map address=70:0000-7fff\n" + more);
 }
-
-}  // namespace
 
 TEST(Cartridge, BatteryRamSurvivesUnloadingAndBeingLoadedOver) {
   Machine machine;
@@ -94,3 +91,6 @@ TEST(Cartridge, MemoriesFollowTheAnsweredPathButFirmwareAndClocksStayWithTheMani
   EXPECT_TRUE(machine.folders[7].contains("save.ram"));
   EXPECT_TRUE(machine.folders[1].contains("rtc.ram"));
 }
+
+}  // namespace
+}  // namespace Tests

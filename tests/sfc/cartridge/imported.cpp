@@ -2,9 +2,7 @@
 #include "tests/importer/library.hpp"
 #include "tests/support/machine.hpp"
 
-using namespace kesl;
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 constexpr unsigned High = RawImage::High, Extended = RawImage::Extended;
@@ -55,8 +53,6 @@ void PrintTo(const Board& board, std::ostream* out) { *out << board.name; }
 
 struct ImportedBoard : Library, testing::WithParamInterface<Board> {};
 
-}  // namespace
-
 TEST_P(ImportedBoard, ShowsItsRomAndRamAtTheRightOffsets) {
   const Board& board = GetParam();
   MemoryImporter importer;
@@ -78,3 +74,6 @@ TEST_P(ImportedBoard, ShowsItsRomAndRamAtTheRightOffsets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, ImportedBoard, testing::ValuesIn(Boards), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace Tests

@@ -2,10 +2,10 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-namespace Device = SuperFamicom::ID::Device;
-
+namespace Tests {
 namespace {
+
+namespace Device = SuperFamicom::ID::Device;
 
 struct Controllers : testing::Test {
   void plug(uint device, std::map<uint, int16> state = {}) {
@@ -45,8 +45,6 @@ struct Controllers : testing::Test {
   Machine machine;
   std::map<uint, int16> inputs;
 };
-
-}  // namespace
 
 TEST_F(Controllers, APadShiftsOutItsButtonsInOrder) {
   plug(Device::Gamepad);
@@ -155,3 +153,6 @@ TEST_F(Controllers, ADeviceCanBeReplacedStraightAfterASave) {
   machine.run();
   EXPECT_EQ(report(17), std::string(17, '0'));
 }
+
+}  // namespace
+}  // namespace Tests

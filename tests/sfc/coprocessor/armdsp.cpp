@@ -22,7 +22,7 @@ enum Request : uint8 { LoadWord, LoadHalf, LoadByte, StoreWord, StoreHalf, Store
 
 Bytes programROM() {
   Bytes rom = pattern(0x20000, 1);
-  std::ranges::copy(built("tests/arm/st018.bin"), rom.begin());
+  std::ranges::copy(built("programs/arm/st018.bin"), rom.begin());
   return rom;
 }
 
@@ -71,7 +71,7 @@ struct St018 : testing::Test, Machine {
     serializer state(203 + 48 + 16384 + 15);
     armdsp.serialize(state);
     EXPECT_TRUE(!state.failed() && state.size() == state.capacity());
-    return {state.data(), state.data() + state.size()};
+    return exactCopy(state);
   }
 
   static uint32 timer() { return readLittle(&chipState().end()[-11], 4); }

@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 const Bytes Roms[] = {
@@ -26,8 +25,6 @@ Folder board(const std::string& attributes, uint roms = 4) {
   }
   return game(text, files);
 }
-
-}  // namespace
 
 TEST(Event, TheSelectRegisterChoosesTheGame) {
   struct Case {
@@ -81,3 +78,6 @@ TEST(Event, ABoardWithoutExactlyFourRomsIsLeftOutAndKeepsItsSave) {
     EXPECT_EQ(machine.folders[1]["save.ram"], pattern(0x2000));
   }
 }
+
+}  // namespace
+}  // namespace Tests

@@ -34,8 +34,6 @@ Folder cx4(const Bytes& rom, uint ramSize = 0, uint frequency = 0) {
               {{"program.rom", rom}, {"cx4.data.rom", built("programs/firmware/cx4.data.rom")}});
 }
 
-Bytes part(const Bytes& bytes, uint offset, uint count) { return {&bytes[offset], &bytes[offset] + count}; }
-
 struct Cx4 : testing::Test, Machine {
   void startDma(uint source, uint length, uint target) {
     Bytes registers(8);

@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 const Bytes Rom = pattern(0x100000, 1 << 24), Psram = pattern(0x80000, 2 << 24), Pack = pattern(0x180000);
@@ -34,8 +33,6 @@ struct Mcc : testing::Test {
 
   Machine machine;
 };
-
-}  // namespace
 
 TEST_F(Mcc, TheCommittedRegistersDecideTheMap) {
   struct {
@@ -99,3 +96,6 @@ TEST_F(Mcc, AnEmptySlotHoldsBlankFlashAndOnlyThePsramIsSaved) {
   EXPECT_TRUE(machine.folders[1]["download.ram"] == psram);
   EXPECT_EQ(machine.written, std::set<std::string>{"download.ram"});
 }
+
+}  // namespace
+}  // namespace Tests

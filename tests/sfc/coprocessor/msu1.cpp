@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 // A steady level: half of full scale on the left, minus a quarter on the right.
@@ -36,8 +35,6 @@ struct Msu1 : testing::Test {
 
   Machine machine;
 };
-
-}  // namespace
 
 TEST_F(Msu1, TheDataPortReadsFromWhereItWasSentAlsoAfterARestore) {
   EXPECT_EQ(machine.read(0x2002, 6), bytesOf("S-MSU1"));
@@ -80,3 +77,6 @@ TEST_F(Msu1, SavingDoesNotChangeThePlayingTrack) {
   machine.saveState();
   EXPECT_EQ(status(), Repeating);
 }
+
+}  // namespace
+}  // namespace Tests

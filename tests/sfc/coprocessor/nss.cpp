@@ -2,7 +2,8 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
+namespace Tests {
+namespace {
 
 TEST(Nss, ThePortShowsTheLowEightSwitchesWhateverIsWritten) {
   Machine machine;
@@ -11,3 +12,6 @@ TEST(Nss, ThePortShowsTheLowEightSwitchesWhateverIsWritten) {
   machine.write(0x4100, 0);
   EXPECT_EQ(machine.read(0x804100), 0xa5);
 }
+
+}  // namespace
+}  // namespace Tests

@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 // The board's own RAM, of the same name, lies under the chip.
@@ -14,8 +13,6 @@ Folder board(const std::string& size, const Bytes& save) {
           size + "\n",
       {{"save.ram", save}});
 }
-
-}  // namespace
 
 TEST(Obc1, ItsRegistersReachAnObjectsBytesAndBitsAndAreSavedWithThem) {
   Bytes expected = pattern(0x2000);
@@ -54,3 +51,6 @@ TEST(Obc1, ASmallRamMirrorsAndSpoiltRegistersStayInsideTheTables) {
   machine.write(0x7ff3, Bytes{1, 2});
   EXPECT_EQ(machine.read(0x7ff3), 0xfe);  // the idle loop's last byte
 }
+
+}  // namespace
+}  // namespace Tests

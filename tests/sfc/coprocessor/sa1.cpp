@@ -5,6 +5,7 @@
 #include "kesl/hash/sha256.hpp"
 #include "sfc/cpu/cpu.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -22,8 +23,6 @@ enum : uint {
   IRAM = 0x3000, BWRAM = 0x400000, Megabyte = 0x100000,
 };
 // clang-format on
-
-Bytes slice(const Bytes& bytes, uint offset, uint count) { return {&bytes[offset], &bytes[offset] + count}; }
 
 // A character in the S-PPU's format.
 Bytes character(uint planes, std::function<uint(uint x, uint y)> pixel) {
@@ -63,7 +62,7 @@ struct SA1 : testing::Test, Machine {
 
   void bootMonitor() {
     bootIdle(cartridge());
-    write(Monitor, slice(program("sfc/coprocessor/sa1-monitor"), 0, 0x80));
+    write(Monitor, part(program("sfc/coprocessor/sa1-monitor"), 0, 0x80));
     write16(CRV, Monitor);
     write16(CIV, Monitor + 2);
     write16(CNV, Monitor + 4);
@@ -117,7 +116,7 @@ TEST_F(SA1, EachQuarterOfTheRomAreaHasItsBankRegister) {
   rom = pattern(7 * Megabyte);
   bootMonitor();
   auto expectOffset = [&](uint address, uint offset) {
-    EXPECT_EQ(read(address, 4), slice(rom, offset, 4)) << std::hex << address;
+    EXPECT_EQ(read(address, 4), part(rom, offset, 4)) << std::hex << address;
     EXPECT_EQ(peek(address), rom[offset]) << std::hex << address;
   };
   expectOffset(0x108001, 0x080001);
@@ -144,7 +143,7 @@ TEST_F(SA1, TheNativeVectorsOfBankZeroCanBeReplaced) {
   EXPECT_EQ(read(0x00ffea, 6), (Bytes{1, 2, rom[0x7fec], rom[0x7fed], rom[0x7fee], rom[0x7fef]}));
   write(SCNT, 0x45);
   EXPECT_EQ(read(0x00ffea, 6), (Bytes{rom[0x7fea], rom[0x7feb], rom[0x7fec], rom[0x7fed], 3, 4}));
-  EXPECT_EQ(read(0x80ffee, 2), slice(rom, 0x7fee, 2));
+  EXPECT_EQ(read(0x80ffee, 2), part(rom, 0x7fee, 2));
   EXPECT_EQ(read(SFR), 0x45);
   EXPECT_EQ(read(CCNT), 0x45) << "only the low byte is decoded";
 }
@@ -317,7 +316,7 @@ TEST_F(SA1, ReadingHcrLatchesBothCounters) {
   Bytes latched = read(HCR, 4);
   EXPECT_NEAR(readLittle(&latched[2], 2), 300 * 1364 / 1324, 1) << "DRAM refresh comes on top of the wait";
   wait(5000);
-  EXPECT_EQ(read(HCR + 1, 3), slice(latched, 1, 3));
+  EXPECT_EQ(read(HCR + 1, 3), part(latched, 1, 3));
 }
 
 TEST_F(SA1, Arithmetic) {
@@ -368,21 +367,21 @@ TEST_F(SA1, TheBitReaderAdvancesOnReadingOrOnWritingItsCount) {
 TEST_F(SA1, DmaCopiesBetweenDifferentMemories) {
   bootMonitor();
   transfer(0x00, 0x018000, 0x3400, 8);
-  EXPECT_EQ(read(IRAM + 0x400, 8), slice(rom, 0x8000, 8));
+  EXPECT_EQ(read(IRAM + 0x400, 8), part(rom, 0x8000, 8));
   EXPECT_EQ(read(IRAM + 0x408), 0);
   transfer(0x06, 0x000400, 0x41fffc, 8);
-  EXPECT_EQ(read(0x41fffc, 8), slice(rom, 0x8000, 8));
+  EXPECT_EQ(read(0x41fffc, 8), part(rom, 0x8000, 8));
   write(BMAP, 0x02);
   transfer(0x01, 0x006000, 0x0500, 8);
-  EXPECT_EQ(read(IRAM + 0x500, 8), slice(bwram, 0x4000, 8));
+  EXPECT_EQ(read(IRAM + 0x500, 8), part(bwram, 0x4000, 8));
 
   // Within BW-RAM nothing moves but the addresses; the SA-1 starts the next transfer from where they stand.
   transfer(0x05, 0x400100, 0x400200, 8);
-  EXPECT_EQ(read(0x400200, 8), slice(bwram, 0x200, 8));
+  EXPECT_EQ(read(0x400200, 8), part(bwram, 0x200, 8));
   write(DCNT, 0x81);
   write16(DTC, 4);
   poke(DDA + 1, 0x06);
-  EXPECT_EQ(read(IRAM + 0x608, 4), slice(bwram, 0x108, 4));
+  EXPECT_EQ(read(IRAM + 0x608, 4), part(bwram, 0x108, 4));
 
   // A source outside the ROM leaves the SA-1's open bus: the byte that started the transfer.
   write(DCNT, 0x80);
@@ -406,7 +405,7 @@ TEST_F(SA1, Type1ConversionServesABitmapAsCharacters) {
       EXPECT_EQ(read(BWRAM + Bitmap + number * 8 * planes, 8 * planes), character(planes, pixel)) << +format;
     }
     write(CDMA, 0x80);
-    EXPECT_EQ(read(BWRAM + Bitmap, 8), slice(bwram, Bitmap, 8));
+    EXPECT_EQ(read(BWRAM + Bitmap, 8), part(bwram, Bitmap, 8));
   }
 }
 
@@ -417,7 +416,7 @@ TEST_F(SA1, Type2ConversionFillsAPairOfCharactersRowByRow) {
     write(DCNT, {0x00, uint8(depth)});
     transfer(0x20, 0, 0x011f, 0);
     Bytes pixels = pattern(17 * 8, depth);
-    for (uint row = 0; row < 17; row++) write(BRF + row % 2 * 8, slice(pixels, row * 8, 8));
+    for (uint row = 0; row < 17; row++) write(BRF + row % 2 * 8, part(pixels, row * 8, 8));
 
     auto first = [&](uint x, uint y) { return pixels[(y ? y : 16) * 8 + x]; };  // row 17 starts over
     auto second = [&](uint x, uint y) { return pixels[(8 + y) * 8 + x]; };
@@ -448,10 +447,8 @@ TEST_F(SA1, AStoppedProcessorCanBeSavedAndStaysStopped) {
 
 TEST_F(SA1, AStateOfAllOnesIsHarmless) {
   bootIdle(cartridge());
-  serializer size;
-  sa1.serialize(size);
   constexpr uint Registers = 147;
-  ASSERT_EQ(size.size(), 32 + 48 + 0x800 + bwram.size() + Registers);
+  ASSERT_EQ(stateSize(sa1), 32 + 48 + 0x800 + bwram.size() + Registers);
 
   // The SA-1 is the last unit with anything to save.
   Bytes state = saveState();

@@ -5,6 +5,7 @@
 #include "sfc/cpu/cpu.hpp"
 #include "tests/support/encoders.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -154,8 +155,7 @@ TEST_F(Spc7110, ASpoiltStateStillDecodesWithinBounds) {
   for (uint8 fill : {0x00, 0xff}) {
     Bytes spoilt(0x3000, fill);
     spoilt[0x2000 + 10] = 0x80;  // ready
-    serializer s{spoilt.data(), uint(spoilt.size())};
-    spc7110.serialize(s);
+    restore(spc7110, spoilt);
     read(0x4800, 64, 0);
   }
 }

@@ -8,6 +8,7 @@
 #include "kesl/hash/sha256.hpp"
 #include "sfc/cpu/cpu.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -427,10 +428,8 @@ TEST_F(SuperFX, R14CanBeWrittenEndlesslyWhileTheROMIsWithheld) {
 TEST_F(SuperFX, AStateOfNoiseCannotStopTheMachine) {
   for (uint seed = 0; seed < 4; seed++) {
     start();
-    Bytes noise = pattern(0x21000, seed * 1000);
-    serializer state{noise.data(), uint(noise.size())};
     interface.power();
-    superfx.serialize(state);
+    restore(superfx, pattern(0x21000, seed * 1000));
     superfx.sfr.g = superfx.scmr.ron = superfx.scmr.ran = true;
     EXPECT_LE(superfx.romBufferClocks, 6u);
     EXPECT_LE(superfx.ramBufferClocks, 6u);

@@ -5,11 +5,11 @@
 #include "sfc/memory/bus.hpp"
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
+namespace Tests {
+namespace {
+
 using SuperFamicom::bus;
 using SuperFamicom::cpu;
-
-namespace {
 
 // A listener on the free B-bus registers 21C0-21C3.
 struct Dma : testing::Test {
@@ -46,8 +46,6 @@ struct Dma : testing::Test {
   Bytes registers, data;
   std::vector<uint> lines;
 };
-
-}  // namespace
 
 TEST_F(Dma, EachModeHasItsPatternOfRegisters) {
   Bytes patterns[] = {{0, 0, 0, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 1, 1, 0},
@@ -136,3 +134,6 @@ TEST_F(Dma, HdmaCutsIntoAGeneralDmaAndStopsItOnItsOwnChannel) {
   transfer(0x00, 0xc0, 0x7e0000, 0x8000);
   EXPECT_GT(machine.read16(0x4305), 0x7000);
 }
+
+}  // namespace
+}  // namespace Tests

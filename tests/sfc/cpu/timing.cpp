@@ -4,11 +4,11 @@
 #include "sfc/memory/bus.hpp"
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
+namespace Tests {
+namespace {
+
 using SuperFamicom::bus;
 using SuperFamicom::cpu;
-
-namespace {
 
 void idleUntil(uint line, uint clock = 0) {
   while (cpu.vcounter() == line) cpu.idle();
@@ -22,8 +22,6 @@ uint clocksOf(auto action) {
   action();
   return cpu.hcounter() - start;
 }
-
-}  // namespace
 
 TEST(CpuTiming, EachRegionHasItsAccessTime) {
   struct {
@@ -174,3 +172,6 @@ TEST(CpuRegisters, TheWorkRamPortWrapsAt128KiB) {
   EXPECT_EQ(machine.read(0x7fffff), 1);
   EXPECT_EQ(machine.read(0x3f0000), 2);
 }
+
+}  // namespace
+}  // namespace Tests

@@ -1,3 +1,5 @@
+#include "tests/support/state.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/sfc/dsp/dsp-bench.hpp"
@@ -6,12 +8,6 @@ namespace Tests {
 namespace {
 
 constexpr uint ThreadSize = 48;
-
-Bytes stateOf(auto& chip) {
-  serializer s(100'000);
-  chip.serialize(s);
-  return {s.data(), s.data() + s.size()};
-}
 
 TEST(SoundState, TheBlocksHaveTheirLayout) {
   Machine m;
@@ -44,8 +40,7 @@ TEST(SoundState, ChipsRestoredFromRubbishKeepRunning) {
         writeLittle(&state[end - 4], 4, extremes[kind]);
       // A clock that is ahead would only keep the chip from running.
       std::copy_n(&intact[threadOffset], ThreadSize, &state[threadOffset]);
-      serializer s(state.data(), state.size());
-      chip.serialize(s);
+      restore(chip, state);
     };
     spoil(smp, 16);
     spoil(dsp, 0);

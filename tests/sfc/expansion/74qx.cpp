@@ -3,10 +3,10 @@
 #include "tests/support/machine.hpp"
 #include "tests/support/temporary-folder.hpp"
 
-using namespace Tests;
-namespace ID = SuperFamicom::ID;
-
+namespace Tests {
 namespace {
+
+namespace ID = SuperFamicom::ID;
 
 struct Link : testing::Test {
   static constexpr uint Status = 0x21fe, Data = 0x21ff;
@@ -33,8 +33,6 @@ struct Link : testing::Test {
   TemporaryFolder system;
   Machine machine;
 };
-
-}  // namespace
 
 TEST_F(Link, TheBootProgramTalksToThePlugInAndThenStartsTheGame) {
   installPlugIn();
@@ -117,3 +115,6 @@ TEST_F(Link, ASleepLastsAsLongAsAskedThoughEveryFrameIsSaved) {
   machine.run();
   EXPECT_EQ(machine.read(Status), 0x60);
 }
+
+}  // namespace
+}  // namespace Tests

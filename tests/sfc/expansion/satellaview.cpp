@@ -5,10 +5,10 @@
 #include "tests/support/machine.hpp"
 #include "tests/support/temporary-folder.hpp"
 
-using namespace Tests;
-namespace ID = SuperFamicom::ID;
-
+namespace Tests {
 namespace {
+
+namespace ID = SuperFamicom::ID;
 
 struct Satellaview : testing::Test {
   Satellaview() {
@@ -21,8 +21,6 @@ struct Satellaview : testing::Test {
 
   Machine machine;
 };
-
-}  // namespace
 
 TEST_F(Satellaview, OnlySomeRegistersAreStoredAndReadBack) {
   machine.write(0x802188, Bytes(24, 0x1f));
@@ -56,3 +54,6 @@ TEST_F(Satellaview, TheStreamRepeatsTheLocalTimeEvery18Bytes) {
     }
   }
 }
+
+}  // namespace
+}  // namespace Tests

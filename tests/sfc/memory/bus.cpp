@@ -5,9 +5,10 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace SuperFamicom;
-
+namespace Tests {
 namespace {
+
+using namespace SuperFamicom;
 
 // Maps handlers that report who was reached, and at which offset.
 struct BusMap : testing::Test {
@@ -48,8 +49,6 @@ uint naiveOffset(uint address, uint size, uint base, uint mask) {
   }
   return base + offset;
 }
-
-}  // namespace
 
 TEST_F(BusMap, MasksAndMirrorsGiveTheOffset) {
   struct {
@@ -119,9 +118,12 @@ TEST_F(BusMap, AnIdIsFreeOnlyWhenItsLastAddressIsGone) {
 }
 
 TEST(Bus, CheatsNameWorkRamByItsOwnBank) {
-  Tests::Machine machine;
+  Machine machine;
   machine.bootIdle();
-  machine.write(0x10, Tests::Bytes{1, 2, 3});
+  machine.write(0x10, Bytes{1, 2, 3});
   machine.interface.cheatSet({"7e0010=55", "000011=66", "7e0012=04?77+7e0012=03?88"});
-  EXPECT_EQ(machine.read(0x800010, 3), (Tests::Bytes{0x55, 2, 0x88}));
+  EXPECT_EQ(machine.read(0x800010, 3), (Bytes{0x55, 2, 0x88}));
 }
+
+}  // namespace
+}  // namespace Tests

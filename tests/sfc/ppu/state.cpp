@@ -1,3 +1,5 @@
+#include "tests/support/state.hpp"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -12,12 +14,6 @@ constexpr uint ThreadSize = 48;
 // The counter, video RAM, both chips, latches, registers, backgrounds, objects, windows and the screen.
 constexpr uint StateSize = ThreadSize + 10250 + 65540 + 12 + 13 + 43 + 4 * 63 + 2141 + 48 + 534;
 
-Bytes ppuState() {
-  serializer state(2 * StateSize);
-  ppu.serialize(state);
-  return {state.data(), state.data() + state.size()};
-}
-
 // A game that does nothing, so that a state can be loaded under it.
 Folder sleepingGame() {
   constexpr uint8 WAI = 0xcb;
@@ -27,13 +23,13 @@ Folder sleepingGame() {
 TEST(PpuState, GrowsWithTheVideoRamThatTheSystemNames) {
   Machine machine;
   machine.bootIdle();
-  EXPECT_EQ(ppuState().size(), StateSize);
+  EXPECT_EQ(stateOf(ppu).size(), StateSize);
 
   std::string manifest =
       "system\n  smp\n    rom name=ipl.rom\n  ppu1\n    ram size=0x10000\n  ppu2 version=7\n";
   machine.folders[0]["manifest.tml"] = bytesOf(manifest);
   machine.bootIdle();
-  EXPECT_EQ(ppuState().size(), StateSize + 0x10000);
+  EXPECT_EQ(stateOf(ppu).size(), StateSize + 0x10000);
   EXPECT_EQ(machine.read(STAT78) & 15, 3);
 }
 
@@ -61,7 +57,7 @@ TEST(PpuState, NoContentsCrashOrHangTheMachine) {
   machine.boot(sleepingGame());
   machine.run();
   Bytes state = machine.saveState();
-  Bytes chip = ppuState();
+  Bytes chip = stateOf(ppu);
   auto own = std::search(state.begin(), state.end(), chip.begin(), chip.end());
   ASSERT_TRUE(own != state.end() && chip.size() == StateSize);
 

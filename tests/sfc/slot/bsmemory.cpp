@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 const Bytes Image = pattern(0x20000);
@@ -34,8 +33,6 @@ struct BsMemory : testing::Test {
 
   Machine machine;
 };
-
-}  // namespace
 
 TEST_F(BsMemory, FlashStoresOnlyWhileProgrammingAndItsFileIsLeftAlone) {
   insert("flash");
@@ -91,3 +88,6 @@ TEST_F(BsMemory, AnEmptySlotIsOpenBus) {
   machine.run();
   EXPECT_EQ(machine.read(Base), 0xfe);  // the idle loop's last byte
 }
+
+}  // namespace
+}  // namespace Tests

@@ -2,8 +2,7 @@
 
 #include "tests/support/machine.hpp"
 
-using namespace Tests;
-
+namespace Tests {
 namespace {
 
 constexpr uint RomA = 0x208000, RamA = 0x600000, RomB = 0x408000, RamB = 0x700000;
@@ -32,8 +31,6 @@ Folder medium(const std::string& title, uint ramSize, bool linkable = false) {
                   "\ninformation\n  title: " + title + "\n",
               {{"program.rom", bytesOf(title)}});
 }
-
-}  // namespace
 
 TEST(SufamiTurbo, LinkedCartridgesAreOneGameWithTwoSaves) {
   Machine machine;
@@ -90,3 +87,6 @@ TEST(SufamiTurbo, StatesFollowTheSizeOfACartridgeLoadedLater) {
   machine.bootIdle();
   EXPECT_FALSE(machine.interface.load(4));
 }
+
+}  // namespace
+}  // namespace Tests

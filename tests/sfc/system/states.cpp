@@ -3,11 +3,12 @@
 
 #include "sfc/cpu/cpu.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
-using namespace Tests;
-using SuperFamicom::cpu;
-
+namespace Tests {
 namespace {
+
+using SuperFamicom::cpu;
 
 // A ROM whose first instruction is the given one, followed by INC $00.
 Folder startingWith(uint8 opcode) {
@@ -17,8 +18,6 @@ Folder startingWith(uint8 opcode) {
   rom[0x7ffd] = 0x80;
   return lorom(rom);
 }
-
-}  // namespace
 
 TEST(SaveStates, RunningOnFromASaveEqualsRunningFromItsRestore) {
   Machine machine;
@@ -42,9 +41,7 @@ TEST(SaveStates, TheHeaderNamesTheFormatAndTheGame) {
   state = machine.saveState();
   uint workRam = 596 + 20 + 32 + 48 + (6 + 5 * 2048 + 4);
   EXPECT_EQ(Bytes(&state[workRam], &state[workRam + 4]), bytesOf("work"));
-  serializer block;
-  cpu.serialize(block);
-  EXPECT_EQ(block.size(), 32 + (6 + 5 * 2048 + 4) + 131400);
+  EXPECT_EQ(stateSize(cpu), 32 + (6 + 5 * 2048 + 4) + 131400);
 }
 
 TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
@@ -129,3 +126,6 @@ TEST(Interface, DescribesTheRegionsRateAndTheDevicesInputs) {
   EXPECT_STREQ(devices[3].inputs[12].name.data(), "Port 3 - Up");
   EXPECT_STREQ(devices[6].inputs[5].name.data(), "Port 2 - Y-axis");
 }
+
+}  // namespace
+}  // namespace Tests

@@ -1,4 +1,15 @@
-# Sourced by the other scripts: installs Debian packages that are missing.
+# Sourced by the other scripts: shows their usage, and installs the Debian packages that are missing.
+
+script=$(realpath "$0")
+
+# usage STATUS
+# Ends the script with the comment that opens it: as an answer for a status of 0, otherwise as a complaint.
+usage() {
+  sed -n '2,/^set/s/^# \?//p' "$script" >&$(($1 ? 2 : 1))
+  exit "$1"
+}
+
+case ${1-} in -h | --help) usage 0 ;; esac
 
 # need PACKAGE...
 need() {

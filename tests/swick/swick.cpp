@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace Tests {
 namespace {
 
 void* host;
@@ -38,3 +39,4 @@ TEST(SwickDeathTest, AnEntryFunctionThatReturnsIsFatal) {
 }
 
 }  // namespace
+}  // namespace Tests
