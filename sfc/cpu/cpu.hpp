@@ -121,6 +121,8 @@ private:
 
   // dma.cpp
   void serviceDma();
+  void requestHdmaInit();
+  void requestHdmaRun();
   void serveRequests();
   uint nextDmaEvent() const;
   void alignToDma() { dmaStep(8 - dmaPhase()); }

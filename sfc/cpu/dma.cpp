@@ -31,22 +31,25 @@ bool CPU::anyChannel(auto condition, uint first) const {
 void CPU::serviceDma() {
   if (requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) serveRequests();
 
-  if (!timing.hdmaInitDone && hcounter() >= timing.hdmaInitPosition) {
-    timing.hdmaInitDone = true;
-    hdmaInitReset();
-    if (anyChannel(&Channel::hdmaEnable)) {
-      requests.hdmaRequested = true;
-      requests.hdmaPhase = false;
-    }
-  }
-  if (!timing.hdmaRunDone && hcounter() >= timing.hdmaRunPosition) {
-    timing.hdmaRunDone = true;
-    if (anyChannel(&Channel::hdmaActive)) requests.hdmaRequested = requests.hdmaPhase = true;
-  }
+  if (!timing.hdmaInitDone && hcounter() >= timing.hdmaInitPosition) requestHdmaInit();
+  if (!timing.hdmaRunDone && hcounter() >= timing.hdmaRunPosition) requestHdmaRun();
   if (!requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) {
     requests.dmaClockCount = 0;
     requests.dmaBusy = true;
   }
+}
+
+[[gnu::noinline]] void CPU::requestHdmaInit() {
+  timing.hdmaInitDone = true;
+  hdmaInitReset();
+  if (!anyChannel(&Channel::hdmaEnable)) return;
+  requests.hdmaRequested = true;
+  requests.hdmaPhase = false;
+}
+
+[[gnu::noinline]] void CPU::requestHdmaRun() {
+  timing.hdmaRunDone = true;
+  if (anyChannel(&Channel::hdmaActive)) requests.hdmaRequested = requests.hdmaPhase = true;
 }
 
 // The first position on this line at which a bus cycle would find DMA work to do.
@@ -92,9 +95,20 @@ bool CPU::dmaTransferValid(uint8 bBusRegister, uint24 address) {
   return bBusRegister != 0x80 || ((address & 0xfe0000) != 0x7e0000 && (address & 0x40e000) != 0);
 }
 
-uint8 CPU::dmaRead(uint24 address) { return dmaAddressValid(address) ? bus.read(address, r.mdr) : 0; }
+// A slot on the A bus. The byte is read in the middle of it, which only matters if something else happens.
+inline uint8 CPU::dmaRead(uint24 address) {
+  const uint8* memory = bus.readable(address);
+  if (memory && hcounter() + 8u < quietUntil) [[likely]] {
+    dmaStep(8);
+    return r.mdr = *memory;
+  }
+  dmaStep(4);
+  r.mdr = dmaAddressValid(address) ? bus.read(address, r.mdr) : 0;
+  dmaStep(4);
+  return r.mdr;
+}
 
-void CPU::dmaWrite(bool valid, uint24 address, uint8 data) {
+inline void CPU::dmaWrite(bool valid, uint24 address, uint8 data) {
   if (pendingWrite.valid) bus.write(pendingWrite.address, pendingWrite.data);
   pendingWrite = {valid, address, data};
 }
@@ -105,21 +119,19 @@ void CPU::dmaOverhead() {
   dmaWrite(false, 0, 0);
 }
 
-void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
+inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   bool valid = dmaTransferValid(bBusRegister, address);
-  dmaStep(4);
   if (bToA) {
+    dmaStep(4);
     r.mdr = valid ? bus.read(BBus | bBusRegister, r.mdr) : 0;
     dmaStep(4);
     dmaWrite(dmaAddressValid(address), address, r.mdr);
   } else {
-    r.mdr = dmaRead(address);
-    dmaStep(4);
-    dmaWrite(valid, BBus | bBusRegister, r.mdr);
+    dmaWrite(valid, BBus | bBusRegister, dmaRead(address));
   }
 }
 
-void CPU::dmaRun() {
+[[gnu::noinline]] void CPU::dmaRun() {
   dmaOverhead();
   serviceDma();
   for (Channel& channel : channels) {
@@ -157,9 +169,7 @@ void CPU::hdmaInit() {
 }
 
 uint8 CPU::hdmaFetch(uint24 address) {
-  dmaStep(4);
-  uint8 data = r.mdr = dmaRead(address);
-  dmaStep(4);
+  uint8 data = dmaRead(address);
   dmaWrite(false, 0, 0);
   return data;
 }

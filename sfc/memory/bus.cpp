@@ -22,7 +22,7 @@ void forEachRange(const string& list, uint limit, auto visit) {
 
 }  // namespace
 
-uint Bus::Handler::offset(uint address) const {
+[[gnu::noinline]] uint Bus::Handler::offset(uint address) const {
   uint reduced = reduce(address, mask);
   return size ? base + mirror(reduced, size - base) : reduced;
 }
@@ -71,7 +71,7 @@ uint Bus::freeIDs() const {
   return std::ranges::count(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
 }
 
-uint8 Bus::substitute(uint24 address, uint8 data) const {
+[[gnu::noinline]] uint8 Bus::substitute(uint24 address, uint8 data) const {
   // Codes name work RAM by its own bank, whichever mirror the program reads.
   if ((address & 0x40e000) == 0) address = 0x7e0000 | (address & 0x1fff);
   auto replacement = cheat.find(address, data);

@@ -89,7 +89,8 @@ private:
     if (!page.divided) [[likely]]
       return {uint8(page.id), page.target + address % PageSize};
     uint8 id = divisions[page.target][address % PageSize];
-    return {id, handlers[id].offset(address)};
+    const Handler& handler = handlers[id];
+    return {id, handler.mask | handler.size ? handler.offset(address) : uint(address)};
   }
 
   bool attach(Handler, const string& addresses);

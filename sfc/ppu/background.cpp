@@ -100,8 +100,8 @@ void PPU::Background::countBlocks(Span pixels, bool draw) {
 
   if (draw) {
     blocks.fill({pixels.begin, std::min(start, pixels.end)}, mosaic.pixel);
-    blocks.pixels.spread(line.pixels, {start, pixels.end}, width, start, width);
-    blocks.tiles.spread(line.tiles, {start, pixels.end}, width, start, width);
+    blocks.pixels.hold(line.pixels, {start, pixels.end}, width);
+    blocks.tiles.hold(line.tiles, {start, pixels.end}, width);
   }
   if (start < pixels.end) {
     start += (pixels.end - 1 - start) / width * width;

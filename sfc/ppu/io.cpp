@@ -19,7 +19,7 @@ bool latchPinHigh() { return bit(cpu.pio(), 7); }
 }  // namespace
 
 uint8 PPU::readIO(uint24 address, uint8 data) {
-  cpu.synchronize(*this);
+  catchUp();
 
   switch (uint16 port = address) {
   // S-PPU1 answers at these write-only addresses with the last byte it drove.
@@ -56,13 +56,14 @@ void PPU::prepareWrite(uint16 port) {
   auto within = [&](uint first, uint last) { return port >= first && port <= last; };
   if (within(0x2101, 0x2104)) return;  // the objects on this line have been fetched already
   if (within(0x2115, 0x2119) || within(0x2121, 0x2122)) return;  // the memories' ports look after themselves
-  if (within(0x2107, 0x2114)) return fetch();
   if (within(0x211a, 0x2120)) return io.bgMode == 7 ? fetch() : void();
+  reach.known = false;
+  if (within(0x2107, 0x2114)) return fetch();
   if (port <= 0x2133) draw();
 }
 
 void PPU::writeIO(uint24 address, uint8 data) {
-  cpu.synchronize(*this);
+  catchUp();
   if (drawn != HalfDots) prepareWrite(address);
 
   switch (uint16 port = address) {
@@ -273,7 +274,7 @@ void PPU::writeMode7(uint16& target, uint8 data) {
 }
 
 void PPU::latchCounters() {
-  cpu.synchronize(*this);
+  catchUp();
   io.latchedH = hdot();
   io.latchedV = vcounter();
   latch.countersLatched = 1;

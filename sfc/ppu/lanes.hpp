@@ -55,6 +55,7 @@ inline Lanes zipLow(Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 0, 
 inline Lanes zipHigh(Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15); }
 inline Lanes evenLanes(Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14); }
 inline Lanes oddLanes(Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15); }
+inline Lanes evenLanesTwice(Lanes a) { return __builtin_shufflevector(a, a, 0, 0, 2, 2, 4, 4, 6, 6); }
 
 // Each lane's left-hand neighbour, the first one's being the last of `before`.
 inline Lanes leftNeighbours(Lanes before, Lanes lanes) {

@@ -43,7 +43,16 @@ struct Strip {
     for (std::size_t index = span.begin; index < span.end; index += width, from += stride) {
       Lanes value = everyLane(source[from]);
       store(index, value);
-      for (uint part = LaneCount; part < width; part += LaneCount) store(index + part, value);
+      if (width <= LaneCount) continue;
+      for (uint part = LaneCount; part < WidestBlock; part += LaneCount) store(index + part, value);
+    }
+  }
+
+  // Fills a span with blocks of a width, each from the value of `source` at which it begins.
+  void hold(const Strip& source, Span span, uint width) {
+    if (width != 2) return spread(source, span, width, span.begin, width);
+    for (std::size_t index = span.begin; index < span.end; index += LaneCount) {
+      store(index, evenLanesTwice(source.load(index)));
     }
   }
 

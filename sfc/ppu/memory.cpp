@@ -31,7 +31,7 @@ uint8 PPU::readVram(bool high) {
 void PPU::writeVram(bool high, uint8 data) {
   if (!activeDisplay()) {
     uint address = mappedVramAddress();
-    fetch(address);
+    if (uint layers = drawn == HalfDots ? 0 : readersOf(address)) fetch(layers);
     setByte(vram[address], high, data);
   }
   if (high == io.vramIncrementHigh) io.vramAddress += io.vramStep;

@@ -38,6 +38,7 @@ void PPU::main() {
 
   if (vcounter() < DrawnLines) {
     drawn = 0;
+    reach.known = false;
     step(HalfDots * ClocksPerHalfDot);
     settle();
     draw();
@@ -69,6 +70,18 @@ void PPU::settle() {
   }
 }
 
+// In the middle of a step the thread would do nothing but count clocks, which takes no switch.
+void PPU::catchUp() {
+  if (cpu.clock() < clock()) return;
+  if (uint clocks = clocksToCpu(); clocks < pending && cpu.active()) {
+    pending -= clocks;
+    advance(clocks);
+    Thread::step(clocks);
+    if (clock() >= cpu.clock()) return;
+  }
+  cpu.synchronize(*this);
+}
+
 // Time passes two clocks at once. Too low a figure does no harm, so the upper halves of the clocks will do.
 uint PPU::clocksToCpu() const {
   if (clock() >= cpu.clock()) return 2;
@@ -83,12 +96,22 @@ uint PPU::halfDot() const {
          ClocksPerHalfDot;
 }
 
-// Enough before a change to where the backgrounds look in video RAM, or to the word at one address.
-void PPU::fetch(maybe<uint> address) {
-  if (drawn == HalfDots || vcounter() == 0) return;
+// Enough before a change to where the backgrounds look in video RAM.
+void PPU::fetch(uint layers) {
+  if (vcounter() == 0) return;
   for (auto* background : backgrounds()) {
-    if (!address || background->mayRead(*address)) background->fetch(halfDot());
+    if (layers & 1) background->fetch(halfDot());
+    layers >>= 1;
   }
+}
+
+// The backgrounds that could read a word of video RAM on this line.
+uint PPU::readersOf(uint address) {
+  if (!reach.known) [[unlikely]] {
+    reach = {.known = true};
+    for (auto* background : backgrounds()) background->mark(reach);
+  }
+  return reach.layersAt(address & vram.mask);
 }
 
 // Line 0 is not shown, and only the objects and the windows go through the motions.

@@ -43,6 +43,23 @@ struct PPU final : Thread, PPUcounter {
   uint displayedLines() const { return io.overscan ? 240 : 225; }
 
 private:
+  // Where in video RAM a line's fetches could fall, with a bit for each background.
+  struct Reach {
+    static constexpr uint PageWords = 0x400;
+
+    uint layersAt(uint address) const {
+      uint page = address / PageWords;
+      return (mapPages[page] & mapRows[address / 32 % 32]) | (tilePages[page] & tileRows[address % 8]) | anywhere;
+    }
+
+    bool known = false;
+    uint8 anywhere = 0;
+    uint8 mapPages[64] = {};
+    uint8 mapRows[32] = {};
+    uint8 tilePages[64] = {};
+    uint8 tileRows[8] = {};
+  };
+
   // A tile layer, or the mode-7 plane.
   struct Background {
     enum class Format : uint8 { Bpp2, Bpp4, Bpp8, Mode7, Inactive };
@@ -76,7 +93,7 @@ private:
     void begin();
     // Makes the reads of video RAM that are due before a half dot.
     void fetch(uint halfDot);
-    bool mayRead(uint address) const;
+    void mark(Reach& reach) const;
     void run(Span halves);
     void power();
     void serialize(serializer& s);
@@ -400,11 +417,13 @@ private:
   void main();
   void step(uint clocks);
   void settle();
+  void catchUp();
   uint clocksToCpu() const;
   void scanline();
   void frame();
   uint halfDot() const;
-  void fetch(maybe<uint> address = {});
+  void fetch(uint layers = 0b1111);
+  uint readersOf(uint address);
   void draw();
   void prepareWrite(uint16 port);
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
@@ -448,6 +467,7 @@ private:
   uint pending = 0;       // clocks stepped, but not yet on the thread's clock and the beam counter
   uint slack = 0;         // clocks that may pass before the S-CPU could be due
   uint drawn = HalfDots;  // how much of the line has been drawn
+  Reach reach;
 
   // Settings frozen for the frame.
   struct Display {

@@ -1,5 +1,6 @@
 // A background's tile pipeline: it fetches a row of a tile every eight pixels and shifts it out.
 #include <algorithm>
+#include <bit>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -75,16 +76,23 @@ uint16 PPU::Background::pictureRow() const {
   return hires() && ppu.io.interlace ? 2 * row + (ppu.field() && !mosaic.enable) : row;
 }
 
-// Whether a word of video RAM could be among this line's fetches. Most lines take one row of the map, and one
-// row of each tile or the row opposite.
-bool PPU::Background::mayRead(uint address) const {
-  if (io.format == Format::Mode7 || ppu.offsetPerTile()) return true;
+// Most lines take one row of the map, and one row of each tile or the row opposite.
+void PPU::Background::mark(Reach& reach) const {
+  uint8 layer = 1 << id;
+  auto markPages = [&](uint8* pages, uint base, uint words) {
+    for (uint address = base; address < base + words; address += Reach::PageWords) {
+      pages[(address & ppu.vram.mask) / Reach::PageWords] |= layer;
+    }
+  };
+  if (io.format == Format::Mode7 || ppu.offsetPerTile()) reach.anywhere |= layer;
+
   uint vpos = activeScroll().voffset + pictureRow();
-  auto within = [&](uint base, uint words) { return ((address - base) & ppu.vram.mask) < words; };
-  if (address / 32 % 32 == (vpos >> (3 + io.tileSize)) % 32 && within(io.mapBase, 0x1000)) return true;
-  uint distance = (address ^ vpos) % 8;
-  return (distance == 0 || distance == 7) && io.format != Format::Inactive &&
-         within(io.tileBase, 0x2000 << uint(io.format));
+  markPages(reach.mapPages, io.mapBase, Reach::PageWords << std::popcount<uint>(io.mapSize));
+  reach.mapRows[(vpos >> (3 + io.tileSize)) % 32] |= layer;
+  if (io.format >= Format::Mode7) return;
+  markPages(reach.tilePages, io.tileBase, 0x2000 << uint(io.format));
+  reach.tileRows[vpos % 8] |= layer;
+  reach.tileRows[7 - vpos % 8] |= layer;
 }
 
 // The fetch that is due at a pixel, and the seven after it. A tile has 2 << depth planes.
