@@ -125,6 +125,7 @@ private:
   void requestHdmaRun();
   void serveRequests();
   uint nextDmaEvent() const;
+  uint nextHdmaEvent() const;
   void alignToDma() { dmaStep(8 - dmaPhase()); }
   void finishDma();
   bool anyChannel(auto condition, uint first = 0) const;

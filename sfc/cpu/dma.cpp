@@ -55,6 +55,10 @@ void CPU::serviceDma() {
 // The first position on this line at which a bus cycle would find DMA work to do.
 uint CPU::nextDmaEvent() const {
   if (requests.dmaBusy || requests.dmaRequested || requests.hdmaRequested) return 0;
+  return nextHdmaEvent();
+}
+
+uint CPU::nextHdmaEvent() const {
   return std::min(timing.hdmaInitDone ? ClocksPerLine : timing.hdmaInitPosition,
                   timing.hdmaRunDone ? ClocksPerLine : timing.hdmaRunPosition);
 }
@@ -141,7 +145,7 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
       dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
-      serviceDma();
+      if (requests.dmaRequested || requests.hdmaRequested || hcounter() >= nextHdmaEvent()) serviceDma();
     } while (channel.dmaEnable && --channel.byteCount);
     dmaOverhead();
     serviceDma();

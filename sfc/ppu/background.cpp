@@ -10,7 +10,7 @@ void PPU::Background::begin() {
   y = ppu.vcounter();
   tileCounter = (7 - io.hoffset % 8) << ppu.hires();
   data = 0;
-  fetched = 0;
+  fetched = drawn = 0;
 
   // Rows of mosaic blocks are counted from the first visible line, whether or not the layer uses them.
   uint blockSize = Mosaic::size + 1;
@@ -40,6 +40,10 @@ bool PPU::Background::hidden() const {
   return io.format == Format::Inactive && !(mosaic.enable && mosaic.pixel.palette);
 }
 
+bool PPU::Background::dormant() const {
+  return hidden() && !shown.above && !shown.below && !output.above.priority && !output.below.priority;
+}
+
 void PPU::Background::fetch(uint halfDot) {
   bool tileDue = pixelsOf({fetched, halfDot}).size() > tileCounter;
   if (tileDue || io.format == Format::Mode7) runPipeline(halfDot);
@@ -52,7 +56,9 @@ void PPU::Background::runPipeline(uint halfDot) {
   if (io.format == Format::Mode7) runMode7({std::max(pixels.begin, LeadInDots), pixels.end});
 }
 
-void PPU::Background::run(Span halves) {
+void PPU::Background::run(uint halfDot) {
+  Span halves{std::exchange(drawn, halfDot), halfDot};
+  if (halves.empty()) return;
   runPipeline(halves.end);
   x = halves.end / 2 - LeadInDots;
 

@@ -1,7 +1,7 @@
 #include "sfc/ppu/counter.hpp"
 
 #include <algorithm>
-#include <span>
+#include <array>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -23,13 +23,18 @@ void PPUcounter::nextLine() {
 }
 
 void PPUcounter::record() {
+  static constexpr auto Ticks = [] {
+    std::array<uint16, ClocksPerLine / 2> clocks = {};
+    for (uint tick = 0; tick < clocks.size(); tick++) clocks[tick] = 2 * tick;
+    return clocks;
+  }();
+
   while (recorded < position.hcounter) {
     uint first = (history.index + 1) % HistorySize;
     uint count = std::min<uint>((position.hcounter - recorded) / 2, HistorySize - first);
     std::fill_n(&history.field[first], count, position.field);
     std::fill_n(&history.vcounter[first], count, position.vcounter);
-    uint16* entry = &history.hcounter[first];
-    for (uint16 clock = recorded; uint16 & next : std::span(entry, count)) next = clock += 2;
+    std::copy_n(&Ticks[recorded / 2 + 1], count, &history.hcounter[first]);
     history.index = first + count - 1;
     recorded += 2 * count;
   }

@@ -59,7 +59,8 @@ void PPU::prepareWrite(uint16 port) {
   if (within(0x211a, 0x2120)) return io.bgMode == 7 ? fetch() : void();
   reach.known = false;
   if (within(0x2107, 0x2114)) return fetch();
-  if (port <= 0x2133) draw();
+  if (within(0x2105, 0x2106) || within(0x212c, 0x212d) || port == 0x2133) return drawEveryLayer();
+  if (port < 0x2133) draw();
 }
 
 void PPU::writeIO(uint24 address, uint8 data) {

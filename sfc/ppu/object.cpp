@@ -116,9 +116,9 @@ void PPU::Object::fetchTiles(const OAM::Object& object) {
     uint4 sheetColumn = object.character + (object.hflip ? columns - 1 - column : column);
     uint address = ((nameBase + (sheetRow * 16 + sheetColumn) * 16) & 0xfff0) | row % 8;
 
-    setBits(tile.data, 0, 15, ppu.vram[address]);
+    tile.data = ppu.vram[address];
     ppu.step(2);
-    setBits(tile.data, 16, 31, ppu.vram[address + 8]);
+    tile.data |= uint32(ppu.vram[address + 8]) << 16;
     ppu.step(2);
   }
 }

@@ -121,7 +121,9 @@ void PPU::draw() {
   drawn = halves.end;
   bool shown = vcounter() != 0;
   if (shown) {
-    for (auto* background : backgrounds()) background->run(halves);
+    for (auto* background : backgrounds()) {
+      if (!background->dormant() || drawn == HalfDots) background->run(drawn);
+    }
   }
 
   // The rest is done in the second half of each visible dot.
@@ -133,6 +135,13 @@ void PPU::draw() {
     if (shown) screen.run(alike);
     columns.begin = alike.end;
   }
+}
+
+// Before a change to the backgrounds themselves, the dormant ones must reach the beam as well.
+void PPU::drawEveryLayer() {
+  draw();
+  if (vcounter() == 0) return;
+  for (auto* background : backgrounds()) background->run(drawn);
 }
 
 void PPU::scanline() {

@@ -49,7 +49,8 @@ private:
 
     uint layersAt(uint address) const {
       uint page = address / PageWords;
-      return (mapPages[page] & mapRows[address / 32 % 32]) | (tilePages[page] & tileRows[address % 8]) | anywhere;
+      return (mapPages[page] & mapRows[address / 32 % 32]) | (tilePages[page] & tileRows[address % 8]) |
+             anywhere;
     }
 
     bool known = false;
@@ -94,7 +95,9 @@ private:
     // Makes the reads of video RAM that are due before a half dot.
     void fetch(uint halfDot);
     void mark(Reach& reach) const;
-    void run(Span halves);
+    // Draws up to a half dot. A dormant layer has no part in the picture, and can be left behind.
+    void run(uint halfDot);
+    bool dormant() const;
     void power();
     void serialize(serializer& s);
 
@@ -173,6 +176,7 @@ private:
     uint32 y = 0;
 
     uint fetched = 0;  // the half dot that the pipeline has reached
+    uint drawn = 0;    // and the one that its pixels have been shown up to
 
     // The tile being shifted out.
     uint3 tileCounter;  // pixels before the next fetch
@@ -425,6 +429,7 @@ private:
   void fetch(uint layers = 0b1111);
   uint readersOf(uint address);
   void draw();
+  void drawEveryLayer();
   void prepareWrite(uint16 port);
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
   bool offsetPerTile() const { return io.bgMode != 0 && io.bgMode % 2 == 0; }
