@@ -29,9 +29,9 @@ uint8 PPU::readVram(bool high) {
 }
 
 void PPU::writeVram(bool high, uint8 data) {
-  if (!activeDisplay()) {
-    uint address = mappedVramAddress();
-    if (uint layers = drawn == HalfDots ? 0 : readersOf(address)) fetch(layers);
+  uint address = mappedVramAddress();
+  if (!activeDisplay() && byte(vram[address], high) != data) {
+    if (uint layers = readersOf(address)) fetch(layers);
     setByte(vram[address], high, data);
   }
   if (high == io.vramIncrementHigh) io.vramAddress += io.vramStep;

@@ -105,13 +105,16 @@ void PPU::fetch(uint layers) {
   }
 }
 
-// The backgrounds that could read a word of video RAM on this line.
+// The backgrounds that have yet to fetch on this line, and could read a word of video RAM.
 uint PPU::readersOf(uint address) {
-  if (!reach.known) [[unlikely]] {
-    reach = {.known = true};
-    for (auto* background : backgrounds()) background->mark(reach);
-  }
+  if (drawn == HalfDots) return 0;
+  if (!reach.known) findReach();
   return reach.layersAt(address & vram.mask);
+}
+
+[[gnu::noinline]] void PPU::findReach() {
+  reach = {.known = true};
+  for (auto* background : backgrounds()) background->mark(reach);
 }
 
 // Line 0 is not shown, and only the objects and the windows go through the motions.

@@ -428,6 +428,7 @@ private:
   uint halfDot() const;
   void fetch(uint layers = 0b1111);
   uint readersOf(uint address);
+  void findReach();
   void draw();
   void drawEveryLayer();
   void prepareWrite(uint16 port);
