@@ -12,10 +12,7 @@ CPU cpu;
 CPU::CPU() { PPUcounter::scanline = {&CPU::scanline, this}; }
 
 void CPU::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    cpu.main();
-  }
+  loop([] { cpu.main(); });
 }
 
 void CPU::main() {
@@ -79,7 +76,8 @@ void CPU::power(bool reset) {
 
 void CPU::mapBus() {
   bus.map(bindMember<&CPU::readAPU>(this), bindMember<&CPU::writeAPU>(this), "00-3f,80-bf:2140-217f");
-  bus.map(bindMember<&CPU::readCPU>(this), bindMember<&CPU::writeCPU>(this), "00-3f,80-bf:2180-2183,4016-4017,4200-421f");
+  bus.map(bindMember<&CPU::readCPU>(this), bindMember<&CPU::writeCPU>(this),
+          "00-3f,80-bf:2180-2183,4016-4017,4200-421f");
   bus.map(bindMember<&CPU::readDMA>(this), bindMember<&CPU::writeDMA>(this), "00-3f,80-bf:4300-437f");
   bus.mapMemory(workRam, true, "00-3f,80-bf:0000-1fff", 0x2000);
   bus.mapMemory(workRam, true, "7e-7f:0000-ffff", 0x20000);

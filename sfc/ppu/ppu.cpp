@@ -24,10 +24,7 @@ constexpr uint FrameEndLine = 241;
 }  // namespace
 
 void PPU::Enter() {
-  while (true) {
-    scheduler.synchronize();
-    ppu.main();
-  }
+  loop([] { ppu.main(); });
 }
 
 // One whole line.
