@@ -29,6 +29,8 @@ constexpr char SystemManifest[] = R"(system
   ppu2 version=3
 )";
 
+void ignore(uint24, uint8) {}
+
 }  // namespace
 
 Folder game(const std::string& board, Folder files, const std::string& region) {
@@ -69,8 +71,11 @@ void Machine::boot(Folder game) {
 
 void Machine::bootIdle(Folder game) {
   boot(std::move(game));
-  auto ignore = [](uint24, uint8) {};
   bus.map([](uint24 address, uint8) -> uint8 { return address & 1 ? 0x44 : 0x00; }, ignore, "00:fffc-fffd");
+  mapIdleLoop();
+}
+
+void Machine::mapIdleLoop() {
   // A branch to itself, whose opcode fetch is where jobs are done.
   auto loop = [this](uint24 address, uint8) -> uint8 {
     if (address & 1) return 0xfe;

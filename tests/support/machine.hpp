@@ -32,6 +32,9 @@ struct Machine : Emulator::Platform {
   // The S-CPU ignores the game's program and spins at 00:4400, with IRQs masked.
   void bootIdle(Folder game = lorom({}));
 
+  // Puts that loop at 00:4400 for a program that jumps there when it is done.
+  void mapIdleLoop();
+
   void run(uint frames = 1);
   Bytes saveState();
   bool loadState(const Bytes& state);

@@ -6,6 +6,55 @@ namespace Tests {
 
 using SuperFamicom::cpu;
 
+namespace {
+
+// The image of show.s, with the scene where the program looks for it.
+Bytes cartridgeShowing(const Scene& scene) {
+  constexpr uint Bank = 0x8000;
+  Bytes rom = program("sfc/ppu/show");
+  uint offset = 2 * Bank;
+  auto put = [&](uint value, uint bytes) {
+    writeLittle(&rom[std::exchange(offset, offset + bytes)], bytes, value);
+  };
+  for (uint16 word : scene.vram) put(word, 2);
+  offset = Bank;
+  for (uint16 color : scene.cgram) put(color, 2);
+  for (uint8 data : scene.oam) put(data, 1);
+
+  // To consecutive registers, or with a stride of 0 to the same one.
+  auto set = [&](uint port, uint value, uint bytes = 1, uint stride = 1) {
+    for (uint index = 0; index < bytes; index++)
+      put(byte(value, index) << 8 | uint8(port + index * stride), 2);
+  };
+  set(OAMADDL, scene.firstObject ? 0x8000 | scene.firstObject * 2 : 0, 2);
+  set(OBSEL, scene.obsel);
+  set(BGMODE, scene.bgmode);
+  set(MOSAIC, scene.mosaic);
+  for (uint layer = 0; layer < 4; layer++) {
+    set(BG1SC + layer, scene.bgsc[layer]);
+    set(BG1HOFS + 2 * layer, scene.hofs[layer], 2, 0);
+    set(BG1VOFS + 2 * layer, scene.vofs[layer], 2, 0);
+  }
+  set(BG12NBA, scene.bgnba, 2);
+
+  set(M7SEL, scene.m7sel);
+  for (uint port = M7A; int16 value : {scene.m7a, scene.m7b, scene.m7c, scene.m7d}) set(port++, value, 2, 0);
+  set(M7X, scene.m7x, 2, 0);
+  set(M7Y, scene.m7y, 2, 0);
+
+  set(W12SEL, scene.wsel, 3);
+  set(WH0, readLittle(scene.wh.data(), 4), 4);
+  set(WBGLOG, scene.wlog, 2);
+  for (uint port = TM; uint8 value : {scene.tm, scene.ts, scene.tmw, scene.tsw, scene.cgwsel, scene.cgadsub})
+    set(port++, value);
+  for (uint channel = 0; channel < 3; channel++)
+    set(COLDATA, 0x20 << channel | (scene.fixedColor >> 5 * channel & 31));
+  set(SETINI, scene.setini);
+  return rom;
+}
+
+}  // namespace
+
 void PpuConsole::seek(uint line, uint clocks) {
   onCpu([&] {
     while (cpu.vcounter() == line) cpu.idle();
@@ -14,46 +63,9 @@ void PpuConsole::seek(uint line, uint clocks) {
 }
 
 void PpuConsole::show(const Scene& scene) {
-  write(INIDISP, 0x80);
-  write(VMAIN, 0x80);
-  write16(VMADDL, 0);
-  onCpu([&] {
-    for (uint16 word : scene.vram) {
-      cpu.write(VMDATAL, byte(word, 0));
-      cpu.write(VMDATAH, byte(word, 1));
-    }
-  });
-  write(CGADD, 0);
-  for (uint16 color : scene.cgram) writeTwice(CGDATA, color);
-  write16(OAMADDL, 0);
-  write(OAMDATA, Bytes(scene.oam.begin(), scene.oam.end()), 0);
-  write16(OAMADDL, scene.firstObject ? 0x8000 | scene.firstObject * 2 : 0);
-
-  write(OBSEL, scene.obsel);
-  write(BGMODE, Bytes{scene.bgmode, scene.mosaic});
-  for (uint layer = 0; layer < 4; layer++) {
-    write(BG1SC + layer, scene.bgsc[layer]);
-    writeTwice(BG1HOFS + 2 * layer, scene.hofs[layer]);
-    writeTwice(BG1VOFS + 2 * layer, scene.vofs[layer]);
-  }
-  write16(BG12NBA, scene.bgnba);
-
-  write(M7SEL, scene.m7sel);
-  for (uint port = M7A; int16 value : {scene.m7a, scene.m7b, scene.m7c, scene.m7d}) writeTwice(port++, value);
-  writeTwice(M7X, scene.m7x);
-  writeTwice(M7Y, scene.m7y);
-
-  write(W12SEL, Bytes{byte(scene.wsel, 0), byte(scene.wsel, 1), byte(scene.wsel, 2)});
-  write(WH0, Bytes(scene.wh.begin(), scene.wh.end()));
-  write16(WBGLOG, scene.wlog);
-  write(TM, Bytes{scene.tm, scene.ts, scene.tmw, scene.tsw, scene.cgwsel, scene.cgadsub});
-  for (uint channel = 0; channel < 3; channel++) {
-    write(COLDATA, 0x20 << channel | (scene.fixedColor >> 5 * channel & 31));
-  }
-  write(SETINI, scene.setini);
-
+  boot(lorom(cartridgeShowing(scene), "", region));
+  mapIdleLoop();
   seek(250);
-  write(INIDISP, 0x0f);
   run(bit(scene.setini, 0) ? 2 : 1);
 }
 

@@ -19,7 +19,9 @@ enum PpuRegister : uint {
 // clang-format on
 
 struct PpuConsole : Machine {
-  explicit PpuConsole(const std::string& region = "ntsc") { bootIdle(lorom({}, "", region)); }
+  explicit PpuConsole(const std::string& region = "ntsc") : region(region) {
+    bootIdle(lorom({}, "", region));
+  }
 
   // For the registers that take a word as two writes.
   void writeTwice(uint port, uint16 data) { write(port, Bytes{byte(data, 0), byte(data, 1)}, 0); }
@@ -27,7 +29,7 @@ struct PpuConsole : Machine {
   // Idles until the beam next enters a line and has gone at least `clocks` along it.
   void seek(uint line, uint clocks = 0);
 
-  // Sets a scene up, and runs until both fields have been drawn in full.
+  // Boots a program that sets a scene up, and runs until both fields have been drawn in full.
   void show(const Scene& scene);
 
   // The first place at which the latest frame differs from the scene, or nothing.
@@ -38,6 +40,9 @@ struct PpuConsole : Machine {
     uint64 wide = interface.videoColor(brightness << 15 | color);
     return byte(wide, 5) << 16 | byte(wide, 3) << 8 | byte(wide, 1);
   }
+
+private:
+  std::string region;
 };
 
 }  // namespace Tests
