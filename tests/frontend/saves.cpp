@@ -1,6 +1,5 @@
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "tests/frontend/probe.hpp"
@@ -19,16 +18,9 @@ struct Saves : testing::Test, Player {
   uint starts(const std::string& name) const { return disk.read(name).at(Probe::Starts); }
   auto filesInSaveFolder() const { return std::distance(fs::directory_iterator(saveFolder), {}); }
 
-  // No file can grow beyond half a save while the game is unloaded. A write that tries raises SIGXFSZ.
   void unloadWithLittleRoom(void (*onSignal)(int)) {
-    rlimit usual;
-    getrlimit(RLIMIT_FSIZE, &usual);
-    rlimit little{Probe::SaveSize / 2, usual.rlim_max};
-    auto handler = std::signal(SIGXFSZ, onSignal);
-    setrlimit(RLIMIT_FSIZE, &little);
+    LittleRoom room(Probe::SaveSize / 2, onSignal);
     unload();
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, handler);
   }
 };
 

@@ -100,6 +100,17 @@ TEST_F(Import, FailsWhenAnyFileCannotBeWritten) {
   }
 }
 
+TEST_F(Import, HalfASaveDoesNotStayToPassForAWholeOne) {
+  Bytes save(4 * image.size(), 0x5a);
+  home.write("Game.srm", save);
+  {
+    LittleRoom room(save.size() / 2);
+    EXPECT_EQ(import("Game.sfc", image), "library path unwritable");
+  }
+  ASSERT_EQ(import("Game.sfc"), folder);
+  EXPECT_TRUE(home.read(inFolder + "save.ram") == save);
+}
+
 TEST_F(Import, TheFirstDatabaseHitBeatsTheHeuristics) {
   const char* manifest = "board region=ntsc\n  rom name=program.rom size=0x8000\ninformation\n  title: Known";
   writeDatabase("game\n  sha256:0\n" + entry(manifest) + entry("board second"));

@@ -1,12 +1,14 @@
 // Keeps tests that use the disk or the environment away from the user's files and from each other.
 #pragma once
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace Tests {
@@ -83,6 +85,28 @@ private:
 
   const char* name;
   std::optional<std::string> previous;
+};
+
+// A full disk: while this object lives no file can grow beyond a size. A write that tries raises SIGXFSZ.
+struct LittleRoom {
+  explicit LittleRoom(rlim_t bytes, void (*onSignal)(int) = SIG_IGN)
+      : handler(std::signal(SIGXFSZ, onSignal)) {
+    getrlimit(RLIMIT_FSIZE, &usual);
+    rlimit little{bytes, usual.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &little);
+  }
+
+  LittleRoom(const LittleRoom&) = delete;
+  LittleRoom& operator=(const LittleRoom&) = delete;
+
+  ~LittleRoom() {
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, handler);
+  }
+
+private:
+  void (*handler)(int);
+  rlimit usual;
 };
 
 // A temporary folder whose "config/" and "data/" stand in for the user's own while it exists.

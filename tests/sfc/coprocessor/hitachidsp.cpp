@@ -6,6 +6,7 @@
 #include "kesl/hash/sha256.hpp"
 #include "tests/sfc/coprocessor/firmware/answers.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -170,6 +171,18 @@ TEST_F(Cx4, AStateDuringTheLongestDmaAtTheSlowestRateKeepsTime) {
   EXPECT_TRUE(continuesIdentically());
   run(30);
   EXPECT_EQ(seenByChip(0x008000), part(rom, 0, 4));
+}
+
+TEST_F(Cx4, AStateCannotAskForALongerDmaThanTheRegistersCan) {
+  bootIdle(cx4(rom));
+  const Bytes length{0xcd, 0xab, 0, 0};
+  write16(DmaSource + 3, 0xabcd);
+  Bytes sound = stateOf(hitachidsp), spoilt = sound;
+  auto field = std::search(spoilt.begin(), spoilt.end(), length.begin(), length.end());
+  ASSERT_NE(field, spoilt.end());
+  field[2] = 0xff;
+  restore(hitachidsp, spoilt);
+  EXPECT_EQ(stateOf(hitachidsp), sound);
 }
 
 TEST_F(Cx4, TheFirmwareIsRequiredAndPartOfTheGamesIdentity) {
