@@ -62,11 +62,12 @@ void SPC700::instructionIndexedIndirectRead() {
   r.a = (this->*Op)(r.a, data);
 }
 
+// The idle cycle comes before the pointer, as in [dp+X], not between the pointer and the access.
 template <SPC700::Binary Op>
 void SPC700::instructionIndirectIndexedRead() {
   uint8 offset = fetch();
-  uint16 address = loadWord(offset);
   idle();
+  uint16 address = loadWord(offset);
   uint8 data = read(address + r.y);
   r.a = (this->*Op)(r.a, data);
 }
@@ -126,8 +127,8 @@ inline void SPC700::instructionIndexedIndirectWrite() {
 
 inline void SPC700::instructionIndirectIndexedWrite() {
   uint8 offset = fetch();
-  uint16 address = loadWord(offset) + r.y;
   idle();
+  uint16 address = loadWord(offset) + r.y;
   read(address);
   write(address, r.a);
 }
@@ -168,7 +169,14 @@ void SPC700::instructionAbsoluteModify() {
   write(address, (this->*Op)(data));
 }
 
-// Memory to memory. The source's operand byte comes first; a comparison reads again in place of writing.
+// Memory to memory. The source's operand byte comes first.
+
+// A comparison writes nothing back: the cycle that would write is an idle one.
+template <SPC700::Binary Op>
+void SPC700::storeUnlessCompare(uint8 offset, uint8 data) {
+  if constexpr (Op == &SPC700::algorithmCMP) return idle();
+  store(offset, data);
+}
 
 template <SPC700::Binary Op>
 void SPC700::instructionDirectDirectModify() {
@@ -176,15 +184,7 @@ void SPC700::instructionDirectDirectModify() {
   uint8 operand = load(source);
   uint8 target = fetch();
   uint8 data = load(target);
-  store(target, (this->*Op)(data, operand));
-}
-
-inline void SPC700::instructionDirectDirectCompare() {
-  uint8 source = fetch();
-  uint8 operand = load(source);
-  uint8 target = fetch();
-  algorithmCMP(load(target), operand);
-  load(target);
+  storeUnlessCompare<Op>(target, (this->*Op)(data, operand));
 }
 
 inline void SPC700::instructionDirectDirectWrite() {
@@ -199,14 +199,7 @@ void SPC700::instructionDirectImmediateModify() {
   uint8 operand = fetch();
   uint8 target = fetch();
   uint8 data = load(target);
-  store(target, (this->*Op)(data, operand));
-}
-
-inline void SPC700::instructionDirectImmediateCompare() {
-  uint8 operand = fetch();
-  uint8 target = fetch();
-  algorithmCMP(load(target), operand);
-  load(target);
+  storeUnlessCompare<Op>(target, (this->*Op)(data, operand));
 }
 
 inline void SPC700::instructionDirectImmediateWrite() {
@@ -221,14 +214,7 @@ void SPC700::instructionIndirectXWriteIndirectY() {
   dummyRead();
   uint8 operand = load(r.y);
   uint8 data = load(r.x);
-  store(r.x, (this->*Op)(data, operand));
-}
-
-inline void SPC700::instructionIndirectXCompareIndirectY() {
-  dummyRead();
-  uint8 operand = load(r.y);
-  algorithmCMP(load(r.x), operand);
-  load(r.x);
+  storeUnlessCompare<Op>(r.x, (this->*Op)(data, operand));
 }
 
 // Words in the direct page.

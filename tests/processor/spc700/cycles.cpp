@@ -77,7 +77,7 @@ TEST(Spc700Cycles, EveryModeMakesItsBusCyclesInOrder) {
     {"lda (x)",       {0xe6},             "r0401 r0120"},
     {"lda (x++)",     {0xbf},             "r0401 r0120 -"},
     {"lda (dp,x)",    {0xe7, 0xdf},       "r0401 - r01ff r0100 r12ff"},
-    {"lda (dp),y",    {0xf7, 0xff},       "r0401 r01ff r0100 - r132f"},
+    {"lda (dp),y",    {0xf7, 0xff},       "r0401 - r01ff r0100 r132f"},
 
     {"sta dp",        {0xc4, 0x12},       "r0401 r0112 w0112=0a"},
     {"sty dp",        {0xcb, 0x12},       "r0401 r0112 w0112=30"},
@@ -93,7 +93,7 @@ TEST(Spc700Cycles, EveryModeMakesItsBusCyclesInOrder) {
     {"sta (x)",       {0xc6},             "r0401 r0120 w0120=0a"},
     {"sta (x++)",     {0xaf},             "r0401 - w0120=0a"},
     {"sta (dp,x)",    {0xc7, 0xdf},       "r0401 - r01ff r0100 r12ff w12ff=0a"},
-    {"sta (dp),y",    {0xd7, 0xff},       "r0401 r01ff r0100 - r132f w132f=0a"},
+    {"sta (dp),y",    {0xd7, 0xff},       "r0401 - r01ff r0100 r132f w132f=0a"},
 
     {"inc",           {0xbc},             "r0401"},
     {"inc dp",        {0xab, 0x00},       "r0401 r0100 w0100=13"},
@@ -101,13 +101,13 @@ TEST(Spc700Cycles, EveryModeMakesItsBusCyclesInOrder) {
     {"inc abs",       {0xac, 0x34, 0x12}, "r0401 r0402 r1234 w1234=01"},
 
     {"eor dp=dp",     {0x49, 0x00, 0xff}, "r0401 r0100 r0402 r01ff w01ff=ed"},
-    {"cmp dp=dp",     {0x69, 0x00, 0xff}, "r0401 r0100 r0402 r01ff r01ff"},
+    {"cmp dp=dp",     {0x69, 0x00, 0xff}, "r0401 r0100 r0402 r01ff -"},
     {"str dp=dp",     {0xfa, 0x00, 0xff}, "r0401 r0100 r0402 w01ff=12"},
     {"eor dp=#",      {0x58, 0x0f, 0xff}, "r0401 r0402 r01ff w01ff=f0"},
-    {"cmp dp=#",      {0x78, 0x0f, 0xff}, "r0401 r0402 r01ff r01ff"},
+    {"cmp dp=#",      {0x78, 0x0f, 0xff}, "r0401 r0402 r01ff -"},
     {"str dp=#",      {0x8f, 0x0f, 0xff}, "r0401 r0402 r01ff w01ff=0f"},
     {"eor (x)=(y)",   {0x59},             "r0401 r0130 r0120 w0120=00"},
-    {"cmp (x)=(y)",   {0x79},             "r0401 r0130 r0120 r0120"},
+    {"cmp (x)=(y)",   {0x79},             "r0401 r0130 r0120 -"},
 
     {"ldw",           {0xba, 0xff},       "r0401 r01ff - r0100"},
     {"cpw",           {0x5a, 0xff},       "r0401 r01ff r0100"},

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "tests/sfc/smp/sound-bench.hpp"
+
+namespace Tests {
+namespace {
+
+enum : uint16 { TESTREG = 0xf0, CONTROL, T2DIV = 0xfc, T1OUT = 0xfe, T2OUT };
+constexpr uint8 Normal = 0x0a;  // in TEST: RAM writable, timers running
+
+// The sound processor runs single instructions from its RAM, on its own timed bus cycles.
+struct InstructionBench : SoundBench {
+  static constexpr uint16 Origin = 0x0200;
+
+  // Timer 2 with a period of 1 counts every 16 cycles.
+  InstructionBench() {
+    poke(T2DIV, 1);
+    poke(CONTROL, 0x04);
+  }
+
+  // Runs after `cycles` idle cycles, all in one go, with the direct page in page 0.
+  void run(const Bytes& code, uint8 x, uint8 y, uint cycles = 0) {
+    std::ranges::copy(code, &dsp.apuRAM[Origin]);
+    onSmp([&] {
+      while (cycles--) smp.idle();
+      smp.r = {};
+      smp.r.pc = Origin;
+      smp.r.x = x;
+      smp.r.y = y;
+      smp.instruction();
+    });
+  }
+
+  // The cycle, with the opcode fetch as 1, in which the instruction last reads T2OUT; 0 if it never does.
+  // It starts `delay` cycles after a count was taken. The next is due in cycle 16, and is gone by cycle 30
+  // only if the instruction read the counter in its (16 - delay)th cycle or later.
+  uint lastReadOfTheCount(const Bytes& code, uint8 x, uint8 y) {
+    uint length = duration(code, x, y) / 2;
+    for (uint delay = 0; delay < 16; delay++) {
+      peek(T2OUT);
+      while (!peek(T2OUT)) continue;
+      run(code, x, y, delay);
+      idle(29 - delay - length);
+      if (!peek(T2OUT)) return 16 - delay;
+    }
+    return 0;
+  }
+
+  // In S-SMP clocks.
+  uint duration(const Bytes& code, uint8 x = 0, uint8 y = 0) {
+    uint128 before = smp.clock();
+    run(code, x, y);
+    return (smp.clock() - before) / smp.scalar();
+  }
+};
+
+TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
+  struct Case {
+    const char* name;
+    Bytes code;
+    uint cycle;  // the last that reads the count; 0 for none
+    uint8 x = 0, y = 0;
+  };
+
+  // The direct page is page 0, so that T1OUT and T2OUT are the two bytes of a pointer at FE.
+  // clang-format off
+  const Case cases[] = {
+    {"lda dp",        {0xe4, T2OUT},             3},
+    {"lda dp+X",      {0xf4, T1OUT},             4, 1},
+    {"lda abs+Y",     {0xf6, T1OUT, 0x00},       5, 0, 1},
+    {"lda (X)",       {0xe6},                    3, T2OUT},
+    {"lda (X)+",      {0xbf},                    3, T2OUT},
+    {"lda [dp+X]",    {0xe7, 0xfd},              5, 1},
+    {"lda [dp]+Y",    {0xf7, T1OUT},             5},
+    {"sta dp",        {0xc4, T2OUT},             3},
+    {"sta (X)+",      {0xaf},                    0, T2OUT},
+    {"sta [dp]+Y",    {0xd7, T1OUT},             5},
+    {"str dp,#i",     {0x8f, 0x00, T2OUT},       4},
+    {"str dp,dp",     {0xfa, T2OUT, 0x10},       3},
+    {"str to it",     {0xfa, 0x10, T2OUT},       0},
+    {"inc dp",        {0xab, T2OUT},             3},
+    {"eor dp,dp",     {0x49, 0x10, T2OUT},       5},
+    {"cmp dp,dp",     {0x69, 0x10, T2OUT},       5},
+    {"cmp dp,#i",     {0x78, 0x00, T2OUT},       4},
+    {"cmp (X),(Y)",   {0x79},                    4, T2OUT, 0x10},
+    {"ldw dp",        {0xba, T1OUT},             5},
+    {"stw dp",        {0xda, T2OUT},             3},
+    {"inw dp",        {0x3a, T1OUT},             5},
+    {"tsb abs",       {0x0e, T2OUT, 0x00},       5},
+    {"bbs dp.0,r",    {0x03, T2OUT, 0x00},       3},
+    {"bne --dp,r",    {0x6e, T2OUT, 0x00},       3},
+  };
+  // clang-format on
+
+  InstructionBench m;
+  for (const Case& test : cases)
+    EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
+}
+
+// A cycle that only waits takes as long as one of the registers, whatever the RAM's setting.
+TEST(SmpCycles, AtTheSlowestSettingsTheIdleCyclesShow) {
+  struct Case {
+    const char* name;
+    Bytes code;
+    uint slowRegisters, slowRam;  // clocks
+  };
+
+  // 2, 10 or 20 clocks a cycle: reads and writes of RAM, of the registers, and idle cycles.
+  const Case cases[] = {
+      {"nop", {0x00}, 2 + 2, 20 + 20},
+      {"sei", {0xa0}, 2 + 2 + 20, 20 + 20 + 2},
+      {"lda dp", {0xe4, T2OUT}, 2 + 2 + 20, 20 + 20 + 2},
+      {"cmp dp,#i", {0x78, 0x00, 0x10}, 4 * 2 + 20, 4 * 20 + 2},
+      {"lda [dp]+Y", {0xf7, 0x10}, 5 * 2 + 20, 5 * 20 + 2},
+      {"mul", {0xcf}, 2 + 2 + 7 * 20, 20 + 20 + 7 * 2},
+  };
+
+  InstructionBench m;
+  for (const Case& test : cases) {
+    m.poke(TESTREG, 3 << 6 | Normal);
+    EXPECT_EQ(m.duration(test.code), test.slowRegisters) << test.name;
+    m.poke(TESTREG, 3 << 4 | Normal);
+    EXPECT_EQ(m.duration(test.code), test.slowRam) << test.name;
+  }
+}
+
+}  // namespace
+}  // namespace Tests
