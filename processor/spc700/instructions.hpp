@@ -62,7 +62,7 @@ void SPC700::instructionIndexedIndirectRead() {
   r.a = (this->*Op)(r.a, data);
 }
 
-// The idle cycle comes before the pointer, as in [dp+X], not between the pointer and the access.
+// As in [dp+X], the idle cycle comes before the pointer, although Y is only added after it.
 template <SPC700::Binary Op>
 void SPC700::instructionIndirectIndexedRead() {
   uint8 offset = fetch();

@@ -76,7 +76,7 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     {"sta (X)+",      {0xaf},                    0, T2OUT},
     {"sta [dp]+Y",    {0xd7, T1OUT},             5},
     {"str dp,#i",     {0x8f, 0x00, T2OUT},       4},
-    {"str dp,dp",     {0xfa, T2OUT, 0x10},       3},
+    {"str from it",   {0xfa, T2OUT, 0x10},       3},
     {"str to it",     {0xfa, 0x10, T2OUT},       0},
     {"inc dp",        {0xab, T2OUT},             3},
     {"eor dp,dp",     {0x49, 0x10, T2OUT},       5},
@@ -97,15 +97,15 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
 }
 
-// A cycle that only waits takes as long as one of the registers, whatever the RAM's setting.
-TEST(SmpCycles, AtTheSlowestSettingsTheIdleCyclesShow) {
+// An idle cycle takes as long as an access to the registers, whatever the RAM's setting.
+TEST(SmpCycles, IdleCyclesRunAtTheSpeedOfTheRegisters) {
   struct Case {
     const char* name;
     Bytes code;
     uint slowRegisters, slowRam;  // clocks
   };
 
-  // 2, 10 or 20 clocks a cycle: reads and writes of RAM, of the registers, and idle cycles.
+  // At the slowest setting a cycle takes 20 clocks, at the normal one 2.
   const Case cases[] = {
       {"nop", {0x00}, 2 + 2, 20 + 20},
       {"sei", {0xa0}, 2 + 2 + 20, 20 + 20 + 2},
