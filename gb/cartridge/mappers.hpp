@@ -42,7 +42,10 @@ struct Cartridge::MBC0 final : Mapper {
   void serialize(serializer&) override {}
 };
 
-// Two upper bank bits that extend either the ROM bank (mode 0) or the RAM bank (mode 1).
+// Two upper bank bits drive ROM address lines 19-20 and RAM address lines 13-14. They always extend the bank
+// of 4000-7fff; mode 1 lets them through to 0000-3fff and to the RAM as well, where mode 0 holds them at 0.
+// A board wires only the lines that its memories have (one with 1 MiB of ROM or more has no RAM banks, one
+// with 32 KiB of RAM no ROM beyond 512 KiB), and the images wrap as the missing lines would.
 struct Cartridge::MBC1 final : Mapper {
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
@@ -50,7 +53,8 @@ struct Cartridge::MBC1 final : Mapper {
   void serialize(serializer& s) override { s(mode, romBank, ramEnable, upperBank); }
 
 private:
-  uint ramBank() const { return mode ? upperBank : 0; }
+  // The upper bits as 0000-3fff and the RAM see them.
+  uint maskedUpper() const { return mode ? upperBank : 0; }
 
   uint1 mode;
   uint8 romBank = 1;

@@ -10,8 +10,9 @@ using Writes = std::vector<std::pair<uint16, uint8>>;
 constexpr std::pair<uint16, uint8> Enable = {0x0000, 0x0a};
 
 // Every word of ROM holds the number of its 8 KiB, and every byte of RAM the number of its 4 KiB.
-void insert(Console& console, const std::string& mapper, uint romSize = 0x8000) {
-  console.boot(" mapper=" + mapper + "\n  rom size=" + std::to_string(romSize) + "\n  ram size=0x20000");
+void insert(Console& console, const std::string& mapper, uint romSize = 0x8000, uint ramSize = 0x20000) {
+  console.boot(" mapper=" + mapper + "\n  rom size=" + std::to_string(romSize) +
+               "\n  ram size=" + std::to_string(ramSize));
   for (uint page = 0; page < romSize >> 13; page++) writeLittle(&cartridge.rom[page << 13], 2, page);
   for (uint offset = 0; offset < cartridge.ram.size(); offset++) cartridge.ram[offset] = offset >> 12;
   bus.write(BOOT, 1);
@@ -36,7 +37,7 @@ TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
       {"CAMERA", {{0x2000, 5}}, 0, 1, 0, 0},
       {"MBC1", {{0x2000, 0x20}}, 0, 1, 0xff, None},
       {"MBC1", {{0x1fff, 0x3a}, {0x2000, 2}, {0x4000, 5}}, 0, 0x22, 0, 0},
-      {"MBC1", {Enable, {0x2000, 2}, {0x4000, 1}, {0x6000, 1}}, 0, 2, 2, 1},
+      {"MBC1", {Enable, {0x2000, 2}, {0x4000, 1}, {0x6000, 1}}, 0x20, 0x22, 2, 1},
       {"MBC1M", {{0x2000, 0x10}, {0x4000, 2}}, 0, 0x20, 0, 0},
       {"MBC1M", {{0x2000, 3}, {0x4000, 3}, {0x6000, 1}}, 0x30, 0x33, 0, 0},
       {"MBC2", {{0x2100, 0x17}, {0x2000, 3}, {0x0100, 0x0a}}, 0, 7, 0xff, None},
@@ -74,6 +75,36 @@ TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
     uint written = None;
     for (uint bank = 0; bank < 16; bank++) written = cartridge.ram[bank << 13] == bank * 2 ? written : bank;
     EXPECT_EQ(written, test.written);
+  }
+}
+
+// The wrapping of the images stands for the address lines that each size of board leaves out.
+TEST(GameBoyCartridge, Mbc1ModeOneLetsTheUpperBitsReachTheFirstWindowAndTheRam) {
+  constexpr uint KiB = 1024, MiB = KiB * KiB;
+  const struct {
+    uint romSize, ramSize;
+    Writes writes;
+    uint lower, upper;  // banks of 16 KiB
+    uint ramBank;       // of 8 KiB
+  } cases[] = {
+      {2 * MiB, 8 * KiB, {{0x2000, 0}, {0x4000, 2}}, 0, 0x41, 0},
+      {2 * MiB, 8 * KiB, {{0x2000, 0x20}, {0x4000, 2}, {0x6000, 1}}, 0x40, 0x41, 0},
+      {2 * MiB, 8 * KiB, {{0x2000, 0x1f}, {0x4000, 3}, {0x6000, 1}}, 0x60, 0x7f, 0},
+      {1 * MiB, 8 * KiB, {{0x2000, 5}, {0x4000, 3}, {0x6000, 1}}, 0x20, 0x25, 0},
+      {512 * KiB, 32 * KiB, {{0x2000, 3}, {0x4000, 2}, {0x6000, 1}}, 0, 3, 2},
+      {512 * KiB, 32 * KiB, {{0x2000, 3}, {0x4000, 2}, {0x6000, 1}, {0x6000, 0}}, 0, 3, 0},
+  };
+  Console console;
+  for (auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &test - cases);
+    insert(console, "MBC1", test.romSize, test.ramSize);
+    console.write({Enable});
+    for (auto [address, data] : test.writes) bus.write(address, data);
+    EXPECT_EQ(romPage(0x2000), test.lower * 2 + 1);
+    EXPECT_EQ(romPage(0x4000), test.upper * 2);
+    EXPECT_EQ(bus.read(0xa000), test.ramBank * 2);
+    bus.write(0xa001, 0x5a);
+    EXPECT_EQ(cartridge.ram[test.ramBank << 13 | 1], 0x5a);
   }
 }
 
