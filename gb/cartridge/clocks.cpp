@@ -75,16 +75,18 @@ void Cartridge::TAMA::Calendar::second() {
   if (!rollsOver(seconds, 60) || !rollsOver(minute, 60) || !nextHourEndsDay()) return;
   if (++day <= daysInMonth()) return;
   day = 1;
-  if (++month <= 12) return;
+  if (++month != 13) return;
   month = 1;
   leapCounter++;
   rollsOver(year, 100);
 }
 
 bool Cartridge::TAMA::Calendar::nextHourEndsDay() {
-  if (!rollsOver(hour, hours24 ? 24 : 12)) return false;
-  pm = !hours24 && !pm;
-  return !pm;
+  if (++hour == (hours24 ? 24 : 12)) {
+    hour = 0;
+    pm = !hours24 && !pm;
+  }
+  return hour == 0 && (hours24 || !pm);
 }
 
 // A calendar that was never set is in month 0, which is as long as December.

@@ -230,7 +230,9 @@ private:
   };
   enum Modes : uint { WriteRAM, ReadRAM, Time, Date = 4 };
 
-  // Has a battery of its own, and so runs on through a power.
+  // Has a battery of its own, and so runs on through a power. A game may set any digits. The seconds and
+  // minutes start again once they reach 60 or if they stand past it; the hour and the month only when they
+  // count up to their limit exactly, so that one set past it counts on to 255 and round first.
   struct Calendar {
     void second();
     bool nextHourEndsDay();

@@ -199,12 +199,14 @@ uint tamaTime() {
   return time;
 }
 
+// An hour or a month set past its limit counts on, as a month 14 does from the end of its February.
 TEST(GameBoyCartridge, TamaKeepsACalendar) {
   // 24-hour mode, leap counter, the time, the minutes that pass, and the time then.
-  const uint cases[][5] = {{1, 0, 0x02282359, 1, 0x02290000},  {1, 1, 0x02282359, 1, 0x03010000},
-                           {1, 0, 0x12312359, 1, 0x01010000},  {1, 0, 0x04302359, 1, 0x05010000},
-                           {1, 0, 0x00302359, 1, 0x00310000},  {0, 0, 0x06151159, 1, 0x06150000},
-                           {0, 0, 0x06151159, 721, 0x06160000}};
+  const uint cases[][5] = {{1, 0, 0x02282359, 1, 0x02290000},   {1, 1, 0x02282359, 1, 0x03010000},
+                           {1, 0, 0x12312359, 1, 0x01010000},   {1, 0, 0x04302359, 1, 0x05010000},
+                           {1, 0, 0x00302359, 1, 0x00310000},   {0, 0, 0x06151159, 1, 0x06150000},
+                           {0, 0, 0x06151159, 721, 0x06160000}, {1, 0, 0x06152559, 1, 0x06152600},
+                           {0, 0, 0x06151259, 1, 0x06151300},   {1, 0, 0x14312359, 1, 0x15010000}};
   Console console;
   for (auto [hours24, leap, before, minutes, after] : cases) {
     insert(console, "TAMA");
