@@ -160,29 +160,40 @@ TEST(GameBoyCartridge, TheMotorAndTheTiltSensorReachThePlatform) {
   EXPECT_EQ(bus.read(0xa030), 0xff);
 }
 
+// Seconds, minutes, hours, days low and high of the MBC3, as select 8-12 show them.
+void setMbc3(Bytes values) {
+  for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
+}
+
+Bytes readMbc3() {
+  Bytes values;
+  for (uint index = 0; index < 5; index++) {
+    bus.write(0x4000, 8 + index);
+    values.push_back(bus.read(0xa000));
+  }
+  return values;
+}
+
+Bytes latchMbc3() {
+  Console::write({{0x6000, 0}, {0x6000, 1}});
+  return readMbc3();
+}
+
 TEST(GameBoyCartridge, Mbc3CountsEmulatedSecondsAndIsReadThroughALatch) {
-  auto set = [](Bytes values) {
-    for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
-  };
-  auto latched = [](Bytes latchWrites) {
-    for (uint8 data : latchWrites) bus.write(0x6000, data);
-    Bytes values;
-    for (uint index = 0; index < 5; index++) bus.write(0x4000, 8 + index), values.push_back(bus.read(0xa000));
-    return values;
-  };
   Console console;
   insert(console, "MBC3");
   console.write({Enable});
   pass(5);
-  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0}));
+  EXPECT_EQ(latchMbc3(), (Bytes{0, 0, 0, 0, 0}));
 
-  set({75, 59, 23, 0xff, 0x01});
+  setMbc3({75, 59, 23, 0xff, 0x01});
   pass(59);
-  EXPECT_EQ(latched({0, 1}), (Bytes{59, 59, 23, 0xff, 0x01}));
+  EXPECT_EQ(latchMbc3(), (Bytes{59, 59, 23, 0xff, 0x01}));
   cpu.status.clock = ClockRate - 4;
   console.run(4);
-  EXPECT_EQ(latched({1}), (Bytes{59, 59, 23, 0xff, 0x01}));
-  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0x80}));
+  bus.write(0x6000, 1);
+  EXPECT_EQ(readMbc3(), (Bytes{59, 59, 23, 0xff, 0x01}));
+  EXPECT_EQ(latchMbc3(), (Bytes{0, 0, 0, 0, 0x80}));
 }
 
 void tamaCommand(uint mode, uint index, uint8 value, uint8 spare = 0) {
@@ -263,25 +274,6 @@ struct GameBoyClocks : testing::Test {
 
   Console console;
 };
-
-// Seconds, minutes, hours, days low and high of the MBC3, as select 8-12 show them.
-void setMbc3(Bytes values) {
-  for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
-}
-
-Bytes readMbc3() {
-  Bytes values;
-  for (uint index = 0; index < 5; index++) {
-    bus.write(0x4000, 8 + index);
-    values.push_back(bus.read(0xa000));
-  }
-  return values;
-}
-
-Bytes latchMbc3() {
-  Console::write({{0x6000, 0}, {0x6000, 1}});
-  return readMbc3();
-}
 
 TEST_F(GameBoyClocks, Mbc3KeepsTimeWhileSwitchedOffUnlessHalted) {
   console.boot(Mbc3);
