@@ -1,7 +1,9 @@
 #include "gb/cartridge/cartridge.hpp"
 
 #include <algorithm>
+#include <vector>
 
+#include "emulator/host-clock.hpp"
 #include "emulator/manifest.hpp"
 #include "emulator/platform.hpp"
 #include "gb/cartridge/mappers.hpp"
@@ -17,6 +19,8 @@ Cartridge cartridge;
 namespace {
 
 constexpr uint SmallestROM = 0x4000;
+// A clock file ends in the host's time at which it was written, in seconds since 1970 (UTC).
+constexpr uint HostTimeSize = 8;
 constexpr uint16 BootROMSwitch = 0xff50;
 
 std::unique_ptr<Cartridge::Mapper> createMapper(const string& name) {
@@ -64,6 +68,7 @@ bool Cartridge::load() {
   rumble = bool(board["rumble"]);
   if (!loadImage(rom, board["rom"]) || !loadImage(ram, board["ram"]) || !loadImage(rtc, board["rtc"]))
     return false;
+  loadClock(board["rtc"]);
   information.sha256 = Hash::SHA256(rom.data(), rom.size()).digest();
   return true;
 }
@@ -79,19 +84,38 @@ bool Cartridge::loadImage(Memory& image, Markup::Node node) {
   return true;
 }
 
+// A file that is cut short, or of a size that this clock does not write, holds no time: the clock starts
+// anew.
+void Cartridge::loadClock(Markup::Node node) {
+  uint size = mapper->clockSize();
+  auto file = openFile(information.pathID, node["name"].text(), false);
+  if (!size || !file || file->size() != size + HostTimeSize) return;
+  std::vector<uint8> bytes(size + HostTimeSize);
+  file->read(bytes.data(), bytes.size());
+  mapper->loadClock(bytes.data(), Emulator::secondsSince(readLittle(&bytes[size], HostTimeSize)));
+}
+
 void Cartridge::save() {
   auto board = TML::unserialize(information.manifest)["board"];
-  saveImage(ram, board["ram"]);
-  saveImage(rtc, board["rtc"]);
+  saveFile(board["ram/name"].text(), ram.data(), ram.size());
+  if (mapper->clockSize()) return saveClock(board["rtc"]);
+  saveFile(board["rtc/name"].text(), rtc.data(), rtc.size());
+}
+
+void Cartridge::saveClock(Markup::Node node) {
+  uint size = mapper->clockSize();
+  std::vector<uint8> bytes(size + HostTimeSize);
+  mapper->saveClock(bytes.data());
+  writeLittle(&bytes[size], HostTimeSize, Emulator::hostTime());
+  saveFile(node["name"].text(), bytes.data(), bytes.size());
 }
 
 // Only a memory with a battery has a name.
-void Cartridge::saveImage(Memory& image, Markup::Node node) {
-  string name = node["name"].text();
-  if (!name || !image.size()) return;
+void Cartridge::saveFile(const string& name, const uint8* data, uint size) {
+  if (!name || !size) return;
   if (!Location::confined(name) || Emulator::Manifest::protects(information.manifest, name)) return;
   auto file = Emulator::platform->open(information.pathID, name, vfs::file::mode::write);
-  if (file) file->write(image.data(), image.size());
+  if (file) file->write(data, size);
 }
 
 void Cartridge::unload() {

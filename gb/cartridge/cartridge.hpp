@@ -31,6 +31,12 @@ struct Cartridge final : MMIO {
     virtual void write(uint16 address, uint8 data) = 0;
     virtual void power() = 0;
     virtual void serialize(serializer& s) = 0;
+
+    // A clock's battery keeps its registers, which its file holds in so many bytes; none without a clock.
+    virtual uint clockSize() const { return 0; }
+    virtual void saveClock(uint8*) const {}
+    // Takes the registers back, and counts the seconds that the console spent switched off.
+    virtual void loadClock(const uint8*, uint64) {}
   };
 
   struct MBC0;
@@ -60,13 +66,16 @@ struct Cartridge final : MMIO {
   const string& manifest() const { return information.manifest; }
   const string& title() const { return information.title; }
 
+  // The clock image is the clock file as read; a board whose clock is emulated writes its own file instead.
   Memory rom, ram, rtc;
   bool accelerometer = false;
   bool rumble = false;
 
 private:
   bool loadImage(Memory& image, Markup::Node node);
-  void saveImage(Memory& image, Markup::Node node);
+  void loadClock(Markup::Node node);
+  void saveClock(Markup::Node node);
+  void saveFile(const string& name, const uint8* data, uint size);
 
   struct Information {
     uint pathID = 0;

@@ -1,4 +1,5 @@
-// The two bank controllers that tell the time.
+// The two bank controllers that tell the time. Both count a second, and the hours or days that the console
+// spent switched off, by the same arithmetic.
 #include "gb/cartridge/mappers.hpp"
 
 namespace GameBoy {
@@ -7,11 +8,17 @@ using namespace Banking;
 
 namespace {
 
-// Counts one up, and says whether the counter came round to 0.
-bool rollsOver(uint8& counter, uint limit) {
-  if (++counter < limit) return false;
-  counter = 0;
-  return true;
+// Counts steps into a counter that starts again at 0 once it reaches its limit, or at the first step if it
+// stands past it. Says how often it started again.
+uint64 countInto(uint8& counter, uint64 steps, uint limit) {
+  uint64 first = counter < limit ? limit - counter : 1;
+  if (steps < first) {
+    counter += steps;
+    return 0;
+  }
+  steps -= first;
+  counter = steps % limit;
+  return 1 + steps / limit;
 }
 
 uint unitsOf(uint8 value) { return value % 10; }
@@ -21,70 +28,116 @@ void setTens(uint8& value, uint digit) { value = digit * 10 + unitsOf(value); }
 
 }  // namespace
 
-void Cartridge::MBC3::second() {
-  if (halt) return;
-  bool nextDay = rollsOver(time.seconds, 60) && rollsOver(time.minutes, 60) && rollsOver(time.hours, 24);
-  if (nextDay && ++time.days == 0) time.dayCarry = 1;
+void Cartridge::MBC3::Time::pass(uint64 elapsed) {
+  uint64 count = days + countInto(hours, countInto(minutes, countInto(seconds, elapsed, 60), 60), 24);
+  if (count >= 512) dayCarry = 1;
+  days = count % 512;
 }
 
-uint8 Cartridge::MBC3::read(uint16 address) {
-  if (inROM(address)) return readROM(address, romBank);
-  if (!ramEnable) return 0xff;
-  return select < RAMBanks ? readRAM(address, select) : readClock();
-}
-
-void Cartridge::MBC3::write(uint16 address, uint8 data) {
-  switch (region(address)) {
-  case At0000: ramEnable = enables(data); break;
-  case At2000: romBank = nonZero(data & 0x7f); break;
-  case At4000: select = data; break;
-  case At6000:
-    if (!latch && data == 1) latched = time;
-    latch = data;
-    break;
-  case AtA000:
-    if (ramEnable) select < RAMBanks ? writeRAM(address, select, data) : writeClock(data);
-  }
-}
-
-uint8 Cartridge::MBC3::readClock() const {
+uint8 Cartridge::MBC3::Time::read(uint8 select) const {
   switch (select) {
-  case Seconds: return latched.seconds;
-  case Minutes: return latched.minutes;
-  case Hours: return latched.hours;
-  case DaysLow: return byte(latched.days, 0);
-  case DaysHigh: return latched.dayCarry << 7 | byte(latched.days, 1);
+  case Seconds: return seconds;
+  case Minutes: return minutes;
+  case Hours: return hours;
+  case DaysLow: return byte(days, 0);
+  case DaysHigh: return dayCarry << 7 | byte(days, 1);
   default: return 0xff;
   }
 }
 
-void Cartridge::MBC3::writeClock(uint8 data) {
+void Cartridge::MBC3::Time::write(uint8 select, uint8 data) {
   switch (select) {
-  case Seconds: time.seconds = data < 60 ? data : 0; break;
-  case Minutes: time.minutes = data < 60 ? data : 0; break;
-  case Hours: time.hours = data < 24 ? data : 0; break;
-  case DaysLow: setByte(time.days, 0, data); break;
-  case DaysHigh:
-    setByte(time.days, 1, data);
-    halt = bit(data, 6);
-    time.dayCarry = bit(data, 7);
+  case Seconds: seconds = data < 60 ? data : 0; break;
+  case Minutes: minutes = data < 60 ? data : 0; break;
+  case Hours: hours = data < 24 ? data : 0; break;
+  case DaysLow: setByte(days, 0, data); break;
+  case DaysHigh: setByte(days, 1, data); dayCarry = bit(data, 7);
   }
 }
 
-void Cartridge::TAMA::Calendar::second() {
-  if (!rollsOver(seconds, 60) || !rollsOver(minute, 60) || !nextHourEndsDay()) return;
-  if (++day <= daysInMonth()) return;
-  day = 1;
-  if (++month <= 12) return;
-  month = 1;
-  leapCounter++;
-  rollsOver(year, 100);
+uint8 Cartridge::MBC3::read(uint16 address) {
+  if (inROM(address)) return readROM(address, io.romBank);
+  if (!io.ramEnable) return 0xff;
+  return io.select < RAMBanks ? readRAM(address, io.select) : latched.read(io.select);
 }
 
-bool Cartridge::TAMA::Calendar::nextHourEndsDay() {
-  if (!rollsOver(hour, hours24 ? 24 : 12)) return false;
-  pm = !hours24 && !pm;
-  return !pm;
+void Cartridge::MBC3::write(uint16 address, uint8 data) {
+  switch (region(address)) {
+  case At0000: io.ramEnable = enables(data); break;
+  case At2000: io.romBank = nonZero(data & 0x7f); break;
+  case At4000: io.select = data; break;
+  case At6000:
+    if (!io.latch && data == 1) latched = time;
+    io.latch = data;
+    break;
+  case AtA000:
+    if (!io.ramEnable) break;
+    if (io.select < RAMBanks) return writeRAM(address, io.select, data);
+    time.write(io.select, data);
+    if (io.select == DaysHigh) halt = bit(data, 6);
+  }
+}
+
+void Cartridge::MBC3::saveClock(uint8* bytes) const {
+  for (uint index = 0; index < ClockRegisters; index++) {
+    bytes[index] = time.read(Seconds + index);
+    bytes[ClockRegisters + index] = latched.read(Seconds + index);
+  }
+  bytes[DaysHigh - Seconds] |= halt << 6;
+}
+
+void Cartridge::MBC3::loadClock(const uint8* bytes, uint64 secondsOff) {
+  for (uint index = 0; index < ClockRegisters; index++) {
+    time.write(Seconds + index, bytes[index]);
+    latched.write(Seconds + index, bytes[ClockRegisters + index]);
+  }
+  halt = bit(bytes[DaysHigh - Seconds], 6);
+  if (!halt) time.pass(secondsOff);
+}
+
+void Cartridge::TAMA::Calendar::pass(uint64 elapsed) {
+  passDays(passHours(countInto(minute, countInto(seconds, elapsed, 60), 60)));
+}
+
+// Says how many days ended.
+uint64 Cartridge::TAMA::Calendar::passHours(uint64 hours) {
+  uint64 days = 0;
+  for (; hours && hour >= hourLimit(); hours--) days += nextHour();
+  if (!hours) return days;
+  // Within its limit, the hour and the afternoon count the hours since midnight.
+  uint64 sinceMidnight = hour + (hours24 ? 0 : pm * 12) + hours;
+  days += sinceMidnight / 24;
+  if (!hours24) pm = sinceMidnight % 24 >= 12;
+  if (hours24 && sinceMidnight >= 24) pm = 0;
+  hour = sinceMidnight % 24 % hourLimit();
+  return days;
+}
+
+// Four years take 1461 days, one of them a leap year, and leave the date as it was but for the year.
+void Cartridge::TAMA::Calendar::passDays(uint64 days) {
+  constexpr uint FourYears = 4 * 365 + 1;
+  // A date set outside the calendar comes back into it within some 8,000 days.
+  for (; days && !inRange(); days--) nextDay();
+  year = (year + days / FourYears * 4) % 100;
+  for (days %= FourYears; days; days--) nextDay();
+}
+
+// Says whether the day ended.
+bool Cartridge::TAMA::Calendar::nextHour() {
+  if (++hour == hourLimit()) {
+    hour = 0;
+    pm = !hours24 && !pm;
+  }
+  return hour == 0 && (hours24 || !pm);
+}
+
+void Cartridge::TAMA::Calendar::nextDay() {
+  if (++day <= daysInMonth()) return;
+  day = 1;
+  if (++month != 13) return;
+  month = 1;
+  leapCounter++;
+  countInto(year, 1, 100);
 }
 
 // A calendar that was never set is in month 0, which is as long as December.
@@ -92,6 +145,26 @@ uint Cartridge::TAMA::Calendar::daysInMonth() const {
   static constexpr uint8 Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   uint index = (month + 11) % 12;
   return Days[index] + (index == 1 && leapCounter == 0);
+}
+
+bool Cartridge::TAMA::Calendar::inRange() const {
+  return year < 100 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth();
+}
+
+void Cartridge::TAMA::saveClock(uint8* bytes) const {
+  auto& c = calendar;
+  for (uint8 value : {c.year, c.month, c.day, c.hour, c.minute, c.seconds}) *bytes++ = value;
+  *bytes = c.pm | c.hours24 << 1 | c.leapCounter << 2 | c.test << 4;
+}
+
+void Cartridge::TAMA::loadClock(const uint8* bytes, uint64 secondsOff) {
+  auto& c = calendar;
+  for (uint8* value : {&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.seconds}) *value = *bytes++;
+  c.pm = bit(*bytes, 0);
+  c.hours24 = bit(*bytes, 1);
+  c.leapCounter = bits(*bytes, 2, 3);
+  c.test = bits(*bytes, 4, 7);
+  c.pass(secondsOff);
 }
 
 uint8 Cartridge::TAMA::read(uint16 address) {

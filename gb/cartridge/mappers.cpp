@@ -15,8 +15,8 @@ void Cartridge::MBC0::write(uint16 address, uint8 data) {
 }
 
 uint8 Cartridge::MBC1::read(uint16 address) {
-  if (inROM(address)) return readROM(address, mode ? romBank : upperBank << 5 | romBank);
-  return ramEnable ? readRAM(address, ramBank()) : 0xff;
+  if (inROM(address)) return readROM(address, upperBank << 5 | romBank, maskedUpper() << 5);
+  return ramEnable ? readRAM(address, maskedUpper()) : 0xff;
 }
 
 void Cartridge::MBC1::write(uint16 address, uint8 data) {
@@ -26,7 +26,7 @@ void Cartridge::MBC1::write(uint16 address, uint8 data) {
   case At4000: upperBank = data & 3; break;
   case At6000: mode = data; break;
   case AtA000:
-    if (ramEnable) writeRAM(address, ramBank(), data);
+    if (ramEnable) writeRAM(address, maskedUpper(), data);
   }
 }
 

@@ -1,6 +1,7 @@
 // The twelve bank controllers. A game writes their registers at ROM addresses, to choose which banks of its
 // ROM appear at 4000-7fff and which of its RAM at a000-bfff. A member's initial value is its value at power.
-// The two clocks count emulated seconds and are kept in save states only: they stand still between runs.
+// The two clocks count emulated seconds while the console runs, and at load the host's seconds since they
+// were saved. Their files hold the registers, then the host's time (see the cartridge).
 #pragma once
 
 #include "gb/cartridge/cartridge.hpp"
@@ -42,7 +43,10 @@ struct Cartridge::MBC0 final : Mapper {
   void serialize(serializer&) override {}
 };
 
-// Two upper bank bits that extend either the ROM bank (mode 0) or the RAM bank (mode 1).
+// Two upper bank bits drive ROM address lines 19-20 and RAM address lines 13-14. They always extend the bank
+// of 4000-7fff; mode 1 lets them through to 0000-3fff and to the RAM as well, where mode 0 holds them at 0.
+// A board wires only the lines that its memories have (one with 1 MiB of ROM or more has no RAM banks, one
+// with 32 KiB of RAM no ROM beyond 512 KiB), and the images wrap as the missing lines would.
 struct Cartridge::MBC1 final : Mapper {
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
@@ -50,7 +54,8 @@ struct Cartridge::MBC1 final : Mapper {
   void serialize(serializer& s) override { s(mode, romBank, ramEnable, upperBank); }
 
 private:
-  uint ramBank() const { return mode ? upperBank : 0; }
+  // The upper bits as 0000-3fff and the RAM see them.
+  uint maskedUpper() const { return mode ? upperBank : 0; }
 
   uint1 mode;
   uint8 romBank = 1;
@@ -85,33 +90,49 @@ private:
 };
 
 // Has a clock that counts up to 511 days. The game sets the counters, but reads a latched copy.
+// Its file holds the counters, then the latched copy, each as the five registers that select 8-12 show:
+// seconds, minutes, hours, days bits 7-0, then the day carry in bit 7, the halt in bit 6 and days bit 8 in
+// bit 0. The latched copy has no halt. A value out of range is taken as a game's write of it.
 struct Cartridge::MBC3 final : Mapper {
-  void second() override;
+  void second() override {
+    if (!halt) time.pass(1);
+  }
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
-  void power() override { *this = {}; }
-  void serialize(serializer& s) override { s(romBank, ramEnable, select, halt, latch, time, latched); }
+  // The clock has a battery of its own.
+  void power() override { io = {}; }
+  void serialize(serializer& s) override {
+    s(io.romBank, io.ramEnable, io.select, halt, io.latch, time, latched);
+  }
+
+  uint clockSize() const override { return 2 * ClockRegisters; }
+  void saveClock(uint8* bytes) const override;
+  void loadClock(const uint8* bytes, uint64 secondsOff) override;
 
 private:
   // What `select` puts in the RAM window after the four RAM banks.
   enum Select : uint8 { RAMBanks = 4, Seconds = 8, Minutes, Hours, DaysLow, DaysHigh };
+  static constexpr uint ClockRegisters = 5;
 
   struct Time {
     void serialize(serializer& s) { s(seconds, minutes, hours, days, dayCarry); }
+    uint8 read(uint8 select) const;
+    void write(uint8 select, uint8 data);
+    void pass(uint64 elapsed);
 
     uint8 seconds = 0, minutes = 0, hours = 0;
     uint9 days;
     uint1 dayCarry;
   };
 
-  uint8 readClock() const;
-  void writeClock(uint8 data);
+  struct Registers {
+    uint8 romBank = 1;
+    uint1 ramEnable;
+    uint8 select = 0;
+    uint1 latch;
+  } io;
 
-  uint8 romBank = 1;
-  uint1 ramEnable;
-  uint8 select = 0;
   uint1 halt = 1;
-  uint1 latch;
   Time time, latched;
 };
 
@@ -205,12 +226,18 @@ private:
 };
 
 // A calendar and 32 bytes of RAM behind a file of 4-bit registers: a001 selects one and a000 is its data.
+// Its file holds the calendar as numbers, one byte each: year, month, day, hour, minute, second; then PM in
+// bit 0, 24-hour mode in bit 1, the leap counter in bits 3-2 and the test register in bits 7-4.
 struct Cartridge::TAMA final : Mapper {
-  void second() override { calendar.second(); }
+  void second() override { calendar.pass(1); }
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
   void power() override { io = {}; }
   void serialize(serializer& s) override;
+
+  uint clockSize() const override { return 7; }
+  void saveClock(uint8* bytes) const override;
+  void loadClock(const uint8* bytes, uint64 secondsOff) override;
 
 private:
   enum Select : uint {
@@ -226,11 +253,18 @@ private:
   };
   enum Modes : uint { WriteRAM, ReadRAM, Time, Date = 4 };
 
-  // Has a battery of its own, and so runs on through a power.
+  // Has a battery of its own, and so runs on through a power. A game may set any digits. The seconds and
+  // minutes start again once they reach 60 or if they stand past it; the hour and the month only when they
+  // count up to their limit exactly, so that one set past it counts on to 255 and round first.
   struct Calendar {
-    void second();
-    bool nextHourEndsDay();
+    void pass(uint64 elapsed);
+    uint64 passHours(uint64 hours);
+    void passDays(uint64 days);
+    bool nextHour();
+    void nextDay();
+    uint hourLimit() const { return hours24 ? 24 : 12; }
     uint daysInMonth() const;
+    bool inRange() const;
 
     uint8 year = 0, month = 0, day = 0, hour = 0, minute = 0, seconds = 0;
     uint1 pm;

@@ -1,5 +1,7 @@
 #include "gb/cartridge/cartridge.hpp"
 
+#include <chrono>
+
 #include "tests/gb/console.hpp"
 #include "tests/support/state.hpp"
 
@@ -10,8 +12,9 @@ using Writes = std::vector<std::pair<uint16, uint8>>;
 constexpr std::pair<uint16, uint8> Enable = {0x0000, 0x0a};
 
 // Every word of ROM holds the number of its 8 KiB, and every byte of RAM the number of its 4 KiB.
-void insert(Console& console, const std::string& mapper, uint romSize = 0x8000) {
-  console.boot(" mapper=" + mapper + "\n  rom size=" + std::to_string(romSize) + "\n  ram size=0x20000");
+void insert(Console& console, const std::string& mapper, uint romSize = 0x8000, uint ramSize = 0x20000) {
+  console.boot(" mapper=" + mapper + "\n  rom size=" + std::to_string(romSize) +
+               "\n  ram size=" + std::to_string(ramSize));
   for (uint page = 0; page < romSize >> 13; page++) writeLittle(&cartridge.rom[page << 13], 2, page);
   for (uint offset = 0; offset < cartridge.ram.size(); offset++) cartridge.ram[offset] = offset >> 12;
   bus.write(BOOT, 1);
@@ -36,7 +39,7 @@ TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
       {"CAMERA", {{0x2000, 5}}, 0, 1, 0, 0},
       {"MBC1", {{0x2000, 0x20}}, 0, 1, 0xff, None},
       {"MBC1", {{0x1fff, 0x3a}, {0x2000, 2}, {0x4000, 5}}, 0, 0x22, 0, 0},
-      {"MBC1", {Enable, {0x2000, 2}, {0x4000, 1}, {0x6000, 1}}, 0, 2, 2, 1},
+      {"MBC1", {Enable, {0x2000, 2}, {0x4000, 1}, {0x6000, 1}}, 0x20, 0x22, 2, 1},
       {"MBC1M", {{0x2000, 0x10}, {0x4000, 2}}, 0, 0x20, 0, 0},
       {"MBC1M", {{0x2000, 3}, {0x4000, 3}, {0x6000, 1}}, 0x30, 0x33, 0, 0},
       {"MBC2", {{0x2100, 0x17}, {0x2000, 3}, {0x0100, 0x0a}}, 0, 7, 0xff, None},
@@ -74,6 +77,36 @@ TEST(GameBoyCartridge, EveryControllerBanksItsWindows) {
     uint written = None;
     for (uint bank = 0; bank < 16; bank++) written = cartridge.ram[bank << 13] == bank * 2 ? written : bank;
     EXPECT_EQ(written, test.written);
+  }
+}
+
+// The wrapping of the images stands for the address lines that each size of board leaves out.
+TEST(GameBoyCartridge, Mbc1ModeOneLetsTheUpperBitsReachTheFirstWindowAndTheRam) {
+  constexpr uint KiB = 1024, MiB = KiB * KiB;
+  const struct {
+    uint romSize, ramSize;
+    Writes writes;
+    uint lower, upper;  // banks of 16 KiB
+    uint ramBank;       // of 8 KiB
+  } cases[] = {
+      {2 * MiB, 8 * KiB, {{0x2000, 0}, {0x4000, 2}}, 0, 0x41, 0},
+      {2 * MiB, 8 * KiB, {{0x2000, 0x20}, {0x4000, 2}, {0x6000, 1}}, 0x40, 0x41, 0},
+      {2 * MiB, 8 * KiB, {{0x2000, 0x1f}, {0x4000, 3}, {0x6000, 1}}, 0x60, 0x7f, 0},
+      {1 * MiB, 8 * KiB, {{0x2000, 5}, {0x4000, 3}, {0x6000, 1}}, 0x20, 0x25, 0},
+      {512 * KiB, 32 * KiB, {{0x2000, 3}, {0x4000, 2}, {0x6000, 1}}, 0, 3, 2},
+      {512 * KiB, 32 * KiB, {{0x2000, 3}, {0x4000, 2}, {0x6000, 1}, {0x6000, 0}}, 0, 3, 0},
+  };
+  Console console;
+  for (auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &test - cases);
+    insert(console, "MBC1", test.romSize, test.ramSize);
+    console.write({Enable});
+    for (auto [address, data] : test.writes) bus.write(address, data);
+    EXPECT_EQ(romPage(0x2000), test.lower * 2 + 1);
+    EXPECT_EQ(romPage(0x4000), test.upper * 2);
+    EXPECT_EQ(bus.read(0xa000), test.ramBank * 2);
+    bus.write(0xa001, 0x5a);
+    EXPECT_EQ(cartridge.ram[test.ramBank << 13 | 1], 0x5a);
   }
 }
 
@@ -127,29 +160,40 @@ TEST(GameBoyCartridge, TheMotorAndTheTiltSensorReachThePlatform) {
   EXPECT_EQ(bus.read(0xa030), 0xff);
 }
 
+// Seconds, minutes, hours, days low and high of the MBC3, as select 8-12 show them.
+void setMbc3(Bytes values) {
+  for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
+}
+
+Bytes readMbc3() {
+  Bytes values;
+  for (uint index = 0; index < 5; index++) {
+    bus.write(0x4000, 8 + index);
+    values.push_back(bus.read(0xa000));
+  }
+  return values;
+}
+
+Bytes latchMbc3() {
+  Console::write({{0x6000, 0}, {0x6000, 1}});
+  return readMbc3();
+}
+
 TEST(GameBoyCartridge, Mbc3CountsEmulatedSecondsAndIsReadThroughALatch) {
-  auto set = [](Bytes values) {
-    for (uint index = 0; index < 5; index++) Console::write({{0x4000, 8 + index}, {0xa000, values[index]}});
-  };
-  auto latched = [](Bytes latchWrites) {
-    for (uint8 data : latchWrites) bus.write(0x6000, data);
-    Bytes values;
-    for (uint index = 0; index < 5; index++) bus.write(0x4000, 8 + index), values.push_back(bus.read(0xa000));
-    return values;
-  };
   Console console;
   insert(console, "MBC3");
   console.write({Enable});
   pass(5);
-  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0}));
+  EXPECT_EQ(latchMbc3(), (Bytes{0, 0, 0, 0, 0}));
 
-  set({75, 59, 23, 0xff, 0x01});
+  setMbc3({75, 59, 23, 0xff, 0x01});
   pass(59);
-  EXPECT_EQ(latched({0, 1}), (Bytes{59, 59, 23, 0xff, 0x01}));
+  EXPECT_EQ(latchMbc3(), (Bytes{59, 59, 23, 0xff, 0x01}));
   cpu.status.clock = ClockRate - 4;
   console.run(4);
-  EXPECT_EQ(latched({1}), (Bytes{59, 59, 23, 0xff, 0x01}));
-  EXPECT_EQ(latched({0, 1}), (Bytes{0, 0, 0, 0, 0x80}));
+  bus.write(0x6000, 1);
+  EXPECT_EQ(readMbc3(), (Bytes{59, 59, 23, 0xff, 0x01}));
+  EXPECT_EQ(latchMbc3(), (Bytes{0, 0, 0, 0, 0x80}));
 }
 
 void tamaCommand(uint mode, uint index, uint8 value, uint8 spare = 0) {
@@ -168,12 +212,14 @@ uint tamaTime() {
   return time;
 }
 
+// An hour or a month set past its limit counts on, as a month 14 does from the end of its February.
 TEST(GameBoyCartridge, TamaKeepsACalendar) {
   // 24-hour mode, leap counter, the time, the minutes that pass, and the time then.
-  const uint cases[][5] = {{1, 0, 0x02282359, 1, 0x02290000},  {1, 1, 0x02282359, 1, 0x03010000},
-                           {1, 0, 0x12312359, 1, 0x01010000},  {1, 0, 0x04302359, 1, 0x05010000},
-                           {1, 0, 0x00302359, 1, 0x00310000},  {0, 0, 0x06151159, 1, 0x06150000},
-                           {0, 0, 0x06151159, 721, 0x06160000}};
+  const uint cases[][5] = {{1, 0, 0x02282359, 1, 0x02290000},   {1, 1, 0x02282359, 1, 0x03010000},
+                           {1, 0, 0x12312359, 1, 0x01010000},   {1, 0, 0x04302359, 1, 0x05010000},
+                           {1, 0, 0x00302359, 1, 0x00310000},   {0, 0, 0x06151159, 1, 0x06150000},
+                           {0, 0, 0x06151159, 721, 0x06160000}, {1, 0, 0x06152559, 1, 0x06152600},
+                           {0, 0, 0x06151259, 1, 0x06151300},   {1, 0, 0x14312359, 1, 0x15010000}};
   Console console;
   for (auto [hours24, leap, before, minutes, after] : cases) {
     insert(console, "TAMA");
@@ -188,6 +234,142 @@ TEST(GameBoyCartridge, TamaKeepsACalendar) {
     pass(minutes * 60);
     EXPECT_EQ(tamaTime(), after);
   }
+}
+
+// Thursday 29 February 2024, 12:34:56 UTC, in seconds since 1970.
+constexpr std::time_t Now = 1'709'210'096;
+constexpr uint Day = 86'400;
+
+// The host's clock, which the test sets; at 0 the real one.
+std::time_t hostTime = 0;
+
+// The board names its clock file as the importer writes it, of the size that it has always written.
+constexpr char Mbc3[] = " mapper=MBC3\n  rtc name=rtc.ram size=13";
+constexpr char Tama[] = " mapper=TAMA\n  ram name=save.ram size=32\n  rtc name=rtc.ram size=21";
+
+Bytes clockFile(Bytes registers, uint64 stamp) {
+  registers.resize(registers.size() + 8);
+  writeLittle(&registers[registers.size() - 8], 8, stamp);
+  return registers;
+}
+
+struct GameBoyClocks : testing::Test {
+  GameBoyClocks() { hostTime = Now; }
+  ~GameBoyClocks() override { hostTime = 0; }
+
+  // Switches the console on with this clock file, and off at once.
+  Bytes afterLoading(const char* board, const Bytes& file) {
+    console.files["rtc.ram"] = file;
+    if (file.empty()) console.files.erase("rtc.ram");
+    console.boot(board);
+    console.interface().unload();
+    return console.files["rtc.ram"];
+  }
+
+  void switchOffFor(uint64 seconds, const char* board) {
+    console.interface().unload();
+    hostTime += seconds;
+    console.boot(board);
+  }
+
+  Console console;
+};
+
+TEST_F(GameBoyClocks, Mbc3KeepsTimeWhileSwitchedOffUnlessHalted) {
+  console.boot(Mbc3);
+  console.write({Enable});
+  setMbc3({56, 34, 12, 0xff, 0x00});
+  pass(4);
+  EXPECT_EQ(latchMbc3(), (Bytes{0, 35, 12, 0xff, 0x00}));
+  setMbc3({30, 20, 10, 0xff, 0x00});
+
+  switchOffFor(2 * Day + 3600, Mbc3);
+  console.write({Enable});
+  EXPECT_EQ(readMbc3(), (Bytes{0, 35, 12, 0xff, 0x00})) << "the copy latched before";
+  EXPECT_EQ(latchMbc3(), (Bytes{30, 20, 11, 0x01, 0x01}));
+  system.power();
+  console.write({Enable});
+  EXPECT_EQ(latchMbc3(), (Bytes{30, 20, 11, 0x01, 0x01})) << "the clock has a battery of its own";
+
+  bus.write(0x4000, 12);
+  bus.write(0xa000, 0x41);
+  switchOffFor(3 * Day, Mbc3);
+  console.write({Enable});
+  EXPECT_EQ(latchMbc3(), (Bytes{30, 20, 11, 0x01, 0x01}));
+  pass(1);
+  EXPECT_EQ(latchMbc3(), (Bytes{30, 20, 11, 0x01, 0x01}));
+  bus.write(0xa000, 0x01);
+  pass(1);
+  EXPECT_EQ(latchMbc3(), (Bytes{31, 20, 11, 0x01, 0x01}));
+}
+
+TEST_F(GameBoyClocks, Mbc3AddsTheHostsSecondsWithItsOwnCarries) {
+  const Bytes latched = {1, 2, 3, 4, 0x01};
+  const struct {
+    Bytes before;
+    uint64 stamp;
+    Bytes after;
+  } cases[] = {
+      {{30, 20, 10, 5, 0x00}, Now - 3 * Day - 3661, {31, 21, 11, 8, 0x00}},
+      {{30, 20, 10, 5, 0x40}, Now - 3 * Day - 3661, {30, 20, 10, 5, 0x40}},
+      {{30, 59, 23, 0xff, 0x01}, Now - 40, {10, 0, 0, 0, 0x80}},
+      {{0, 0, 0, 0x10, 0x81}, Now - 300 * Day, {0, 0, 0, 60, 0x80}},
+      {{0, 0, 0, 0, 0x00}, 0, {56, 34, 12, 0x46, 0x81}},  // 19,782 days since 1970
+      {{30, 20, 10, 5, 0x00}, Now + Day, {30, 20, 10, 5, 0x00}},
+      {{30, 20, 10, 5, 0x00}, ~uint64(0), {30, 20, 10, 5, 0x00}},
+  };
+  for (auto& [before, stamp, after] : cases) {
+    Bytes file = before, expected = after;
+    file.insert(file.end(), latched.begin(), latched.end());
+    expected.insert(expected.end(), latched.begin(), latched.end());
+    EXPECT_EQ(afterLoading(Mbc3, clockFile(file, stamp)), clockFile(expected, Now)) << "stamp " << stamp;
+  }
+}
+
+TEST_F(GameBoyClocks, TamaAddsTheHostsSecondsToItsCalendar) {
+  // Year, month, day, hour, minute, second, then PM, 24-hour mode, the leap counter and the test register.
+  const struct {
+    Bytes before;
+    uint64 stamp;
+    Bytes after;
+  } cases[] = {
+      {{99, 12, 31, 23, 59, 59, 0x5e}, Now - 1, {0, 1, 1, 0, 0, 0, 0x52}},
+      {{24, 2, 28, 11, 59, 59, 0x01}, Now - 1, {24, 2, 29, 0, 0, 0, 0x00}},
+      {{23, 2, 28, 11, 59, 59, 0x05}, Now - 1, {23, 3, 1, 0, 0, 0, 0x04}},
+      {{70, 1, 1, 0, 0, 0, 0x0a}, 0, {24, 2, 29, 12, 34, 56, 0x02}},  // the host's own calendar
+      {{24, 6, 15, 23, 59, 59, 0x03}, Now - 1, {24, 6, 16, 0, 0, 0, 0x02}},
+      {{24, 6, 15, 25, 59, 59, 0x02}, Now - 1, {24, 6, 15, 26, 0, 0, 0x02}},
+      {{24, 6, 15, 200, 0, 0, 0x02}, Now - 56 * 3600, {24, 6, 16, 0, 0, 0, 0x02}},
+      {{24, 6, 15, 12, 0, 0, 0x01}, Now - 3600, {24, 6, 15, 13, 0, 0, 0x01}},
+      {{24, 14, 31, 23, 59, 59, 0x02}, Now - 1, {24, 15, 1, 0, 0, 0, 0x02}},
+      {{24, 255, 1, 0, 0, 0, 0x02}, Now - 62 * Day, {24, 1, 1, 0, 0, 0, 0x02}},
+      {{24, 13, 1, 0, 0, 0, 0x02}, 0, {57, 10, 14, 12, 34, 56, 0x06}},
+      {{24, 6, 15, 12, 0, 0, 0x01}, Now + 1, {24, 6, 15, 12, 0, 0, 0x01}},
+  };
+  for (auto& [before, stamp, after] : cases) {
+    EXPECT_EQ(afterLoading(Tama, clockFile(before, stamp)), clockFile(after, Now)) << "stamp " << stamp;
+  }
+}
+
+TEST_F(GameBoyClocks, AFileOfAnotherSizeStartsTheClockAsNew) {
+  const Bytes mbc3 = clockFile({0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0}, Now), tama = clockFile(Bytes(7), Now);
+  for (uint size : {0u, 13u, 17u, 19u}) EXPECT_EQ(afterLoading(Mbc3, Bytes(size, 0x11)), mbc3) << size;
+  for (uint size : {0u, 14u, 16u, 21u}) EXPECT_EQ(afterLoading(Tama, Bytes(size, 0x11)), tama) << size;
+  EXPECT_EQ(afterLoading(Mbc3, clockFile({0xff, 60, 24, 2, 0x3e, 99, 99, 99, 0, 0xff}, Now - 1)),
+            clockFile({1, 0, 0, 2, 0x00, 0, 0, 0, 0, 0x81}, Now))
+      << "values out of range are taken as a game's writes";
+}
+
+TEST_F(GameBoyClocks, TamaKeepsTimeWhileSwitchedOff) {
+  console.boot(Tama);
+  tamaCommand(4, 2, 0x1a);
+  tamaCommand(4, 2, 0xb, 0);
+  tamaCommand(2, 4, 0x59);
+  tamaCommand(2, 5, 0x23);
+  for (uint8 digit : {0x87, 0x28, 0x29, 0x0a}) tamaCommand(4, 0, digit);
+  EXPECT_EQ(tamaTime(), 0x02282359u);
+  switchOffFor(Day + 60, Tama);
+  EXPECT_EQ(tamaTime(), 0x03010000u);
 }
 
 TEST(GameBoyCartridge, TamaReachesItsRamByNibbles) {
@@ -245,3 +427,10 @@ TEST(GameBoyCartridge, ASaveNeverDestroysAFile) {
 
 }  // namespace
 }  // namespace GameBoy
+
+extern "C" std::time_t time(std::time_t* result) noexcept {
+  using Clock = std::chrono::system_clock;
+  std::time_t now = GameBoy::hostTime ? GameBoy::hostTime : Clock::to_time_t(Clock::now());
+  if (result) *result = now;
+  return now;
+}
