@@ -10,7 +10,7 @@ using namespace kesl;
 inline constexpr char Name[] = "tovik";
 inline constexpr char Version[] = "106";
 inline constexpr char Author[] = "the tovik developers";
-inline constexpr char License[] = "";
+inline constexpr char License[] = "ISC";
 inline constexpr char Website[] = "";
 
 // Written into every save state; a state that carries another text is refused.

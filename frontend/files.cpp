@@ -44,6 +44,11 @@ maybe<vector<uint8>&> importedFile(uint id, const string& name) {
 
 bool isRawImage(uint id) { return bool(importedFile(id, "manifest.tml")); }
 
+// Firmware is a ROM that every game with the same chip shares, so it may lie in a folder of its own. The
+// console requires each ROM and nothing else: battery RAM, a clock, the MSU1's data and its tracks belong to
+// one game, and a file of that name elsewhere belongs to another or to nobody.
+bool isFirmware(const string& name, bool required) { return required && name.endsWith(".rom"); }
+
 }  // namespace
 
 // A slot for which the load gave no base path is empty.
@@ -55,11 +60,14 @@ Program::Load Program::load(uint id, const string&, const string&, const string_
 }
 
 Program::File Program::open(uint id, const string& wanted, vfs::file::mode mode, bool required) {
+  if (mode == vfs::file::mode::write && battery.looking) return openToLook(id, wanted);
   // The save of a raw image has the suffix that hosts and players expect: "saves/Game." and "srm".
   string name = wanted == "save.ram" && isRawImage(id) ? "srm" : wanted;
   inform("Accessing data from %u: %s (required: %s)\n", id, name, required ? "yes" : "no");
-  if (File file = openInMemory(id, name)) return file;
-  return openOnDisk(id, name, mode, required);
+  File file = openInMemory(id, name);
+  if (!file) file = openOnDisk(id, name, mode, required);
+  if (file && id != ID::System && name == "manifest.tml") noteClocks(id, *file);
+  return file;
 }
 
 Program::File Program::openInMemory(uint id, const string& name) {
@@ -89,7 +97,7 @@ Program::File Program::openOnDisk(uint id, const string& name, vfs::file::mode m
     return new SaveFile(path(id), name, !isRawImage(id));
   }
 
-  if (!inode::exists(location)) {
+  if (!inode::exists(location) && isFirmware(name, required)) {
     inform("%s does not exist, trying another path.\n", location);
     location = locate_libretro(name);
   }

@@ -1,6 +1,6 @@
 #include "frontend/host.hpp"
 
-#include "kesl/directory.hpp"
+#include "kesl/inode.hpp"
 #include "kesl/path.hpp"
 
 namespace Libretro {
@@ -28,10 +28,7 @@ string locate_libretro(const string& name) {
     if (string path = string(folder, name).transform("\\", "/"); inode::exists(path)) return path;
   }
   if (string path(Path::config(), "tovik/", name); inode::exists(path)) return path;
-
-  string folder(Path::local(), "tovik/");
-  directory::create(folder);
-  return {folder, name};
+  return {Path::local(), "tovik/", name};
 }
 
 }  // namespace Libretro

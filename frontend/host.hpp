@@ -23,7 +23,8 @@ bool ask(unsigned command, const void* data);
 string hostFolder(unsigned command);
 
 // The firmware search: the path of a file or folder in the host's system folder if it is there, else in the
-// user's configuration folder if it is there, else in the user's data folder.
+// user's configuration folder if it is there, else in the user's data folder, where it may not be either.
+// Only firmware is looked for so: a file of the game's own is never taken from a folder that all games share.
 string locate_libretro(const string& name);
 
 inline const char* printfArgument(const string& text) { return text.data(); }

@@ -8,7 +8,7 @@
 #include "frontend/libretro-orvane.hpp"
 #include "frontend/options.hpp"
 #include "frontend/program.hpp"
-#include "kesl/directory.hpp"
+#include "kesl/file.hpp"
 #include "kesl/hash/sha256.hpp"
 #include "kesl/location.hpp"
 #include "kesl/path.hpp"
@@ -48,13 +48,11 @@ string basePathOfImage(string location) {
   return location.trimRight(suffix, 1).append(".");
 }
 
-// An image that comes without a path is known by its digest.
-string makeFolderForImage(std::span<const uint8> image) {
+// An image that comes without a path is known by its digest. Its folder is made when there is a save to keep.
+string folderForImage(std::span<const uint8> image) {
   string name(Hash::SHA256(image.data(), image.size()).digest(), ".sfc/");
   string saves = hostFolder(Command::GetSaveFolder);
-  string folder = saves ? string(saves, name) : locate_libretro(name);
-  directory::create(folder);
-  return folder;
+  return saves ? string(saves, name) : string(Path::local(), "tovik/", name);
 }
 
 // The path of the Super Game Boy cartridge's ROM; empty when it is nowhere to be found.
@@ -97,6 +95,7 @@ void Program::forgetFiles() {
   base_paths.reset();
   manifests.reset();
   for (LibretroOrvane& importer : orvane) importer.store.reset();
+  clocks.reset();
   required_failed = false;
 }
 
@@ -134,7 +133,7 @@ bool Program::insertFolder(uint id, const string& location, Bytes contents) {
 
 bool Program::insertImage(uint id, const string& location, Bytes image) {
   if (image.empty()) return fail("The game is empty.\n");
-  base_paths(id) = location ? basePathOfImage(location) : makeFolderForImage(image);
+  base_paths(id) = location ? basePathOfImage(location) : folderForImage(image);
 
   string name("game", location ? Location::suffix(location) : ".sfc");
   if (!orvane(id).import_rom(name, image)) return fail("Failed to import game with Orvane.\n");
@@ -167,6 +166,7 @@ void Program::powerOn() {
   Geometry geometry = avInfo().geometry;
   last_width = geometry.baseWidth;
   last_height = geometry.baseHeight;
+  startKeeping();
 }
 
 }  // namespace Libretro

@@ -61,6 +61,7 @@ void Program::runFrame() {
   emulator->run();
   // The host's own hot keys depend on a poll in every frame.
   poll_once();
+  keepBattery();
 }
 
 AVInfo Program::avInfo() {

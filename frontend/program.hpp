@@ -10,8 +10,18 @@
 #include "emulator/interface.hpp"
 #include "emulator/platform.hpp"
 #include "frontend/host.hpp"
+#include "kesl/maybe.hpp"
 
 namespace Libretro {
+
+// A file of a battery-backed memory as the console would write it.
+struct Snapshot {
+  friend bool operator==(const Snapshot&, const Snapshot&);
+
+  uint id;
+  string name;
+  vector<uint8> bytes;
+};
 
 struct Program final : Emulator::Platform {
   static constexpr double SampleRate = 44100.0;
@@ -51,6 +61,14 @@ private:
   File openInMemory(uint id, const string& name);
   File openOnDisk(uint id, const string& name, vfs::file::mode mode, bool required);
 
+  // battery.cpp
+  void startKeeping();
+  void keepBattery();
+  vector<Snapshot> look();
+  void saveMemories();
+  File openToLook(uint id, const string& name);
+  void noteClocks(uint id, vfs::file& manifest);
+
   // program.cpp
   void videoRefresh(const uint32* pixels, uint pitch, uint width, uint height) override;
   void audioSample(const double* samples, uint channels) override;
@@ -71,6 +89,17 @@ private:
   // The size that the host expects the next picture to have.
   uint last_width = 0;
   uint last_height = 0;
+
+  // For the writes of the battery RAM while the game runs: a host can be killed at any moment.
+  struct Battery {
+    vector<Snapshot> memories;            // as the last look found them, clocks left out
+    vector<Snapshot>* looking = nullptr;  // takes what the console writes, in place of the disk
+    uint framesPerSecond = 60;
+    uint64 frames = 0;
+    maybe<uint64> changed;  // the frame at which the last change was seen, until it is written
+    maybe<uint64> written;
+  } battery;
+  vector<string_vector> clocks;  // the names of their files, by path id
 };
 
 }  // namespace Libretro

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kesl/directory.hpp"
 #include "kesl/location.hpp"
 
 namespace Libretro {
@@ -114,12 +115,22 @@ SaveFile::~SaveFile() {
   if (const char* reason = commit()) fail("Failed to save %s%s: %s.\n", basePath, name, reason);
 }
 
-void SaveFile::seek(int64 offset, index origin) {
+void WrittenBytes::seek(int64 offset, index origin) {
   position = std::clamp<int64>(origin == index::relative ? position + offset : offset, 0, INT32_MAX);
   if (position > bytes.size()) bytes.resize(position);
 }
 
+void WrittenBytes::writeBlock(const uint8* data, uint length) {
+  length = std::min<uint64>(length, INT32_MAX - position);
+  if (position + length > bytes.size()) bytes.resize(position + length);
+  std::copy_n(data, length, bytes.data() + position);
+  position += length;
+}
+
 const char* SaveFile::commit() const {
+  if (string folder = Location::path(basePath); !directory::exists(folder) && !directory::create(folder)) {
+    return std::strerror(errno);
+  }
   string target = destination({basePath, name});
   if (!target) return std::strerror(errno);
   if (inGameFolder && target != withoutLinks(basePath, name) && !namedLikeSave(target)) {

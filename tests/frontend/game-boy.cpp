@@ -69,6 +69,14 @@ TEST_F(GameBoyGame, KeepsItsBatteryRam) {
   }
 }
 
+TEST_F(GameBoyGame, ItsBatteryRamIsAlsoWrittenWhileItPlays) {
+  play();
+  run(180);
+  Bytes expected(0x2000, 0xff);
+  expected[0] = 0;
+  EXPECT_EQ(disk.read("saves/Game.srm"), expected);
+}
+
 TEST_F(GameBoyGame, ContinuesIdenticallyFromAState) {
   play();
   hold(0, {Tools::Joypad::A});

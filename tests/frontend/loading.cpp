@@ -135,6 +135,8 @@ TEST_F(Loading, FirmwareIsSoughtInThreePlacesAndNamedWhenMissing) {
     run();
     EXPECT_EQ(battery().at(Probe::Starts), 1) << folder;
   }
+  // A game folder without its firmware is given it as well.
+  boot(image, "Folder.sfc/program.rom");
 
   disk.write("system/dsp1b.data.rom", Bytes(0x10));
   EXPECT_FALSE(insert(copied));

@@ -1,6 +1,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/frontend/probe.hpp"
 
@@ -8,6 +11,47 @@ namespace Tests {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The names of the files that are opened in a folder while this object lives.
+struct Opened {
+  explicit Opened(const std::string& folder) : watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(watch, folder.c_str(), IN_OPEN);
+  }
+  ~Opened() { close(watch); }
+
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* next = buffer; next < buffer + size;) {
+        auto* event = reinterpret_cast<inotify_event*>(next);
+        if (event->len) found.insert(event->name);
+        next += sizeof(inotify_event) + event->len;
+      }
+    }
+    return found;
+  }
+
+private:
+  int watch;
+};
+
+// The program of recorder.s, which keeps the first pad's buttons in its battery RAM, with a Sharp clock or
+// without one.
+constexpr uint MapMode = 0x7fd5, Chipset = 0x7fd6, RamSize = 0x7fd8;
+
+Bytes recorder(bool clock = false) {
+  Bytes image = program("frontend/recorder");
+  if (clock) {
+    image[MapMode] = 0x35;
+    image[Chipset] = 0x55;
+    image[RamSize] = 3;
+  }
+  return image;
+}
+
+// The two bytes of the automatic read: B is the top bit, A the eighth.
+const Bytes B = {0x00, 0x80}, A = {0x80, 0x00};
 
 struct Saves : testing::Test, Player {
   void play(const std::string& name = "Game.sfc") {
@@ -17,6 +61,12 @@ struct Saves : testing::Test, Player {
 
   uint starts(const std::string& name) const { return disk.read(name).at(Probe::Starts); }
   auto filesInSaveFolder() const { return std::distance(fs::directory_iterator(saveFolder), {}); }
+
+  // What the recorder has left on the disk of the buttons.
+  Bytes recorded() const {
+    Bytes save = disk.read("saves/Game.srm");
+    return save.size() < 2 ? save : Bytes(save.begin(), save.begin() + 2);
+  }
 
   void unloadWithLittleRoom(void (*onSignal)(int)) {
     LittleRoom room(Probe::SaveSize / 2, onSignal);
@@ -118,6 +168,79 @@ TEST_F(Saves, APipeIsNeitherWaitedForNorReplaced) {
   unload();
   EXPECT_TRUE(fs::is_fifo(disk.path("saves/Game.srm")));
   EXPECT_EQ(errors, "Failed to save " + saveFolder + "/Game.srm: it is not a regular file.\n");
+}
+
+// At 60 frames a second the console looks once a second, and writes two seconds after the last change.
+TEST_F(Saves, AreWrittenWhileTheGamePlaysOnceItHasLeftThemAloneForTwoSeconds) {
+  hold(0, {Tools::Joypad::B});
+  boot(recorder());
+  run(179);
+  EXPECT_FALSE(disk.exists("saves/Game.srm"));
+  run(1);
+  EXPECT_EQ(recorded(), B);
+
+  // A change is written no sooner than ten seconds after the last write.
+  hold(0, {Tools::Joypad::A});
+  run(599);
+  EXPECT_EQ(recorded(), B);
+  run(1);
+  EXPECT_EQ(recorded(), A);
+  EXPECT_EQ(errors, "");
+}
+
+TEST_F(Saves, OutliveAHostThatIsKilled) {
+  hold(0, {Tools::Joypad::B});
+  boot(recorder());
+  EXPECT_EXIT(
+      {
+        run(5 * 60);
+        std::raise(SIGKILL);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(recorded(), B);
+}
+
+TEST_F(Saves, AClockIsWrittenWithTheBatteryRamButNeverAlone) {
+  hold(0, {Tools::Joypad::B});
+  boot(recorder(true));
+  run(180);
+  EXPECT_EQ(recorded(), B);
+  Bytes clock = disk.read("saves/Game.rtc.ram");
+  EXPECT_EQ(clock.size(), 16u);
+
+  // Its seconds run on, and its file stays as it was.
+  run(20 * 60);
+  EXPECT_EQ(disk.read("saves/Game.rtc.ram"), clock);
+  unload();
+  EXPECT_NE(disk.read("saves/Game.rtc.ram"), clock);
+}
+
+TEST_F(Saves, AreNeverLookedForInTheFoldersThatAllGamesShare) {
+  const char* names[] = {"srm", "rtc.ram", "msu1.rom", "track-1.pcm"};
+  Bytes stray = {0x12, 0x34};
+  for (const char* name : names) disk.write(std::string("system/") + name, stray);
+  Opened opened(disk.path("system"));
+  boot(recorder(true));
+  run(2);
+  unload();
+
+  for (const char* name : names) EXPECT_NE(log.find(std::string("from 1: ") + name + " "), log.npos) << name;
+  EXPECT_EQ(opened.names(), std::set<std::string>{});
+}
+
+TEST_F(Saves, MakeNoFolderUntilThereIsSomethingToWrite) {
+  refused = {31};
+  Bytes withoutBattery = recorder();
+  withoutBattery[Chipset] = withoutBattery[RamSize] = 0;
+  ASSERT_TRUE(load(nullptr, withoutBattery));
+  run();
+  unload();
+  ASSERT_TRUE(load(nullptr, Probe::image()));
+  run();
+  EXPECT_FALSE(disk.exists("data/tovik"));
+  unload();
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(disk.path("data")), {}), 3);
+  EXPECT_FALSE(disk.exists("config"));
 }
 
 }  // namespace
