@@ -30,6 +30,13 @@ struct PPU final : Thread, MMIO {
 
   static bool inVRAM(uint16 address) { return address >= 0x8000 && address <= 0x9fff; }
   static bool inOAM(uint16 address) { return address >= 0xfe00 && address <= 0xfe9f; }
+  static bool inObjectPage(uint16 address) { return address >> 8 == 0xfe; }
+
+  // In the search for objects the monochrome chips read OAM a row of eight bytes at each machine cycle. An
+  // address in FE00-FEFF that the processor puts on the bus meanwhile spoils the row, in a way that depends
+  // on whether it reads, writes or counts with the incrementer (which spoils as a write does).
+  enum class Corruption : uint { Read, ReadIncrement, Write };
+  void corruptOAM(Corruption kind);
 
   // The time at which it may next change its mode or its line, raise an interrupt or read a register.
   uint128 nextEvent() const;

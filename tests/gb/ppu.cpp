@@ -148,6 +148,29 @@ TEST_F(GameBoyPpu, TheFirstTenObjectsAreDrawnWithTheLeftmostOnTop) {
   EXPECT_EQ(shades(2, 20, 12), "033333333220");
 }
 
+// Rows hold F0 F0 n n CC CC n n; the search blends a spoiled row with the one before it, bit by bit.
+TEST(GameBoyPpuCorruption, AnAddressInTheObjectPageSpoilsTheRowBeingSearched) {
+  auto row = [](uint8 first, uint8 n) { return Bytes{first, first, n, n, 0xcc, 0xcc, n, n}; };
+  auto rows = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  Bytes untouched = rows({row(0xf0, 3), row(0xf0, 4), row(0xaa, 5)});
+  // A write takes ((a ^ c) & (b ^ c)) ^ c, a read b | (a & c), with a = AA, b = F0 and c = CC; both copy the
+  // rest of the row before. Reading while counting first spreads the row before over its neighbours.
+  Bytes written = rows({row(0xf0, 3), row(0xf0, 4), row(0xe8, 4)});
+  Bytes read = rows({row(0xf0, 3), row(0xf0, 4), row(0xf8, 4)});
+  Bytes counted = rows({row(0xf0, 4), row(0xf0, 4), row(0xf0, 4)});
+  const Bytes cases[] = {written, read, counted, written, untouched, untouched};
+
+  Console console(Bytes{});
+  Bytes findings = console.findings("oam-bug.gb", 6 * 24, 16 * Console::Frame);
+  for (uint index = 0; index < 6; index++)
+    EXPECT_EQ(Bytes(findings.begin() + index * 24, findings.begin() + index * 24 + 24), cases[index])
+        << index;
+}
+
 TEST(GameBoyColorPpu, AttributesChooseBankFlipPaletteAndPriority) {
   Console console({HALT}, Console::Model::GameBoyColor);
   paint(0x8010, 0, "11111111");
