@@ -29,8 +29,8 @@ struct LR35902 {
   void interrupt(uint16 vector);
   void serialize(serializer& s);
 
-  // HALT and STOP end after their first idle cycle, so that a sleeping machine can be saved. The owner
-  // supplies the further idle cycles for as long as this holds.
+  // HALT ends with its fetch, and STOP after its first idle cycle, so that a sleeping machine can be saved.
+  // The owner supplies the further idle cycles for as long as this holds.
   bool asleep() const { return r.halt || r.stop; }
 
   string disassemble(uint16 pc);
