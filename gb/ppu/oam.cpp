@@ -11,7 +11,8 @@ namespace {
 
 constexpr uint BytesPerRow = 8, SearchRows = 20, ClocksPerRow = 4;
 
-// With the row before: its first two bytes in `b`, its fifth and sixth in `c`.
+// A byte of the spoiled row's first two in `a`, the same byte of the row before in `b`, and the byte four
+// further on in the row before in `c`.
 uint8 blendWrite(uint8 a, uint8 b, uint8 c) { return ((a ^ c) & (b ^ c)) ^ c; }
 uint8 blendRead(uint8 a, uint8 b, uint8 c) { return b | (a & c); }
 
