@@ -116,7 +116,7 @@ private:
     std::array<uint8, 16> pattern{};
 
   private:
-    static constexpr uint FullLength = 256;
+    static constexpr uint FullLength = 256, TriggerDelay = 3;
 
     uint4 getPattern(uint5 offset) const { return pattern[offset / 2] >> (offset % 2 ? 0 : 4); }
     uint8* reachPattern(uint16 address);

@@ -221,7 +221,7 @@ void APU::Wave::write(uint16 address, uint8 data) {
 void APU::Wave::trigger() {
   // On the monochrome chips, a trigger that meets a fetch copies what was being fetched to the start of the
   // RAM.
-  if (patternHold && !system.isGameBoyColor()) {
+  if (enable && patternHold && !system.isGameBoyColor()) {
     uint index = patternOffset / 2;
     if (index < 4) {
       pattern[0] = pattern[index];
@@ -229,8 +229,9 @@ void APU::Wave::trigger() {
       std::copy_n(&pattern[index & 12], 4, &pattern[0]);
     }
   }
+  // The first fetch comes three clocks later than a whole period.
   enable = dacEnable;
-  period = 2048 - frequency;
+  period = 2048 - frequency + TriggerDelay;
   patternOffset = 0;
   patternSample = 0;
   patternHold = 0;

@@ -21,9 +21,17 @@ void CPU::Enter() {
 }
 
 void CPU::main() {
-  if (asleep()) return idle();
+  if (asleep()) return sleep();
   interruptTest();
   instruction();
+}
+
+// The monochrome processor takes a machine cycle of its own to wake from HALT, before it goes on or takes
+// the interrupt.
+void CPU::sleep() {
+  bool halted = r.halt;
+  idle();
+  if (halted && !r.halt) idle();
 }
 
 void CPU::raise(Interrupt interrupt) {
@@ -85,6 +93,11 @@ void CPU::serialize(serializer& s) {
   s(status.ff6c, status.wramBank, status.ff72, status.ff73, status.ff74, status.ff75);
   serializeBits(s, status.interruptEnable, 5);
   status.timerClock &= 3;
+}
+
+void CPU::serializeAppendix(serializer& s) {
+  s(r.haltBug, status.timerReload, status.timerReloaded);
+  status.timerReload = std::min<uint>(status.timerReload, 4);
 }
 
 }  // namespace GameBoy

@@ -1,8 +1,6 @@
 // The Game Boy's processor and what sits next to it: divider and timer, serial clock, interrupt flags, joypad
 // lines, work and high RAM, and the Game Boy Color's speed switch and video DMA.
 // A machine cycle is four clocks, and its bus access sees the machine as it is after the fourth.
-// Unlike the chip's, this timer reloads without delay and does not tick when DIV or TAC is written, and HALT
-// waits for a new request rather than ending on one that was pending.
 #pragma once
 
 #include "gb/memory/memory.hpp"
@@ -18,6 +16,7 @@ struct CPU final : Processor::LR35902, Thread, MMIO {
   void main();
   void power();
   void serialize(serializer& s);
+  void serializeAppendix(serializer& s);
 
   void raise(Interrupt interrupt);
   void hblank();
@@ -25,6 +24,9 @@ struct CPU final : Processor::LR35902, Thread, MMIO {
   void idle() override;
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
+  void idleIncrement(uint16 address) override;
+  uint8 readIncrement(uint16 address) override;
+  bool interruptPending() override { return status.interruptRequest & status.interruptEnable; }
   bool stop() override;
   uint8 readDebugger(uint16 address) override { return bus.read(address); }
 
@@ -47,6 +49,8 @@ struct CPU final : Processor::LR35902, Thread, MMIO {
     uint8 tima = 0, tma = 0;
     bool timerEnable = false;
     uint32 timerClock = 0;
+    uint8 timerReload = 0;       // clocks until TMA comes in after an overflow
+    bool timerReloaded = false;  // it came in at this clock
 
     uint5 interruptRequest, interruptEnable;
 
@@ -59,9 +63,11 @@ struct CPU final : Processor::LR35902, Thread, MMIO {
   } status;
 
 private:
+  void sleep();
   void interruptTest();
 
   // timing.cpp
+  uint8 read(uint16 address, bool incrementing);
   void writeRegister(uint16 address, uint8 data);
   void cycleEdge();
   void step(uint clocks);
@@ -73,7 +79,10 @@ private:
   void planAhead();
   uint clocksUntilExit() const;
   bool shifting() const { return status.serialTransfer && status.serialClock; }
+  bool timerInput() const;
   void tickTimer(uint ticks);
+  void reloadTimer(uint clocks);
+  void writeTimer(uint16 address, uint8 data);
   void tickSerial();
 
   // io.cpp

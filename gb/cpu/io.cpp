@@ -94,12 +94,11 @@ void CPU::writeIO(uint16 address, uint8 data) {
     status.serialClock = bit(data, 0);
     if (status.serialTransfer) status.serialBits = 8;
     break;
-  case 0xff04: status.div = 0; break;
-  case 0xff05: status.tima = data; break;
-  case 0xff06: status.tma = data; break;
+  case 0xff04:  // DIV
+  case 0xff05:  // TIMA
+  case 0xff06:  // TMA
   case 0xff07:  // TAC
-    status.timerEnable = bit(data, 2);
-    status.timerClock = bits(data, 0, 1);
+    writeTimer(address, data);
     break;
   case 0xff0f: status.interruptRequest = data; break;             // IF
   case 0xff4d: status.speedSwitch = bit(data, 0); break;          // KEY1

@@ -20,7 +20,7 @@ constexpr uint ClocksPerCycle = 4;
 constexpr uint16 TimerTaps[4] = {0x3ff, 0x00f, 0x03f, 0x0ff};  // 4,096, 262,144, 65,536 and 16,384 Hz
 constexpr uint16 SerialTap = 0x1ff;                            // 8,192 Hz
 
-constexpr uint16 DIV = 0xff04, TIMA = 0xff05;
+constexpr uint16 DIV = 0xff04, TIMA = 0xff05, TMA = 0xff06, TAC = 0xff07;
 
 bool inRegisters(uint16 address) { return address >= 0xff00 && address <= 0xff7f; }
 bool inSoundRegisters(uint16 address) { return address >= 0xff10 && address <= 0xff3f; }
@@ -32,20 +32,39 @@ void CPU::idle() {
   step(ClocksPerCycle);
 }
 
+uint8 CPU::read(uint16 address) { return read(address, false); }
+uint8 CPU::readIncrement(uint16 address) { return read(address, true); }
+
 // IF, LY and STAT are always up to date, since every change in them is an event.
-uint8 CPU::read(uint16 address) {
+uint8 CPU::read(uint16 address, bool incrementing) {
   idle();
   if (address == DIV || address == TIMA) countClocks();
   if (inSoundRegisters(address)) catchUp(apu);
-  if (PPU::inOAM(address)) catchUp(ppu);
+  if (PPU::inObjectPage(address)) {
+    catchUp(ppu);
+    ppu.corruptOAM(incrementing ? PPU::Corruption::ReadIncrement : PPU::Corruption::Read);
+  }
   return bus.read(address);
 }
 
 void CPU::write(uint16 address, uint8 data) {
   idle();
   if (inRegisters(address)) return writeRegister(address, data);
-  if (ppu.mayRead(address)) catchUp(ppu);
+  if (PPU::inObjectPage(address)) {
+    catchUp(ppu);
+    ppu.corruptOAM(PPU::Corruption::Write);
+  } else if (ppu.mayRead(address)) {
+    catchUp(ppu);
+  }
   bus.write(address, data);
+}
+
+// The incrementer's output reaches object memory as a write would.
+void CPU::idleIncrement(uint16 address) {
+  idle();
+  if (!PPU::inObjectPage(address)) return;
+  catchUp(ppu);
+  ppu.corruptOAM(PPU::Corruption::Write);
 }
 
 void CPU::writeRegister(uint16 address, uint8 data) {
@@ -102,6 +121,8 @@ void CPU::advance(uint clocks) {
   status.clock += clocks;
   if (status.clock == 0) cartridge.second();
 
+  status.timerReloaded = false;
+  if (status.timerReload) reloadTimer(clocks);
   uint tap = TimerTaps[status.timerClock];
   if (status.timerEnable) tickTimer(((status.div & tap) + clocks) / (tap + 1));
   status.div += clocks;
@@ -119,6 +140,7 @@ void CPU::planAhead() {
   uint tap = TimerTaps[status.timerClock];
   clocks = std::min<uint>(clocks, ClockRate - status.clock);
   if (status.timerEnable) clocks = std::min(clocks, untilTick(tap) + (0xff - status.tima) * (tap + 1));
+  if (status.timerReload) clocks = std::min<uint>(clocks, status.timerReload);
   if (shifting()) clocks = std::min(clocks, untilTick(SerialTap));
   if (system.isSuperGameBoy()) clocks = std::min(clocks, clocksUntilExit());
   countdown = {clocks, clocks};
@@ -130,10 +152,51 @@ uint CPU::clocksUntilExit() const {
   return (last | (ClocksPerCycle - 1)) + 1 - system.clocksExecuted;
 }
 
+// TIMA counts the falling edges of the divider's tap, gated by the enable bit, so that resetting the divider
+// or changing TAC can make an edge of its own.
+bool CPU::timerInput() const {
+  return status.timerEnable && status.div & (TimerTaps[status.timerClock] + 1) >> 1;
+}
+
+// An overflow leaves 00 in TIMA for a machine cycle; TMA comes in, and the request goes out, at its end.
 void CPU::tickTimer(uint ticks) {
-  bool overflow = status.tima + ticks > 0xff;
-  status.tima = overflow ? status.tma : status.tima + ticks;
-  if (overflow) raise(Interrupt::Timer);
+  if (status.tima + ticks <= 0xff) {
+    status.tima += ticks;
+    return;
+  }
+  status.tima = 0;
+  status.timerReload = ClocksPerCycle;
+}
+
+void CPU::reloadTimer(uint clocks) {
+  status.timerReload -= std::min<uint>(clocks, status.timerReload);
+  if (status.timerReload) return;
+  status.tima = status.tma;
+  status.timerReloaded = true;
+  raise(Interrupt::Timer);
+}
+
+// A write to TIMA in the cycle of 00 cancels the reload and its request; in the cycle of the reload, TMA
+// wins over it, and a new TMA goes straight on to TIMA.
+void CPU::writeTimer(uint16 address, uint8 data) {
+  bool before = timerInput();
+  switch (address) {
+  case DIV: status.div = 0; break;
+  case TIMA:
+    if (status.timerReloaded) return;
+    status.tima = data;
+    status.timerReload = 0;
+    return;
+  case TMA:
+    status.tma = data;
+    if (status.timerReloaded) status.tima = data;
+    return;
+  case TAC:
+    status.timerEnable = bit(data, 2);
+    status.timerClock = bits(data, 0, 1);
+    break;
+  }
+  if (before && !timerInput()) tickTimer(1);
 }
 
 void CPU::tickSerial() {

@@ -4,16 +4,17 @@
 
 namespace GameBoy {
 
+// While the picture unit reads video RAM and object memory, the processor finds them closed.
 uint8 PPU::readIO(uint16 address) {
-  if (inVRAM(address)) return vram[vramAddress(address)];
-  if (inOAM(address)) return oamBusy() ? 0xff : oam[byte(address, 0)];
+  if (inVRAM(address)) return vramClosed() ? 0xff : vram[vramAddress(address)];
+  if (inOAM(address)) return oamClosed() ? 0xff : oam[byte(address, 0)];
 
   switch (address) {
   case 0xff40: return readLCDC();
   case 0xff41: return readSTAT();
   case 0xff42: return status.scy;
   case 0xff43: return status.scx;
-  case 0xff44: return status.ly;
+  case 0xff44: return shownLine();
   case 0xff45: return status.lyc;
   case 0xff47: return bgp.read();
   case 0xff48: return obp[0].read();
@@ -30,8 +31,8 @@ uint8 PPU::readIO(uint16 address) {
 }
 
 void PPU::writeIO(uint16 address, uint8 data) {
-  if (inVRAM(address)) vram[vramAddress(address)] = data;
-  if (inOAM(address) && !oamBusy()) oam[byte(address, 0)] = data;
+  if (inVRAM(address) && !vramClosed()) vram[vramAddress(address)] = data;
+  if (inOAM(address) && !oamClosed()) oam[byte(address, 0)] = data;
 
   switch (address) {
   case 0xff40: writeLCDC(data); break;
@@ -65,6 +66,8 @@ uint8 PPU::readLCDC() const {
 }
 
 void PPU::writeLCDC(uint8 data) {
+  // A blank frame ends at once.
+  if (!status.displayEnable && bit(data, 7)) clocksLeft = 0;
   if (status.displayEnable && !bit(data, 7)) {
     // The line in progress is abandoned.
     status.mode = HorizontalBlank;
@@ -85,7 +88,7 @@ void PPU::writeLCDC(uint8 data) {
 
 uint8 PPU::readSTAT() const {
   return status.interruptLYC << 6 | status.interruptOAM << 5 | status.interruptVblank << 4 |
-         status.interruptHblank << 3 | (status.ly == status.lyc) << 2 | status.mode;
+         status.interruptHblank << 3 | (shownLine() == status.lyc) << 2 | status.mode;
 }
 
 void PPU::writeSTAT(uint8 data) {

@@ -1,6 +1,7 @@
 #include "gb/ppu/ppu.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "emulator/video.hpp"
@@ -16,16 +17,17 @@ void PPU::Enter() {
 }
 
 void PPU::main() {
-  if (!status.displayEnable) return blankFrame();
+  bool first = false;
+  if (!status.displayEnable && !(first = blankFrame())) return;
 
   status.lineClock = 0;
   if (system.isSuperGameBoy()) superGameBoy->lcdScanline();
   if (status.ly < Height) {
-    visibleLine();
+    visibleLine(first);
   } else {
     status.mode = VerticalBlank;
-    step(SearchClocks);  // where the last line changes its number
-    step(ClocksPerLine - SearchClocks);
+    step(WrapClocks);  // where the last line changes its number
+    step(ClocksPerLine - WrapClocks);
   }
 
   if (++status.ly == Height) {
@@ -35,31 +37,72 @@ void PPU::main() {
   if (status.ly == LinesPerFrame) status.ly = 0;
 }
 
-void PPU::blankFrame() {
+// The OAM DMA goes on meanwhile. A display that is switched on starts its first line at once, and the blank
+// frame ends there.
+bool PPU::blankFrame() {
   if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
-  Thread::step(ClocksPerFrame);
-  synchronize(cpu);
+  for (clocksLeft = ClocksPerFrame; clocksLeft && !status.displayEnable;) {
+    uint count = std::min(turn(cpu), clocksLeft);
+    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    clocksLeft -= count;
+    Thread::step(count);
+    synchronize(cpu);
+  }
+  clocksLeft = 0;
   scheduler.exit(Emulator::Scheduler::Event::Frame);
+  return status.displayEnable;
 }
 
-void PPU::visibleLine() {
-  status.mode = OAMSearch;
+// The first line after the display is switched on shows no search in STAT, and is a little shorter.
+void PPU::visibleLine(bool first) {
+  status.mode = first ? HorizontalBlank : OAMSearch;
   system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
-  step(SearchClocks);
+  step(SearchClocks - (first ? FirstLineShortening : 0));
 
   status.mode = PixelTransfer;
+  uint transfer = transferClocks();
+  step(transfer - Width);
+  pixelsFlowing = true;
   step(Width);
+  pixelsFlowing = false;
 
   status.mode = HorizontalBlank;
   cpu.hblank();
-  step(ClocksPerLine - SearchClocks - Width);
+  step(ClocksPerLine - SearchClocks - transfer);
+}
+
+// The fetcher first throws away the pixels of the fine scroll, starts over where the window begins, and
+// stops for each object.
+uint PPU::transferClocks() const {
+  bool window = status.windowEnable && status.ly >= status.wy && status.wx < Width + 7;
+  return TransferClocks + (status.scx & 7) + 6 * window + objectClocks();
+}
+
+// Each object takes six clocks to fetch. The first in a tile of the background also waits for that tile's
+// fetch to finish, the longer the further left it lies in it; one at the left edge waits longest.
+uint PPU::objectClocks() const {
+  if (!status.objectEnable) return 0;
+  uint clocks = 0, tilesMet = 0;
+  for (const Object& object : std::span(drawing.objects, drawing.objectCount)) {
+    uint x = uint8(object.x + 8);
+    if (x >= Width + 8) continue;
+    clocks += 6;
+    uint position = x + (status.scx & 7), tile = position / 8;
+    if (x == 0) {
+      clocks += 5;
+    } else if (!bit(tilesMet, tile)) {
+      setBit(tilesMet, tile, true);
+      clocks += 5 - std::min(5u, position % 8);
+    }
+  }
+  return clocks;
 }
 
 // No register changes between two turns of the processor, so all the clocks up to its time are one span.
 void PPU::step(uint clocks) {
   for (clocksLeft = clocks; clocksLeft;) {
     uint count = std::min(turn(cpu), clocksLeft);
-    if (status.mode == PixelTransfer) {
+    if (pixelsFlowing) {
       Span span{Width - clocksLeft, Width - clocksLeft + count};
       system.isGameBoyColor() ? runCGB(span) : runDMG(span);
     }
@@ -73,7 +116,7 @@ void PPU::step(uint clocks) {
 }
 
 uint128 PPU::nextEvent() const {
-  uint clocks = statSources() == status.statLine ? clocksLeft : 0;
+  uint clocks = statSources() == status.statLine || !status.displayEnable ? clocksLeft : 0;
   if (dmaReadsRegisters()) clocks = std::min(clocks, -status.dmaClock % clocksPerDMACycle());
   return clock() + clocks * scalar();
 }
@@ -90,11 +133,7 @@ bool PPU::statSources() const {
          (status.interruptOAM && status.mode == OAMSearch) || (status.interruptLYC && coincidence());
 }
 
-// The line counter returns to 0 early in the last line.
-bool PPU::coincidence() const {
-  bool wrapped = status.ly == LinesPerFrame - 1 && status.lineClock >= SearchClocks;
-  return status.lyc == (wrapped ? 0 : status.ly);
-}
+bool PPU::coincidence() const { return status.lyc == shownLine(); }
 
 uint PPU::clocksPerDMACycle() const { return cpu.status.speedDouble ? 2 : 4; }
 
@@ -125,6 +164,7 @@ void PPU::power() {
   status = {};
   drawing = {};
   clocksLeft = 0;
+  pixelsFlowing = false;
 
   bus.map(*this, 0x8000, 0x9fff);
   bus.map(*this, 0xfe00, 0xfe9f);

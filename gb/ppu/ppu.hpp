@@ -1,7 +1,8 @@
 // The Game Boy's picture unit: 154 lines of 456 clocks, 144 of them drawn pixel by pixel from a background,
 // a window and up to ten objects. It also runs the OAM DMA. In a Super Game Boy the pixels go to the ICD2.
-// Unlike the chip's, its modes have fixed lengths (92, 160 and 204 clocks), it never locks the processor out
-// of video RAM, and a display that is switched on waits for the blank frame in progress to end.
+// The transfer of a line takes longer for the fine scroll, the window and each object, and the horizontal
+// blank is shorter by as much. Unlike the chip, it spends that extra time before the first pixel rather than
+// where each fetch falls, and its OAM DMA leaves the processor the rest of the bus.
 // It runs behind the processor and catches up in spans: at its own events, and before a write that it may
 // see.
 #pragma once
@@ -27,9 +28,20 @@ struct PPU final : Thread, MMIO {
   void writeIO(uint16 address, uint8 data) override;
 
   uint8 line() const { return status.ly; }
+  // LY, which returns to 0 early in the last line.
+  uint8 shownLine() const {
+    return status.ly == LinesPerFrame - 1 && status.lineClock >= WrapClocks ? 0 : status.ly;
+  }
 
   static bool inVRAM(uint16 address) { return address >= 0x8000 && address <= 0x9fff; }
   static bool inOAM(uint16 address) { return address >= 0xfe00 && address <= 0xfe9f; }
+  static bool inObjectPage(uint16 address) { return address >> 8 == 0xfe; }
+
+  // In the search for objects the monochrome chips read OAM a row of eight bytes at each machine cycle. An
+  // address in FE00-FEFF that the processor puts on the bus meanwhile spoils the row, in a way that depends
+  // on whether it reads, writes or counts with the incrementer (which spoils as a write does).
+  enum class Corruption : uint { Read, ReadIncrement, Write };
+  void corruptOAM(Corruption kind);
 
   // The time at which it may next change its mode or its line, raise an interrupt or read a register.
   uint128 nextEvent() const;
@@ -43,7 +55,11 @@ struct PPU final : Thread, MMIO {
 
 private:
   enum Mode : uint { HorizontalBlank, VerticalBlank, OAMSearch, PixelTransfer };
-  static constexpr uint SearchClocks = 92;
+  static constexpr uint SearchClocks = 80, TransferClocks = 172;
+  // LY shows 153 for one machine cycle. The processor first sees a line at the end of the cycle in which it
+  // begins, so the number lasts for two.
+  static constexpr uint WrapClocks = 8;
+  static constexpr uint FirstLineShortening = 4;  // of the line that follows switching the display on
   static constexpr uint ObjectsPerLine = 10;
   static constexpr uint VRAMBankSize = 0x2000, OAMSize = 160;
 
@@ -122,8 +138,10 @@ private:
     uint32 tile = 0;
   };
 
-  void blankFrame();
-  void visibleLine();
+  bool blankFrame();
+  void visibleLine(bool first);
+  uint transferClocks() const;
+  uint objectClocks() const;
   void step(uint clocks);
   void stat();
   bool statSources() const;
@@ -134,6 +152,8 @@ private:
   // io.cpp
   uint vramAddress(uint16 address) const { return status.vramBank * VRAMBankSize + (address & 0x1fff); }
   bool oamBusy() const { return status.dmaActive && status.dmaClock > 7; }
+  bool vramClosed() const { return status.displayEnable && status.mode == PixelTransfer; }
+  bool oamClosed() const { return oamBusy() || (status.displayEnable && status.mode >= OAMSearch); }
   uint8 readLCDC() const;
   void writeLCDC(uint8 data);
   uint8 readSTAT() const;
@@ -189,7 +209,8 @@ private:
     TileRow background, window;
   } drawing;
 
-  uint clocksLeft = 0;  // of the step in progress
+  uint clocksLeft = 0;         // of the step in progress
+  bool pixelsFlowing = false;  // the step puts out a pixel at each clock
 
   uint32 screen[Width * Height] = {};
 };

@@ -63,9 +63,11 @@ void PPU::runCGB(Span span) {
   }
 }
 
+// The OAM DMA holds object memory, and the search finds nothing.
 void PPU::searchObjects() {
   uint height = status.objectSize ? 16 : 8;
   drawing.objectCount = 0;
+  if (status.dmaActive) return;
   for (const uint8* entry = oam; entry < oam + OAMSize && drawing.objectCount < ObjectsPerLine; entry += 4) {
     uint row = status.ly - (entry[0] - 16);
     if (row >= height) continue;

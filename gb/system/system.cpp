@@ -113,20 +113,27 @@ void System::serializeInit() {
   Emulator::StateHeader{}.serialize(s);
   serializeAll(s);
   _serializeSize = s.size();
+  serializeAppendix(s);
+  _appendixSize = s.size() - _serializeSize;
 }
 
 serializer System::serialize() {
   if (!_powered) return {};
-  serializer s{_serializeSize};
+  serializer s{_serializeSize + _appendixSize};
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
+  serializeAppendix(s);
   return s;
 }
 
 bool System::unserialize(serializer& s) {
   if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
+  uint length = s.capacity();
+  bool appendix = length >= _serializeSize + _appendixSize;
+  if (!appendix && length > _serializeSize) return false;
   power();
   serializeAll(s);
+  if (appendix) serializeAppendix(s);
   return true;
 }
 
@@ -135,6 +142,8 @@ void System::serializeAll(serializer& s) {
   serialize(s);
   s(cpu, ppu, apu);
 }
+
+void System::serializeAppendix(serializer& s) { cpu.serializeAppendix(s); }
 
 // Only the rest of an instruction can be uncollected.
 void System::serialize(serializer& s) {

@@ -30,6 +30,8 @@ struct System {
   serializer serialize();
   bool unserialize(serializer& s);
   void serializeAll(serializer& s);
+  // What the state holds beyond that layout; a state without it loads, and leaves it as at power.
+  void serializeAppendix(serializer& s);
 
   void configureVideoPalette();
   void configureVideoEffects();
@@ -56,6 +58,7 @@ private:
   bool _powered = false;  // the threads exist and belong to the loaded game
   uint _clocksGranted = 0;
   uint _serializeSize = 0;
+  uint _appendixSize = 0;
 };
 
 extern System system;

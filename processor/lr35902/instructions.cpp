@@ -88,20 +88,26 @@ void LR35902::instructionCPL() {
 }
 
 void LR35902::instructionDEC_Direct(Pair& target) {
-  idle();
+  idleIncrement(target);
   target = target - 1;
 }
 
 void LR35902::instructionDI() { r.ime = false; }
 void LR35902::instructionEI() { r.ei = true; }
 
-void LR35902::instructionHALT() {
-  r.halt = true;
-  idle();
+// HALT waits for an enabled request, and the owner supplies the idle cycles. With one already waiting it
+// does not wait at all; and if interrupts are off, as they still are in the instruction after EI, the
+// processor then fails to advance PC past the next opcode.
+void LR35902::instructionHALT(bool enabling) {
+  if (!interruptPending()) {
+    r.halt = true;
+    return;
+  }
+  r.haltBug = !r.ime || enabling;
 }
 
 void LR35902::instructionINC_Direct(Pair& target) {
-  idle();
+  idleIncrement(target);
   target = target + 1;
 }
 
@@ -142,12 +148,12 @@ void LR35902::instructionLD_Direct_DirectRelative(Pair& target, uint16 source) {
 void LR35902::instructionLD_Direct_Indirect(uint8& target, uint16 source) { target = read(source); }
 
 void LR35902::instructionLD_Direct_IndirectDecrement(uint8& target, Pair& source) {
-  target = read(source);
+  target = readIncrement(source);
   source = source - 1;
 }
 
 void LR35902::instructionLD_Direct_IndirectIncrement(uint8& target, Pair& source) {
-  target = read(source);
+  target = readIncrement(source);
   source = source + 1;
 }
 
@@ -179,7 +185,7 @@ void LR35902::instructionPOP_Direct(Pair& target) {
 }
 
 void LR35902::instructionPUSH_Direct(uint16 source) {
-  idle();
+  idleIncrement(r.SP);
   push(source);
 }
 
@@ -216,8 +222,10 @@ void LR35902::instruction() {
   Pair &AF = r.AF, &BC = r.BC, &DE = r.DE, &HL = r.HL, &SP = r.SP;
   uint8 &A = AF.high, &B = BC.high, &C = BC.low, &D = DE.high, &E = DE.low, &H = HL.high, &L = HL.low;
 
+  // EI takes effect with this fetch, but interrupts are still off for the instruction fetched.
+  bool enabling = r.ei;
   // clang-format off
-  switch (operand()) {
+  switch (fetch()) {
   case 0x00: return instructionNOP();
   case 0x01: return instructionLD_Direct_Data(BC);
   case 0x02: return instructionLD_Indirect_Direct(BC, A);
@@ -336,7 +344,7 @@ void LR35902::instruction() {
   case 0x73: return instructionLD_Indirect_Direct(HL, E);
   case 0x74: return instructionLD_Indirect_Direct(HL, H);
   case 0x75: return instructionLD_Indirect_Direct(HL, L);
-  case 0x76: return instructionHALT();
+  case 0x76: return instructionHALT(enabling);
   case 0x77: return instructionLD_Indirect_Direct(HL, A);
   case 0x78: return instructionLD_Direct_Direct(A, B);
   case 0x79: return instructionLD_Direct_Direct(A, C);

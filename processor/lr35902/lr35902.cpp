@@ -1,14 +1,18 @@
 #include "processor/lr35902/lr35902.hpp"
 
+#include <utility>
+
 namespace Processor {
 
 void LR35902::power() { r = {}; }
 
+// An interrupt taken in the wake of a HALT that failed to advance PC returns to the HALT.
 void LR35902::interrupt(uint16 vector) {
   idle();
   idle();
-  idle();
+  idleIncrement(r.SP);
   r.ime = false;
+  r.PC -= std::exchange(r.haltBug, false);
   push(r.PC);
   r.PC = vector;
 }
@@ -16,6 +20,12 @@ void LR35902::interrupt(uint16 vector) {
 void LR35902::serialize(serializer& s) {
   s(r.AF, r.BC, r.DE, r.HL, r.SP, r.PC, r.ei, r.halt, r.stop, r.ime);
   r.AF.low &= FlagBits;
+}
+
+uint8 LR35902::fetch() {
+  uint16 address = r.PC;
+  r.PC += !std::exchange(r.haltBug, false);
+  return read(address);
 }
 
 uint8 LR35902::operand() { return read(r.PC++); }
@@ -42,9 +52,10 @@ void LR35902::push(uint16 data) {
 }
 
 uint16 LR35902::pop() {
-  uint16 data = load(r.SP);
+  uint8 low = readIncrement(r.SP);
+  uint8 high = readIncrement(r.SP + 1);
   r.SP = r.SP + 2;
-  return data;
+  return high << 8 | low;
 }
 
 }  // namespace Processor

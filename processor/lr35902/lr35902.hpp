@@ -1,7 +1,7 @@
 // Sharp LR35902: the Game Boy's instruction set, an 8080 relative with a page of bit operations.
 // Every machine cycle is one call of a hook; the owner decides what it costs and what it reaches, tests for
 // interrupts between instructions, and wakes the core from HALT and STOP.
-// Unlike the chip, it runs the eleven undefined opcodes as NOP and never repeats the byte after a HALT.
+// Unlike the chip, it runs the eleven undefined opcodes as NOP.
 #pragma once
 
 #include "kesl/string.hpp"
@@ -13,6 +13,12 @@ struct LR35902 {
   virtual void idle() = 0;
   virtual uint8 read(uint16 address) = 0;
   virtual void write(uint16 address, uint8 data) = 0;
+  // The 16-bit incrementer drives the address bus as an access does, and the owner may see what it counts:
+  // an internal cycle, and a read, in which it counts `address` up or down.
+  virtual void idleIncrement(uint16 address) = 0;
+  virtual uint8 readIncrement(uint16 address) = 0;
+  // Whether an enabled interrupt is requested, whatever `ime` says.
+  virtual bool interruptPending() = 0;
   // Whether the owner takes a STOP as a speed switch, in which case the core runs on.
   virtual bool stop() = 0;
   // A read that takes no time.
@@ -23,8 +29,8 @@ struct LR35902 {
   void interrupt(uint16 vector);
   void serialize(serializer& s);
 
-  // HALT and STOP end after their first idle cycle, so that a sleeping machine can be saved. The owner
-  // supplies the further idle cycles for as long as this holds.
+  // HALT ends with its fetch, and STOP after its first idle cycle, so that a sleeping machine can be saved.
+  // The owner supplies the further idle cycles for as long as this holds.
   bool asleep() const { return r.halt || r.stop; }
 
   string disassemble(uint16 pc);
@@ -54,6 +60,7 @@ struct LR35902 {
     bool halt = false;
     bool stop = false;
     bool ime = false;
+    bool haltBug = false;  // HALT met a request with interrupts off: the next fetch does not advance PC
   } r;
 
 protected:
@@ -67,6 +74,7 @@ private:
   bool flag(Flag which) const { return r.AF.low & which; }
   void setFlags(bool z, bool n, bool h, bool c) { r.AF.low = z << 7 | n << 6 | h << 5 | c << 4; }
 
+  uint8 fetch();
   uint8 operand();
   uint16 operands();
   uint16 load(uint16 address);
@@ -123,7 +131,7 @@ private:
   void instructionDEC_Direct(Pair& target);
   void instructionDI();
   void instructionEI();
-  void instructionHALT();
+  void instructionHALT(bool enabling);
   void instructionINC_Direct(Pair& target);
   void instructionJP_Condition_Address(bool take);
   void instructionJP_Direct(uint16 target);

@@ -105,13 +105,16 @@ TEST_F(GameBoyApu, TheSweepSilencesItsChannelBeforeItOverflows) {
   EXPECT_EQ(console.runUntil([] { return !playing(); }), (2 + 4 + 4) * SequencerStep + 4);
 }
 
+// The first fetch comes three clocks after a whole period.
 TEST_F(GameBoyApu, TheWaveChannelPlaysItsNibblesFromTheSecond) {
-  const std::vector<int> expected[] = {
-      {0, 0, 0, 0, 0, 0}, {0, 15, 15, 8, 8, 4}, {0, 7, 7, 4, 4, 2}, {0, 3, 3, 2, 2, 1}};
+  const std::vector<int> expected[] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                       {0, 0, 0, 0, 15, 15, 8, 8, 4, 4},
+                                       {0, 0, 0, 0, 7, 7, 4, 4, 2, 2},
+                                       {0, 0, 0, 0, 3, 3, 2, 2, 1, 1}};
   console.write({{WaveRAM, 0x2f}, {WaveRAM + 1, 0x84}, {NR30, 0x80}, {NR33, 0xfe}});
   for (uint volume = 0; volume < 4; volume++) {
     console.write({{NR32, volume << 5}, {NR34, Trigger | 7}});
-    EXPECT_EQ(levels(6), expected[volume]);
+    EXPECT_EQ(levels(10), expected[volume]);
     console.write({{NR30, 0}, {NR30, 0x80}, {NR33, 0x00}});
     levels(4);
     bus.write(NR33, 0xfe);
@@ -119,14 +122,29 @@ TEST_F(GameBoyApu, TheWaveChannelPlaysItsNibblesFromTheSecond) {
 }
 
 TEST_F(GameBoyApu, PlayingWaveRamIsOpenOnlyAtAFetchWhenATriggerSpoilsIt) {
-  console.write({{NR30, 0x80}, {NR33, 0xfc}, {NR34, Trigger | 7}});
-  console.run(9 * 8 - 4);
+  // A period of five clocks of the channel: the fetch of sample 9 (in byte 4) comes 16 + 8 * 10 processor
+  // clocks after the trigger.
+  console.write({{NR30, 0x80}, {NR33, 0xfb}, {NR34, Trigger | 7}});
+  console.run(96 - 4);
   EXPECT_EQ(bus.read(WaveRAM), 0xff);
   console.run(4);
   EXPECT_EQ(bus.read(WaveRAM), 0x33);
   console.write({{NR34, Trigger | 7}, {NR30, 0}});
   EXPECT_EQ(bus.read(WaveRAM), 0x33);
   EXPECT_EQ(bus.read(WaveRAM + 3), 0xf5);
+}
+
+TEST(GameBoyApuWave, PlayingWaveRamIsReachedOnlyAsTheChannelFetches) {
+  const Bytes samples = {0xff, 0xff, 0x80, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x81};
+  const Bytes writes = {0x5a, 0x81, 0x80, 0x81};
+  const Bytes triggers = {0x81, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87,   // at sample 3
+                          0x84, 0x85, 0x86, 0x87, 0x84, 0x85, 0x86, 0x87,   // at sample 9
+                          0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87};  // between
+  Bytes expected = samples;
+  expected.insert(expected.end(), writes.begin(), writes.end());
+  expected.insert(expected.end(), triggers.begin(), triggers.end());
+  Console console(Bytes{});
+  EXPECT_EQ(console.findings("wave.gb", expected.size(), 20000), expected);
 }
 
 TEST_F(GameBoyApu, NoiseFollowsItsShiftRegister) {

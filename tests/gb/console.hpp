@@ -12,6 +12,7 @@
 #include "gb/cpu/cpu.hpp"
 #include "gb/interface/interface.hpp"
 #include "gb/system/system.hpp"
+#include "tests/support/images.hpp"
 #include "tests/support/written-file.hpp"
 
 namespace GameBoy {
@@ -82,6 +83,16 @@ struct Console final : Emulator::Platform, SuperGameBoyInterface {
     uint clocks = 0;
     for (; !condition() && clocks < ClockRate; clocks += 4) run(4);
     return clocks;
+  }
+
+  // Runs one of our test cartridges for a number of clocks; its findings are the bytes from C000 on.
+  Bytes findings(const std::string& name, uint count, uint clocks) {
+    files["program.rom"] = Tests::built("programs/gb/" + name);
+    boot("\n  rom name=program.rom size=0x8000");
+    run(clocks);
+    Bytes found;
+    for (uint16 address = 0xc000; address < 0xc000 + count; address++) found.push_back(bus.read(address));
+    return found;
   }
 
   static void write(std::initializer_list<std::pair<uint16, uint8>> writes) {

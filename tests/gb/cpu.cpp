@@ -12,14 +12,24 @@ TEST(GameBoyCpu, TheTimerTicksAtFourRatesFromTheDivider) {
     Console console;
     console.run(12);
     console.write({{DIV, 0x55}, {TIMA, 0xfe}, {TMA, 0xab}, {TAC, 4 | rate}});
-    EXPECT_EQ(console.runUntil([] { return bus.read(IF) & TimerBit; }), 2 * periods[rate]);
+    // Two ticks, and the machine cycle in which the overflow leaves 00.
+    EXPECT_EQ(console.runUntil([] { return bus.read(IF) & TimerBit; }), 2 * periods[rate] + 4);
     EXPECT_EQ(bus.read(TIMA), 0xab);
-    EXPECT_EQ(bus.read(DIV), 2 * periods[rate] / 256);
+    EXPECT_EQ(bus.read(DIV), (2 * periods[rate] + 4) / 256);
     EXPECT_EQ(bus.read(TAC), 0xfc | rate);
     bus.write(TAC, rate);
     console.run(2048);
     EXPECT_EQ(bus.read(TIMA), 0xab);
   }
+}
+
+TEST(GameBoyCpu, TheTimerCountsFallingEdgesAndReloadsAMachineCycleAfterItsOverflow) {
+  Console console(Bytes{});
+  const Bytes edges = {0, 1, 1, 0, 0, 0, 1, 0};
+  const Bytes overflows = {0xff, 0x00, 0x80, 0x10, 0, 0x80, 4, 0x33, 4, 0x80, 4};
+  Bytes expected = edges;
+  expected.insert(expected.end(), overflows.begin(), overflows.end());
+  EXPECT_EQ(console.findings("timer.gb", expected.size(), 20000), expected);
 }
 
 TEST(GameBoyCpu, AReadSeesTheEndOfItsMachineCycle) {
@@ -61,17 +71,35 @@ TEST(GameBoyCpu, TheFirstEnabledInterruptIsTakenAfterTheInstructionThatFollowsEi
 }
 
 TEST(GameBoyCpu, DiStraightAfterEiLetsNothingThrough) {
-  Console console({EI, DI, NOP, HALT});
+  Console console({EI, DI, NOP, JR, 0xfe});
   console.write({{IF, VblankBit}, {IE, VblankBit}});
   console.run(100);
-  EXPECT_EQ(cpu.r.PC, 4);
+  EXPECT_LT(cpu.r.PC, 6);
+  EXPECT_EQ(bus.read(IF), 0xe0 | VblankBit);
 }
 
 TEST(GameBoyCpu, HaltEndsWithANewEnabledRequestEvenWithInterruptsOff) {
   Console console({HALT, INC_B, HALT});
-  console.write({{IF, TimerBit}, {IE, TimerBit}, {TIMA, 0xff}, {TAC, 7}});
-  // The request comes at clock 256, INC is fetched by 260, and its result is seen a cycle later.
-  EXPECT_EQ(console.runUntil([] { return cpu.r.BC.high; }), 264u);
+  console.write({{IE, TimerBit}, {TIMA, 0xff}, {TAC, 7}});
+  // TIMA overflows at clock 256 and requests at 260; waking takes a cycle, INC is fetched by 268, and its
+  // result is seen a cycle later.
+  EXPECT_EQ(console.runUntil([] { return cpu.r.BC.high; }), 272u);
+}
+
+TEST(GameBoyCpu, HaltDoesNotWaitForARequestAlreadyWaitingAndRepeatsTheNextByteWithInterruptsOff) {
+  Console console(Bytes{});
+  EXPECT_EQ(console.findings("halt.gb", 6, 40000), (Bytes{2, 0x3f, 4, 0, 1, 2}));
+}
+
+TEST(GameBoyCpu, WakingForAnInterruptTakesACycleBeforeItsFiveCycles) {
+  Bytes program(0x51, NOP);
+  program[0] = EI;
+  program[1] = HALT;
+  program[0x50] = INC_B;
+  Console console(program);
+  console.write({{IE, TimerBit}, {TIMA, 0xff}, {TAC, 7}});
+  // The request at 260; a cycle to wake, five to enter, and INC, fetched by 288, shows a cycle later.
+  EXPECT_EQ(console.runUntil([] { return cpu.r.BC.high; }), 292u);
 }
 
 TEST(GameBoyCpu, ASleepingMachineIsSavedAtOnceAndSleepsOn) {

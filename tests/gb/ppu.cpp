@@ -58,8 +58,8 @@ TEST_F(GameBoyPpu, ModesAndLinesKeepTheirTimes) {
   bus.write(LCDC, Display);
   auto untilMode = [&](uint mode) { return console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; }); };
   EXPECT_EQ(untilMode(2), 4u);
-  EXPECT_EQ(untilMode(3), 92u);
-  EXPECT_EQ(untilMode(0), 160u);
+  EXPECT_EQ(untilMode(3), 80u);
+  EXPECT_EQ(untilMode(0), 172u);
   EXPECT_EQ(untilMode(2), 204u);
   EXPECT_EQ(untilMode(1), 143 * Console::Line);
   EXPECT_EQ(bus.read(LY), 144);
@@ -67,6 +67,57 @@ TEST_F(GameBoyPpu, ModesAndLinesKeepTheirTimes) {
   EXPECT_EQ(untilMode(2), 10 * Console::Line);
   EXPECT_EQ(console.lines, 155u);
   EXPECT_EQ(console.shades.size(), 160u * 144);
+}
+
+TEST_F(GameBoyPpu, TheTransferLastsLongerForTheFineScrollTheWindowAndEachObject) {
+  // Six clocks an object, and up to five more for the first in a tile of the background, by where it lies.
+  const struct {
+    uint8 scx, control;
+    std::vector<uint8> objects;  // their OAM x
+    uint clocks;
+  } cases[] = {{0, 0, {}, 172},
+               {4, 0, {}, 176},
+               {2, Window, {}, 180},
+               {0, Objects, {19}, 180},
+               {1, Objects, {0}, 184},
+               {0, Objects, {168}, 172},
+               {0, Objects | Window, {19, 20}, 192},
+               {0, 0, {19, 20}, 172}};
+  for (const auto& [scx, control, objects, clocks] : cases) {
+    Console console;
+    for (uint entry = 0; entry < objects.size(); entry++) place(entry, objects[entry] - 8, 0, 0);
+    console.write({{SCX, scx}, {WY, 0}, {WX, 7}, {LCDC, Display | control}});
+    auto untilMode = [&](uint mode) {
+      return console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; });
+    };
+    untilMode(3);
+    EXPECT_EQ(untilMode(0), clocks) << uint(scx) << " " << uint(control) << " " << objects.size();
+    EXPECT_EQ(untilMode(2), 456 - 80 - clocks);
+  }
+}
+
+TEST_F(GameBoyPpu, VideoRamIsClosedInTheTransferAndObjectMemoryFromTheSearch) {
+  console.write({{0x8000, 0x12}, {OAM, 0x34}, {LCDC, Display}});
+  auto untilMode = [&](uint mode) { return console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; }); };
+  untilMode(2);
+  EXPECT_EQ(bus.read(0x8000), 0x12);
+  EXPECT_EQ(bus.read(OAM), 0xff);
+  bus.write(OAM, 0x56);
+  untilMode(3);
+  EXPECT_EQ(bus.read(0x8000), 0xff);
+  bus.write(0x8000, 0x78);
+  untilMode(0);
+  EXPECT_EQ(bus.read(0x8000), 0x12);
+  EXPECT_EQ(bus.read(OAM), 0x34);
+}
+
+TEST_F(GameBoyPpu, TheLastLineShowsItsNumberOnlyBriefly) {
+  bus.write(LCDC, Display);
+  console.runUntil([] { return bus.read(LY) == 153; });
+  console.run(4);
+  EXPECT_EQ(bus.read(LY), 0);
+  // 0 for the rest of that line and the whole of the next; each is seen a cycle after it begins.
+  EXPECT_EQ(console.runUntil([] { return bus.read(LY) == 1; }), 2 * Console::Line - 4);
 }
 
 TEST_F(GameBoyPpu, OnlyARisingStatLineInterrupts) {
@@ -79,24 +130,29 @@ TEST_F(GameBoyPpu, OnlyARisingStatLineInterrupts) {
   EXPECT_EQ(nextStat(), Console::Line + 252);
 
   console.write({{STAT, 0x40}, {LYC, 0}});
-  EXPECT_EQ(nextStat(), (153 - 11) * Console::Line + 92 - 252);
+  EXPECT_EQ(nextStat(), (153 - 11) * Console::Line + 8 - 252);
   console.write({{IF, 0}, {STAT, 0}});
   EXPECT_EQ(bus.read(IF), 0xe2) << "a write during the vertical blank";
 }
 
-TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsForWholeFrames) {
+// Switched on again, the display starts a line at once, with no search that STAT shows and 4 clocks short.
+TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsUntilItIsSwitchedOn) {
   bus.write(LCDC, Display);
   console.run(20 * Console::Line + 100);
   bus.write(LCDC, 0);
   EXPECT_EQ(bus.read(LY), 0);
-  console.run(100);
+  console.run(2 * Console::Frame);
+  EXPECT_EQ(console.lines, 21u);
   bus.write(LCDC, Display);
-  EXPECT_EQ(console.runUntil([&] { return console.lines == 22; }), Console::Frame - 100 + 4);
+  EXPECT_EQ(console.runUntil([&] { return console.lines == 22; }), 4u);
+  EXPECT_EQ(bus.read(STAT) & 3, 0);
+  EXPECT_EQ(console.runUntil([] { return (bus.read(STAT) & 3) == 3; }), 76u);
+  EXPECT_EQ(console.runUntil([] { return bus.read(LY) == 1; }), Console::Line - 4 - 76);
 }
 
 TEST_F(GameBoyPpu, TheOamDmaTakesACycleForEachByte) {
   for (uint offset = 0; offset < 160; offset++) bus.write(0xc100 + offset, offset + 1);
-  console.write({{LCDC, Display}, {DMA, 0xc1}});
+  console.write({{DMA, 0xc1}});
   console.run(4);
   EXPECT_EQ(bus.read(OAM + 5), 0);
   console.run(4);
@@ -146,6 +202,29 @@ TEST_F(GameBoyPpu, TheFirstTenObjectsAreDrawnWithTheLeftmostOnTop) {
   draw(Objects);
   EXPECT_EQ(shades(78, 0, 4), "1100");
   EXPECT_EQ(shades(2, 20, 12), "033333333220");
+}
+
+// Rows hold F0 F0 n n CC CC n n; the search blends a spoiled row with the one before it, bit by bit.
+TEST(GameBoyPpuCorruption, AnAddressInTheObjectPageSpoilsTheRowBeingSearched) {
+  auto row = [](uint8 first, uint8 n) { return Bytes{first, first, n, n, 0xcc, 0xcc, n, n}; };
+  auto rows = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  Bytes untouched = rows({row(0xf0, 3), row(0xf0, 4), row(0xaa, 5)});
+  // A write takes ((a ^ c) & (b ^ c)) ^ c, a read b | (a & c), with a = AA, b = F0 and c = CC; both copy the
+  // rest of the row before. Reading while counting first spreads the row before over its neighbours.
+  Bytes written = rows({row(0xf0, 3), row(0xf0, 4), row(0xe8, 4)});
+  Bytes read = rows({row(0xf0, 3), row(0xf0, 4), row(0xf8, 4)});
+  Bytes counted = rows({row(0xf0, 4), row(0xf0, 4), row(0xf0, 4)});
+  const Bytes cases[] = {written, read, counted, written, untouched, untouched};
+
+  Console console(Bytes{});
+  Bytes findings = console.findings("oam-bug.gb", 6 * 24, 16 * Console::Frame);
+  for (uint index = 0; index < 6; index++)
+    EXPECT_EQ(Bytes(findings.begin() + index * 24, findings.begin() + index * 24 + 24), cases[index])
+        << index;
 }
 
 TEST(GameBoyColorPpu, AttributesChooseBankFlipPaletteAndPriority) {

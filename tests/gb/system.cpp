@@ -41,6 +41,26 @@ TEST(GameBoySystem, AForeignOrShortStateIsRefused) {
   EXPECT_TRUE(accepts(Hash, 0));
 }
 
+TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
+  Console console({HALT}, Console::Model::GameBoy);
+  serializer appendix;
+  system.serializeAppendix(appendix);
+  EXPECT_EQ(appendix.size(), 3u);  // the HALT bug and the timer's reload
+  cpu.r.haltBug = true;
+  cpu.status.timerReload = 3;
+  serializer saved = console.interface().serialize();
+  auto load = [&](uint missing) {
+    serializer state{saved.data(), saved.size() - missing};
+    return console.interface().unserialize(state);
+  };
+  ASSERT_TRUE(load(0));
+  EXPECT_TRUE(cpu.r.haltBug);
+  EXPECT_EQ(cpu.status.timerReload, 3);
+  ASSERT_TRUE(load(3));
+  EXPECT_FALSE(cpu.r.haltBug);
+  EXPECT_EQ(cpu.status.timerReload, 0);
+}
+
 TEST(GameBoySystem, TheFirstMatchingCheatReplacesARead) {
   Console console;
   console.interface().cheatSet({"c000=05?11", "c000=22"});

@@ -8,11 +8,6 @@
 FINDINGS = 0xa000
 COPY     = 0xc000
 
-.macro report
-  ld (de), a
-  inc de
-.endm
-
 ; Leaves the timer just after a tick, at 0.
 .macro start_timer ?again
 again:

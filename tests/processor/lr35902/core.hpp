@@ -26,6 +26,10 @@ struct Core final : LR35902 {
     memory[address] = data;
   }
 
+  void idleIncrement(uint16) override { idle(); }
+  uint8 readIncrement(uint16 address) override { return read(address); }
+  bool interruptPending() override { return pending; }
+
   bool stop() override { return switchesSpeed; }
   uint8 readDebugger(uint16 address) override { return memory[address]; }
 
@@ -49,6 +53,7 @@ struct Core final : LR35902 {
   std::array<uint8, 0x10000> memory{};
   std::string cycles;
   bool switchesSpeed = false;
+  bool pending = false;
 };
 
 }  // namespace Tests

@@ -26,11 +26,11 @@ TEST(Lr35902, EveryOpcodeTakesItsMachineCycles) {
   // The counts with no flag set, and with Z and C set.
   const char* counts[2] = {
       "1322112152221121 2322112132221121 3322112122221121 3322333122221121 "
-      "1111112111111121 1111112111111121 1111112111111121 2222222211111121 "
+      "1111112111111121 1111112111111121 1111112111111121 2222221211111121 "
       "1111112111111121 1111112111111121 1111112111111121 1111112111111121 "
       "5344642424323624 5341642424313124 3321142441411124 3321142432411124 ",
       "1322112152221121 2322112132221121 2322112132221121 2322333132221121 "
-      "1111112111111121 1111112111111121 1111112111111121 2222222211111121 "
+      "1111112111111121 1111112111111121 1111112111111121 2222221211111121 "
       "1111112111111121 1111112111111121 1111112111111121 1111112111111121 "
       "2334342454426624 2331342454416124 3321142441411124 3321142432411124 "};
   for (uint opcode = 0; opcode < 256; opcode++) {
@@ -279,6 +279,44 @@ TEST(Lr35902, StopSleepsUnlessItSwitchesSpeed) {
   core.switchesSpeed = false;
   core.execute({0x10});
   EXPECT_TRUE(core.asleep());
+}
+
+TEST(Lr35902, HaltWithARequestPendingDoesNotWaitAndWithInterruptsOffRunsTheNextByteTwice) {
+  const struct {
+    bool pending, ime;
+    bool asleep;
+    uint16 pc;  // after HALT and one more instruction
+  } cases[] = {{false, false, true, 0x101},
+               {false, true, true, 0x101},
+               {true, true, false, 0x102},
+               {true, false, false, 0x101}};
+  for (auto [pending, ime, asleep, pc] : cases) {
+    Core core = filled();
+    core.pending = pending;
+    core.r.ime = ime;
+    core.execute({0x76, 0x04});  // HALT; INC B
+    EXPECT_EQ(core.asleep(), asleep);
+    if (asleep) continue;
+    core.instruction();
+    EXPECT_EQ(core.r.PC, pc);
+    EXPECT_EQ(core.r.BC.high, 0xc3);
+    core.instruction();
+    EXPECT_EQ(core.r.BC.high, pc == 0x101 ? 0xc4 : 0xc3);
+  }
+}
+
+TEST(Lr35902, AnInterruptAfterEiAndAFailingHaltReturnsToTheHalt) {
+  Core core = filled();
+  core.pending = true;
+  core.execute({0xfb, 0x76});  // EI; HALT
+  core.instruction();
+  EXPECT_FALSE(core.asleep());
+  core.r.ime = true;  // as the owner makes it at HALT's fetch
+  core.interrupt(0x40);
+  EXPECT_EQ(core.memory[0xffee] | core.memory[0xffef] << 8, 0x101);
+  EXPECT_EQ(core.r.PC, 0x40);
+  core.instruction();
+  EXPECT_EQ(core.r.PC, 0x41);
 }
 
 TEST(Lr35902, TheStateIsSixPairsAndFourFlags) {
