@@ -62,7 +62,8 @@ foreach(source IN LISTS sources)
 endforeach()
 
 tovik_game_boy_program(${programs}/gb/color.gbc gb/programs/color.asm 32768)
-foreach(source IN ITEMS gb/programs/scene gb/programs/self-test workloads/busy workloads/scramble)
+foreach(source IN ITEMS gb/programs/scene gb/programs/self-test workloads/busy workloads/scramble
+                        workloads/sgb-oam-dma)
   cmake_path(GET source FILENAME name)
   tovik_game_boy_program(${programs}/gb/${name}.gb ${source}.asm 32768)
 endforeach()
