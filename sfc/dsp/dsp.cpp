@@ -10,10 +10,13 @@ DSP dsp;
 void DSP::power(bool reset) {
   create(Enter, system.apuFrequency());
   stream = Emulator::audio.createStream(2, system.apuFrequency() / ClocksPerSample);
-  if (!reset) random.array(apuRAM.data(), apuRAM.size());
-
-  registers = {};
-  registers[FLG] = 0xe0;  // voices held in reset, output muted, echo writes off
+  if (!reset) {
+    random.array(apuRAM.data(), apuRAM.size());
+    registers = {};
+  }
+  // The reset line holds the voices in reset, mutes the output and stops the echo writes; the other
+  // registers, like the RAM, keep what they held.
+  registers[FLG] |= 0xe0;
   state = {};
   voice = {};
   for (uint index = 0; index < voice.size(); index++) voice[index].connect(index);
