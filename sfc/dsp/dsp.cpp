@@ -14,8 +14,8 @@ void DSP::power(bool reset) {
     random.array(apuRAM.data(), apuRAM.size());
     registers = {};
   }
-  // The reset line holds the voices in reset, mutes the output and stops the echo writes; the other
-  // registers, like the RAM, keep what they held.
+  // Power-on and the reset line alike hold the voices in reset, mute the output and stop the echo writes. A
+  // reset leaves the other registers, like the RAM, as they were.
   registers[FLG] |= 0xe0;
   state = {};
   voice = {};
