@@ -9,7 +9,7 @@ Found      = $1010            ; after the reset: RDIO, then the registers of DMA
 HdmaBytes  = $1100            ; where HDMA puts a byte on every frame
 Channel7   = DMAP + $70
 Registers7 = 11
-colors     = $03ff5000        ; blue behind, yellow in front
+Colors     = $03ff5000        ; blue behind, yellow in front
 
 .code
 reset:
@@ -23,7 +23,7 @@ draw:
   clear_registers
   stz CGADD
   .repeat 4, index
-    put CGDATA, .lobyte(colors >> (8 * index))
+    put CGDATA, .lobyte(Colors >> (8 * index))
   .endrepeat
 
   ; Tile 1 has its left half in colour 1; every entry of the map at 0400 shows it.
