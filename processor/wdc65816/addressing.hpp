@@ -22,6 +22,14 @@ inline WDC65816::Location WDC65816::inDirectPage(uint offset) const {
   return withinBank(0, r.d + offset);
 }
 
+// In emulation mode the second byte of a (d,x) pointer stays in the page of the first, wherever the direct
+// page begins. The other modes carry into the next page once the direct page is off a page boundary.
+inline WDC65816::Location WDC65816::inIndexedDirectPage(uint offset) const {
+  Location pointer = inDirectPage(offset);
+  if (r.e) pointer.high = (pointer.low & 0xff00) | uint8(pointer.low + 1);
+  return pointer;
+}
+
 // The 6502 had no long pointers, so they never wrap within the page.
 inline uint24 WDC65816::readLongPointer(uint8 offset) {
   uint16 address = readWord(withinBank(0, r.d + offset));
@@ -52,7 +60,9 @@ WDC65816::Location WDC65816::locate([[maybe_unused]] Access access) {
   } else if constexpr (mode == Indirect) {
     return inDataBank(readWord(locate<Direct>(access)));
   } else if constexpr (mode == IndexedIndirect) {
-    return inDataBank(readWord(locate<DirectX>(access)));
+    uint8 offset = fetchDirect();
+    idle();
+    return inDataBank(readWord(inIndexedDirectPage(offset + r.x)));
   } else if constexpr (mode == IndirectIndexed) {
     return indexDataBank(readWord(locate<Direct>(access)), r.y, access);
   } else if constexpr (mode == IndirectLong || mode == IndirectLongY) {
@@ -91,12 +101,17 @@ void WDC65816::instructionWrite() {
   }
 }
 
-// The result goes back high byte first.
+// The result goes back high byte first. While the 6502 worked it out, it wrote the operand back unchanged;
+// emulation mode keeps that write, which a register that counts its writes can tell from an idle cycle.
 template <typename Word, auto Algorithm, WDC65816::Mode mode>
 void WDC65816::instructionModify() {
   Location location = locate<mode>(Access::Write);
   Word data = sizeof(Word) == 1 ? read(location.low) : readWord(location);
-  idle();
+  if (r.e) {
+    write(location.low, byte(data, 0));
+  } else {
+    idle();
+  }
   data = (this->*Algorithm)(data);
   if constexpr (sizeof(Word) == 2) write(location.high, byte(data, 1));
   lastCycle();

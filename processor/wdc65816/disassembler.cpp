@@ -156,7 +156,7 @@ uint24 WDC65816::decode(Operand kind, uint24 operand, uint24 address) {
   case DirectX: return inDirectPage(offset + r.x).low;
   case DirectY: return inDirectPage(offset + r.y).low;
   case DirectIndirect: return inDataBank(dreadw(inDirectPage(offset))).low;
-  case DirectIndexedIndirect: return inDataBank(dreadw(inDirectPage(offset + r.x))).low;
+  case DirectIndexedIndirect: return inDataBank(dreadw(inIndexedDirectPage(offset + r.x))).low;
   case DirectIndirectIndexed: return inDataBank(dreadw(inDirectPage(offset)) + r.y).low;
   case DirectIndirectLong: return longPointer();
   case DirectIndirectLongIndexed: return longPointer() + r.y;

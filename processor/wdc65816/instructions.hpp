@@ -255,7 +255,14 @@ void WDC65816::instructionPull() {
   load(r.*Target, pullLast<Word>());
 }
 
-inline void WDC65816::instructionPullB() { r.b = setNZ(pullLast<uint8>()); }
+// PLB is the 65816's own, so it reaches out of page 1 as PLD does; PLA and PLP stay in it.
+inline void WDC65816::instructionPullB() {
+  idle();
+  idle();
+  lastCycle();
+  r.b = setNZ(pullNative());
+  confineStack();
+}
 
 inline void WDC65816::instructionPullP() { setStatus(pullLast<uint8>()); }
 

@@ -190,6 +190,7 @@ private:
   static Location withinBank(uint8 bank, uint16 address);
   Location inDataBank(uint32 offset) const;
   Location inDirectPage(uint offset) const;
+  Location inIndexedDirectPage(uint offset) const;
   uint24 readLongPointer(uint8 offset);
   Location indexDataBank(uint16 base, uint16 index, Access);
   template <Mode>

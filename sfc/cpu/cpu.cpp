@@ -67,11 +67,25 @@ void CPU::power(bool reset) {
             .hdmaInitPosition = revision == 1 ? 20u : 12u};
   nmi = irq = {};
   requests = {};
+  pendingWrite = {};
+  if (reset) return resetRegisters();
   joypads = {};
   io = {};
   alu = {};
   channels = {};
-  pendingWrite = {};
+}
+
+// The reset line turns off the interrupts, the joypad reader, both kinds of DMA and the fast ROM timing, and
+// raises the I/O port. The rest are latches that it does not reach: the work RAM port's address, the timer
+// positions, the multiplier's and divider's operands and results, the joypads last read, and the channels'
+// registers.
+void CPU::resetRegisters() {
+  joypads = {.joy = joypads.joy};
+  io = {.wmadd = io.wmadd, .htime = io.htime, .vtime = io.vtime};
+  for (Channel& channel : channels) {
+    channel.dmaEnable = channel.hdmaEnable = false;
+    channel.hdmaDone = channel.hdmaTransfer = false;
+  }
 }
 
 void CPU::mapBus() {

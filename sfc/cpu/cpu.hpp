@@ -86,6 +86,7 @@ private:
   void main();
   void takeInterrupt();
   void mapBus();
+  void resetRegisters();
 
   // timing.cpp
   bool plainCycle(uint clocks);

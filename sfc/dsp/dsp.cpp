@@ -10,10 +10,13 @@ DSP dsp;
 void DSP::power(bool reset) {
   create(Enter, system.apuFrequency());
   stream = Emulator::audio.createStream(2, system.apuFrequency() / ClocksPerSample);
-  if (!reset) random.array(apuRAM.data(), apuRAM.size());
-
-  registers = {};
-  registers[FLG] = 0xe0;  // voices held in reset, output muted, echo writes off
+  if (!reset) {
+    random.array(apuRAM.data(), apuRAM.size());
+    registers = {};
+  }
+  // Power-on and the reset line alike hold the voices in reset, mute the output and stop the echo writes. A
+  // reset leaves the other registers, like the RAM, as they were.
+  registers[FLG] |= 0xe0;
   state = {};
   voice = {};
   for (uint index = 0; index < voice.size(); index++) voice[index].connect(index);

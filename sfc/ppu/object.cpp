@@ -82,7 +82,13 @@ uint PPU::Object::rowOf(const OAM::Object& object) const {
 }
 
 // The objects found first are fetched last. They cover the others, yet are the ones to go when time is up.
+// In forced blank video RAM answers only the S-CPU, so a fetch that begins then finds no tiles, and the next
+// line shows no objects even once the blank has ended.
 void PPU::Object::tilefetch() {
+  if (ppu.io.forceBlank) {
+    for (Tile& tile : state.tile[state.active]) tile.valid = false;
+    return ppu.step(4 * TileLimit);
+  }
   for (uint slot = ItemLimit; slot--;) {
     const Item& item = state.item[state.active][slot];
     if (item.valid) fetchTiles(oam.object[item.index]);

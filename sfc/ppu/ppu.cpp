@@ -179,7 +179,12 @@ void PPU::power(bool reset) {
 
   bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");
 
-  if (!reset) random.array(reinterpret_cast<uint8*>(vram.data), sizeof vram.data);
+  // The reset line only blanks the display: memories, registers and latches keep what they held.
+  if (reset) {
+    io.forceBlank = true;
+    return frame();
+  }
+  random.array(reinterpret_cast<uint8*>(vram.data), sizeof vram.data);
   powerRegisters();
   for (auto* background : backgrounds()) background->power();
   obj.power();

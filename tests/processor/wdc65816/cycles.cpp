@@ -64,10 +64,10 @@ TEST(Wdc65816Cycles, WritesAndModifications) {
     {"sty d",     {.p = X8, .y = 0x56},           {0x84, 0x10},       "p | 000010=56"},
     {"stz d",     {.a = 0xffff},                  {0x64, 0x10},       "p 000010=00 | 000011=00"},
     {"inc d",     {},                             {0xe6, 0x10},       "p 000010 000011 i 000011=11 | 000010=11"},
-    {"asl d,x",   {.e = true, .x = 1},            {0x16, 0x10},       "p i 000011 i | 000011=22"},
-    {"dec a,x",   {.e = true, .x = 1},            {0xde, 0x00, 0x12}, "p p i 7e1201 i | 7e1201=ff"},
-    {"tsb d",     {.e = true, .a = 0x03},         {0x04, 0x11},       "p 000011 i | 000011=13"},
-    {"trb d",     {.e = true, .a = 0x03},         {0x14, 0x11},       "p 000011 i | 000011=10"},
+    {"asl d,x",   {.e = true, .x = 1},            {0x16, 0x10},       "p i 000011 000011=11 | 000011=22"},
+    {"dec a,x",   {.e = true, .x = 1},            {0xde, 0x00, 0x12}, "p p i 7e1201 7e1201=00 | 7e1201=ff"},
+    {"tsb d",     {.e = true, .a = 0x03},         {0x04, 0x11},       "p 000011 000011=11 | 000011=13"},
+    {"trb d",     {.p = M8, .a = 0x03},           {0x14, 0x11},       "p 000011 i | 000011=10"},
   });
 }
 
@@ -77,6 +77,8 @@ TEST(Wdc65816Cycles, EmulationModeWrapsOnlyWhatThe6502Had) {
     {"d,x unaligned", {.e = true, .x = 1, .d = 0x101}, {0xb5, 0xff},    "p i i | 000201"},
     {"(d)",           {.e = true, .d = 0x100},         {0xb2, 0xff},    "p 0001ff 000100 | 7e00ff"},
     {"(d,x)",         {.e = true, .x = 1, .d = 0x100}, {0xa1, 0xfe},    "p i 0001ff 000100 | 7e00ff"},
+    {"(d,x) unaligned", {.e = true, .x = 1, .d = 0x201}, {0xa1, 0xfd},  "p i i 0002ff 000200 | 7e00ff"},
+    {"(d) unaligned", {.e = true, .d = 0x201},         {0xb2, 0xfe},    "p i 0002ff 000300 | 7e00ff"},
     {"[d]",           {.e = true, .d = 0x100},         {0xa7, 0xff},    "p 0001ff 000200 000201 | 0100ff"},
     {"d,s",           {.e = true},                     {0xa3, 0x20},    "p i | 000210"},
     {"pei",           {.e = true, .s = 0x100},         {0xd4, 0xff},    "p 0000ff 000100 000100=00 | 0000ff=ff"},
@@ -84,7 +86,8 @@ TEST(Wdc65816Cycles, EmulationModeWrapsOnlyWhatThe6502Had) {
     {"per",           {.e = true, .s = 0x100},         {0x62, 0xfd, 0xff}, "p p i 000100=80 | 0000ff=00"},
     {"phd",           {.e = true, .s = 0x100, .d = 7}, {0x0b},          "i 000100=00 | 0000ff=07"},
     {"pld",           {.e = true, .s = 0x1ff},         {0x2b},          "i i 000200 | 000201"},
-    {"plb",           {.e = true, .s = 0x1ff},         {0xab},          "i i | 000100"},
+    {"plb",           {.e = true, .s = 0x1ff},         {0xab},          "i i | 000200"},
+    {"pla",           {.e = true, .s = 0x1ff},         {0x68},          "i i | 000100"},
     {"jsr",           {.e = true, .s = 0x100},         {0x20, 1, 2},    "p p i 000100=80 | 0001ff=02", 0x120201},
     {"jsl",           {.e = true, .s = 0x101},         {0x22, 1, 2, 3}, "p p 000101=12 i p 000100=80 | 0000ff=03", 0x030201},
     {"jsr (a,x)",     {.e = true, .x = 1, .s = 0x100}, {0xfc, 0xfe, 0xff}, "p 000100=80 0000ff=02 p i 12ffff | 120000", 0x120000},

@@ -44,6 +44,7 @@ TEST(Wdc65816Trace, EachKindOfOperandHasItsNotation) {
 TEST(Wdc65816Trace, TheAddressShownIsOneThatExecutionUses) {
   const State states[] = {{.e = true, .pc = 0x12ff01, .x = 0x80, .y = 0xff, .d = 0x100},
                           {.e = true, .pc = 0x120000, .x = 1, .y = 1, .d = 0xff01},
+                          {.e = true, .pc = 0x120000, .x = 0x7f, .d = 0x0101},
                           {.pc = 0x12fff0, .x = 0xff00, .y = 0xff00, .s = 0xff00, .d = 0xff00, .b = 0xff}};
   for (auto& state : states) {
     for (uint opcode = 0; opcode < 256; opcode++) {

@@ -120,6 +120,42 @@ TEST_F(Dma, IndirectHdmaEndsWithOneAddressByteOnlyInTheLastChannel) {
   EXPECT_EQ(machine.read16(0x4315), 0xaa00);
 }
 
+// The frame's initialisation readies every channel to transfer, so one enabled later starts with a unit
+// where its counter would be; without an initialisation it starts by fetching the counter.
+TEST_F(Dma, AChannelEnabledInTheFrameTransfersAtOnceOnlyAfterAnInitialisation) {
+  machine.write(0x100, Bytes{0x70, 0xee, 0});
+  machine.write(0x300, Bytes{0x02, 0x11, 0x00, 0x00});
+  for (bool initialised : {true, false}) {
+    setUp(0, 0x00, 0xc0, 0x100);
+    machine.run();
+    machine.write(0x420c, initialised);
+    machine.run();
+    registers = data = {};
+    lines = {};
+    machine.onCpu([&] {
+      while (cpu.vcounter() != 50) cpu.idle();
+      for (auto [address, value] : {std::pair{0x4310u, 0x00u},
+                                    {0x4311, 0xc1},
+                                    {0x4314, 0x7e},
+                                    {0x4318, 0x00},
+                                    {0x4319, 0x03},
+                                    {0x431a, 0x01},
+                                    {0x420c, initialised ? 0x03 : 0x02}}) {
+        cpu.write(address, value);
+      }
+    });
+    machine.run();
+    std::vector<std::pair<uint, uint8>> second;
+    for (uint index = 0; index < data.size(); index++) {
+      if (registers[index] == 1) second.push_back({lines[index], data[index]});
+    }
+    using Transfers = std::vector<std::pair<uint, uint8>>;
+    Transfers expected = initialised ? Transfers{{50, 0x02}, {51, 0x00}} : Transfers{{51, 0x11}};
+    EXPECT_EQ(second, expected) << initialised;
+    machine.write(0x420c, 0);
+  }
+}
+
 TEST_F(Dma, HdmaCutsIntoAGeneralDmaAndStopsItOnItsOwnChannel) {
   machine.write(0x100, Bytes{0x81, 7, 0});
   setUp(1, 0x00, 0xc1, 0x100);

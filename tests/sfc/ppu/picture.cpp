@@ -130,6 +130,32 @@ TEST_F(Picture, ALineHoldsThirtyTwoObjectsAndThirtyFourTiles) {
   }
 }
 
+TEST_F(Picture, ObjectsFetchedInForcedBlankAreMissingFromTheNextLine) {
+  Scene scene = rowOfObjects(8, 0x00, 20);
+  show(scene);
+  // Between line 101's last dot, which ends at clock 1080, and the fetch of its objects at 1094.
+  seek(101);
+  onCpu([&] {
+    while (cpu.hcounter() < 1075) cpu.idle();
+    cpu.write(INIDISP, 0x8f);
+    EXPECT_GT(cpu.hcounter(), 1080u);
+    EXPECT_LT(cpu.hcounter(), 1094u);
+  });
+  seek(102, 10);
+  write(INIDISP, 0x0f);
+  run();
+
+  Scene withoutObjects = scene;
+  withoutObjects.hideObjects();
+  for (auto [line, expected] : {std::pair{101u, &scene}, {102u, &withoutObjects}, {103u, &scene}}) {
+    auto colors = expected->line(line, false);
+    for (uint column = 0; column < 512; column++) {
+      ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(colors[column]))
+          << "line " << line << ", column " << column;
+    }
+  }
+}
+
 TEST_F(Picture, WindowsMaskLayersOnEitherScreen) {
   check(6, [&](Scene& scene, uint variant) {
     scatterWindows(scene);
