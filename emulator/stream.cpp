@@ -105,6 +105,32 @@ inline void Stream::ChannelPair::push(SamplePair sample) {
   history[3] = sample;
 }
 
+void Stream::serialize(serializer& s) {
+  s(_position);
+  for (ChannelPair& pair : _pairs) {
+    for (Filter& filter : pair.filters) s(filter.onePole.z, filter.biquad.z1, filter.biquad.z2);
+    s(pair.history, pair.ring);
+  }
+  if (!s.loading()) return;
+
+  // A forged state must not send the resampler on a long way round, nor hand the mixer what is not a number.
+  if (!(_position > -1.0 && _position <= 1.0 + _step)) _position = 0.0;
+  auto settle = [](SamplePair& sample) {
+    for (uint lane : {0, 1}) {
+      if (!std::isfinite(sample[lane])) sample[lane] = 0.0;
+    }
+  };
+  for (ChannelPair& pair : _pairs) {
+    for (Filter& filter : pair.filters) {
+      settle(filter.onePole.z);
+      settle(filter.biquad.z1);
+      settle(filter.biquad.z2);
+    }
+    for (SamplePair& sample : pair.history) settle(sample);
+    for (SamplePair& sample : pair.ring.slots()) settle(sample);
+  }
+}
+
 // A cubic through history[1] at mu = 0 and history[2] at mu = 1.
 inline SamplePair Stream::ChannelPair::interpolate(double mu) const {
   SamplePair a = history[3] - history[2] - history[0] + history[1];

@@ -80,6 +80,8 @@ void System::power() {
   scheduler.setPrimary(cpu);
   clocksExecuted = 0;
   _powered = true;
+  // The audio stream exists from here on.
+  serializeInit();
 }
 
 void System::run(uint clocks) {
@@ -112,6 +114,8 @@ void System::serializeInit() {
   serializer s;
   Emulator::StateHeader{}.serialize(s);
   serializeAll(s);
+  _baseSize = s.size();
+  serializeAppendix(s);
   _serializeSize = s.size();
 }
 
@@ -120,13 +124,18 @@ serializer System::serialize() {
   serializer s{_serializeSize};
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
+  serializeAppendix(s);
   return s;
 }
 
+// A state that ends before the appendix still loads, and what it lacks keeps its power-on values.
 bool System::unserialize(serializer& s) {
-  if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
+  if (!_powered || !Emulator::StateHeader::accept(s, _baseSize)) return false;
+  bool complete = s.capacity() >= _serializeSize;
+  if (!complete && s.capacity() != _baseSize) return false;
   power();
   serializeAll(s);
+  if (complete) serializeAppendix(s);
   return true;
 }
 
@@ -134,6 +143,11 @@ void System::serializeAll(serializer& s) {
   s(cartridge);
   serialize(s);
   s(cpu, ppu, apu);
+}
+
+// On a Super Game Boy, the console's mixer holds the sound.
+void System::serializeAppendix(serializer& s) {
+  if (!isSuperGameBoy()) Emulator::audio.serialize(s);
 }
 
 // Only the rest of an instruction can be uncollected.

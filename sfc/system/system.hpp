@@ -42,6 +42,7 @@ private:
   bool loadUnits();
   void unloadUnits();
   void serializeAll(serializer&);
+  void serializeAppendix(serializer&);
 
   Emulator::Interface* interface = nullptr;
 
@@ -55,6 +56,7 @@ private:
   } information;
 
   uint _serializeSize = 0;
+  uint _baseSize = 0;  // of a state that ends where the appendix begins
   bool _restoring = false;
 };
 
