@@ -22,6 +22,8 @@ struct System {
   bool unserialize(serializer&);
   void serializeInit();
   uint serializeSize() const { return _serializeSize; }
+  // Of a state that ends where the appendix begins, as every state did before there was one.
+  uint serializeBaseSize() const { return _baseSize; }
 
   void configureVideoPalette();
   void configureVideoEffects();
