@@ -1,8 +1,8 @@
 // A state taken while a device or a chip is halfway through something, restored into a console that has just
 // been switched on, goes on as the console that it was taken from: the same reads, pictures, sound and state.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ranges>
 #include <string_view>
 
 #include "sfc/controller/gamepad.hpp"
@@ -282,7 +282,8 @@ TEST(SaveStates, AStateEndingWhereTheAppendixBeginsLoadsWithTheRestAsAtPowerOn) 
   Bytes old(state.begin(), state.begin() + SuperFamicom::system.serializeBaseSize());
 
   ASSERT_TRUE(machine.loadState(old));
-  EXPECT_TRUE(std::ranges::equal(old, machine.saveState() | std::views::take(old.size())));
+  Bytes reloaded = machine.saveState();
+  EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
   strobe(machine);
   // Eight zeros, then the right button up, the left held, the first speed and the signature.
   EXPECT_EQ(lineOne(machine, Joyser0, 16), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
