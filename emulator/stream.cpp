@@ -113,12 +113,12 @@ void Stream::serialize(serializer& s) {
   }
   if (!s.loading()) return;
 
-  // A forged state must not send the resampler on a long way round, nor hand the mixer what is not a number.
+  // A forged state must not send the resampler on a long way round, nor give the filters and the cubic values
+  // so large that they overflow. Levels lie within -1 to 1, and filters overshoot them only a little.
   if (!(_position > -1.0 && _position <= 1.0 + _step)) _position = 0.0;
   auto settle = [](SamplePair& sample) {
-    for (uint lane : {0, 1}) {
-      if (!std::isfinite(sample[lane])) sample[lane] = 0.0;
-    }
+    for (uint lane : {0, 1})
+      sample[lane] = std::isfinite(sample[lane]) ? std::clamp(sample[lane], -8.0, 8.0) : 0.0;
   };
   for (ChannelPair& pair : _pairs) {
     for (Filter& filter : pair.filters) {
