@@ -50,7 +50,9 @@ uint Crosshair::beamPosition() const {
 void Crosshair::serialize(serializer& s) {
   bool shown = sprite->visible();
   s(x, y, shown);
-  if (s.loading() && shown) move(0, 0);
+  if (!s.loading()) return;
+  move(0, 0);
+  sprite->setVisible(shown);
 }
 
 LightGun::LightGun(uint port, uint device) : Controller(port), device(device) {
