@@ -35,6 +35,10 @@ shared_pointer<Stream> Audio::createStream(uint channels, double frequency) {
   return stream;
 }
 
+void Audio::serialize(serializer& s) {
+  for (auto& stream : _streams) stream->serialize(s);
+}
+
 void Audio::process() {
   while (pending()) mixFrame();
 }

@@ -26,6 +26,9 @@ struct Audio {
 
   void process();
 
+  // The streams, in the order in which they were made. The reverb's echoes are left out.
+  void serialize(serializer&);
+
 private:
   // Seven delay lines. All are fed the same signal, so they are taps on one.
   struct Reverb {

@@ -13,6 +13,7 @@ struct Sprite {
   // Takes the image's bytes as they are, so its format should be A8R8G8B8.
   void setPixels(const image& source);
   void setVisible(bool visible) { _visible = visible; }
+  bool visible() const { return _visible; }
 
   // Of the top left corner, in pixels of the frame.
   void setPosition(int x, int y) {

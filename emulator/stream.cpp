@@ -105,6 +105,32 @@ inline void Stream::ChannelPair::push(SamplePair sample) {
   history[3] = sample;
 }
 
+void Stream::serialize(serializer& s) {
+  s(_position);
+  for (ChannelPair& pair : _pairs) {
+    for (Filter& filter : pair.filters) s(filter.onePole.z, filter.biquad.z1, filter.biquad.z2);
+    s(pair.history, pair.ring);
+  }
+  if (!s.loading()) return;
+
+  // A forged state must not send the resampler on a long way round, nor give the filters and the cubic values
+  // so large that they overflow. Levels lie within -1 to 1, and filters overshoot them only a little.
+  if (!(_position > -1.0 && _position <= 1.0 + _step)) _position = 0.0;
+  auto settle = [](SamplePair& sample) {
+    for (uint lane : {0, 1})
+      sample[lane] = std::isfinite(sample[lane]) ? std::clamp(sample[lane], -8.0, 8.0) : 0.0;
+  };
+  for (ChannelPair& pair : _pairs) {
+    for (Filter& filter : pair.filters) {
+      settle(filter.onePole.z);
+      settle(filter.biquad.z1);
+      settle(filter.biquad.z2);
+    }
+    for (SamplePair& sample : pair.history) settle(sample);
+    for (SamplePair& sample : pair.ring.slots()) settle(sample);
+  }
+}
+
 // A cubic through history[1] at mu = 0 and history[2] at mu = 1.
 inline SamplePair Stream::ChannelPair::interpolate(double mu) const {
   SamplePair a = history[3] - history[2] - history[0] + history[1];

@@ -50,6 +50,10 @@ struct Stream {
   bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
   uint read(double* samples);
 
+  // What the next samples depend on: the filters' memories, the resampler's place and what waits in the ring.
+  // The rates and the filters' designs belong to the chip that made the stream, and are not held.
+  void serialize(serializer&);
+
 private:
   struct ChannelPair {
     void push(SamplePair sample);

@@ -77,7 +77,9 @@ void retro_unload_game() {
 }
 
 void retro_set_controller_port_device(unsigned port, unsigned device) {
-  if (playing() && port <= ID::Port::Controller2) program->emulator->connect(port, consoleDevice(device));
+  if (!playing() || port > ID::Port::Controller2) return;
+  program->forgetState();
+  program->emulator->connect(port, consoleDevice(device));
 }
 
 void retro_reset() {

@@ -2,6 +2,7 @@
 // so the writer must stay fewer than `capacity` values ahead, and the reader asks `pending` first.
 #pragma once
 
+#include <span>
 #include <utility>
 
 #include "kesl/primitives.hpp"
@@ -34,6 +35,18 @@ struct queue {
   uint capacity() const { return _capacity; }
   bool pending() const { return _read != _write; }
   T read() { return _data[advance(_read)]; }
+
+  // Every slot, read or not, in the order of memory.
+  std::span<T> slots() { return {_data, _capacity}; }
+
+  // Every slot and both positions. Loading keeps the capacity, and moves the positions into it.
+  void serialize(auto& s) {
+    s.array(_data, _capacity);
+    s(_read, _write);
+    if (!s.loading()) return;
+    if (_read >= _capacity) _read = 0;
+    if (_write >= _capacity) _write = _read;
+  }
   void write(const T& value) { _data[advance(_write)] = value; }
 
 private:

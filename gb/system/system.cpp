@@ -80,6 +80,8 @@ void System::power() {
   scheduler.setPrimary(cpu);
   clocksExecuted = 0;
   _powered = true;
+  // The audio stream exists from here on.
+  serializeInit();
 }
 
 void System::run(uint clocks) {
@@ -112,28 +114,28 @@ void System::serializeInit() {
   serializer s;
   Emulator::StateHeader{}.serialize(s);
   serializeAll(s);
-  _serializeSize = s.size();
+  _baseSize = s.size();
   serializeAppendix(s);
-  _appendixSize = s.size() - _serializeSize;
+  _serializeSize = s.size();
 }
 
 serializer System::serialize() {
   if (!_powered) return {};
-  serializer s{_serializeSize + _appendixSize};
+  serializer s{_serializeSize};
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
   return s;
 }
 
+// A state that ends before the appendix still loads, and what it lacks keeps its power-on values.
 bool System::unserialize(serializer& s) {
-  if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
-  uint length = s.capacity();
-  bool appendix = length >= _serializeSize + _appendixSize;
-  if (!appendix && length > _serializeSize) return false;
+  if (!_powered || !Emulator::StateHeader::accept(s, _baseSize)) return false;
+  bool complete = s.capacity() >= _serializeSize;
+  if (!complete && s.capacity() != _baseSize) return false;
   power();
   serializeAll(s);
-  if (appendix) serializeAppendix(s);
+  if (complete) serializeAppendix(s);
   return true;
 }
 
@@ -143,7 +145,11 @@ void System::serializeAll(serializer& s) {
   s(cpu, ppu, apu);
 }
 
-void System::serializeAppendix(serializer& s) { cpu.serializeAppendix(s); }
+// On a Super Game Boy, the console's mixer holds the sound.
+void System::serializeAppendix(serializer& s) {
+  if (!isSuperGameBoy()) Emulator::audio.serialize(s);
+  cpu.serializeAppendix(s);
+}
 
 // Only the rest of an instruction can be uncollected.
 void System::serialize(serializer& s) {

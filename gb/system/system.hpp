@@ -30,7 +30,7 @@ struct System {
   serializer serialize();
   bool unserialize(serializer& s);
   void serializeAll(serializer& s);
-  // What the state holds beyond that layout; a state without it loads, and leaves it as at power.
+  // What follows the units' blocks: a stand-alone state ends with it, a Super Game Boy's ICD2 holds it.
   void serializeAppendix(serializer& s);
 
   void configureVideoPalette();
@@ -58,7 +58,7 @@ private:
   bool _powered = false;  // the threads exist and belong to the loaded game
   uint _clocksGranted = 0;
   uint _serializeSize = 0;
-  uint _appendixSize = 0;
+  uint _baseSize = 0;  // of a state that ends where the appendix begins
 };
 
 extern System system;

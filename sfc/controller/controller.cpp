@@ -36,8 +36,14 @@ bool Controller::shift(uint32 report, uint length) {
   return serialIndex >= length || bit(report, length - ++serialIndex);
 }
 
+void Controller::serialize(serializer& s) {
+  Peripheral::serialize(s);
+  s(latched, serialIndex);
+}
+
 void ControllerPort::connect(uint deviceID) {
   if (!system.powered()) return;
+  this->deviceID = deviceID;
   device.reset();
   switch (deviceID) {
   case ID::Device::Gamepad: device = std::make_unique<Gamepad>(port); break;

@@ -14,6 +14,7 @@ struct Controller : Peripheral {
 
   virtual uint2 data() { return 0; }
   virtual void latch(bool) {}
+  void serialize(serializer& s) override;
 
 protected:
   bool iobit() const;
@@ -35,8 +36,10 @@ struct ControllerPort {
   void power(uint portID) { port = portID; }
   void unload() { device.reset(); }
   void serialize(serializer&) {}
+  void serializeAppendix(serializer& s) { Peripheral::serializeBlock(s, deviceID, device.get()); }
 
   uint port = 0;
+  uint deviceID = ID::Device::None;
   std::unique_ptr<Controller> device;
 };
 

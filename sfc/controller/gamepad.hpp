@@ -14,6 +14,10 @@ struct Gamepad final : Controller {
   using Controller::Controller;
   uint2 data() override;
   void latch(bool level) override;
+  void serialize(serializer& s) override {
+    Controller::serialize(s);
+    s(report);
+  }
 
 private:
   uint16 report = 0;
@@ -24,6 +28,10 @@ struct SuperMultitap final : Controller {
   using Controller::Controller;
   uint2 data() override;
   void latch(bool level) override;
+  void serialize(serializer& s) override {
+    Controller::serialize(s);
+    s(pads);
+  }
 
 private:
   std::array<uint16, 4> pads{};

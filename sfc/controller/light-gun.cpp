@@ -46,6 +46,15 @@ uint Crosshair::beamPosition() const {
   return y * PPUcounter::ClocksPerLine + (x + SensorDelay) * ClocksPerDot;
 }
 
+// A crosshair is hidden until its gun is first aimed.
+void Crosshair::serialize(serializer& s) {
+  bool shown = sprite->visible();
+  s(x, y, shown);
+  if (!s.loading()) return;
+  move(0, 0);
+  sprite->setVisible(shown);
+}
+
 LightGun::LightGun(uint port, uint device) : Controller(port), device(device) {
   create(Enter, system.cpuFrequency());
 }
@@ -61,6 +70,11 @@ void LightGun::main() {
   previous = beam;
   step(2);
   synchronize(cpu);
+}
+
+void LightGun::serialize(serializer& s) {
+  Controller::serialize(s);
+  s(previous);
 }
 
 void LightGun::move(Crosshair& crosshair, uint firstInput) const {
@@ -91,6 +105,12 @@ void SuperScope::scanButtons() {
   offscreen = crosshair.offscreen();
 }
 
+void SuperScope::serialize(serializer& s) {
+  LightGun::serialize(s);
+  s(crosshair, trigger, cursor, turbo, pause, offscreen, turboLock, triggerLock, pauseLock);
+  if (s.loading()) crosshair.setColor(turbo ? Crosshair::Color::Red : Crosshair::Color::Green);
+}
+
 bool SuperScope::newlyPressed(uint input, bool& lock) const {
   bool held = std::exchange(lock, pressed(input));
   return lock && !held;
@@ -114,6 +134,11 @@ uint2 Justifier::data() {
 
 void Justifier::latch(bool level) {
   if (relatch(level) && !latched) secondActive = !secondActive;
+}
+
+void Justifier::serialize(serializer& s) {
+  LightGun::serialize(s);
+  s(secondActive, player1, player2);
 }
 
 const Crosshair* Justifier::watching() const {

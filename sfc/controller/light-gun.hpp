@@ -22,6 +22,7 @@ struct Crosshair {
   void move(int right, int down);
   bool offscreen() const;
   uint beamPosition() const;
+  void serialize(serializer&);
 
 private:
   shared_pointer<Emulator::Sprite> sprite;
@@ -33,6 +34,7 @@ struct LightGun : Controller {
   enum Input : uint { X, Y, Trigger };
 
   void main() override;
+  void serialize(serializer& s) override;
 
 protected:
   LightGun(uint port, uint device);
@@ -54,6 +56,7 @@ struct SuperScope final : LightGun {
   explicit SuperScope(uint port) : LightGun(port, ID::Device::SuperScope) {}
   uint2 data() override;
   void latch(bool level) override { relatch(level); }
+  void serialize(serializer& s) override;
 
 private:
   const Crosshair* watching() const override { return offscreen ? nullptr : &crosshair; }
@@ -81,9 +84,12 @@ struct Justifier final : LightGun {
   Justifier(uint port, bool chained);
   uint2 data() override;
   void latch(bool level) override;
+  void serialize(serializer& s) override;
 
 private:
   struct Player {
+    void serialize(serializer& s) { s(crosshair, trigger, start); }
+
     Crosshair crosshair;
     bool trigger = false;
     bool start = false;

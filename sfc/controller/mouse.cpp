@@ -24,6 +24,12 @@ void Mouse::latch(bool level) {
   buttonRight = poll(ID::Device::Mouse, Right);
 }
 
+void Mouse::serialize(serializer& s) {
+  Controller::serialize(s);
+  s(speed, motionX, motionY, buttonLeft, buttonRight);
+  speed %= 3;
+}
+
 // The three speeds scale the distance by 1, 1.5 and 2.
 uint8 Mouse::motion(Input axis) const {
   int distance = poll(ID::Device::Mouse, axis);

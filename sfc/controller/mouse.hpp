@@ -11,6 +11,7 @@ struct Mouse final : Controller {
   using Controller::Controller;
   uint2 data() override;
   void latch(bool level) override;
+  void serialize(serializer& s) override;
 
 private:
   uint8 motion(Input axis) const;

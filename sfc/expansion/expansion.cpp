@@ -10,6 +10,7 @@ ExpansionPort expansionPort;
 
 void ExpansionPort::connect(uint deviceID) {
   if (!system.powered()) return;
+  this->deviceID = deviceID;
   device.reset();
   switch (deviceID) {
   case ID::Device::Satellaview: device = std::make_unique<Satellaview>(); break;

@@ -17,7 +17,9 @@ struct ExpansionPort {
   void power() {}
   void unload() { device.reset(); }
   void serialize(serializer&) {}
+  void serializeAppendix(serializer& s) { Peripheral::serializeBlock(s, deviceID, device.get()); }
 
+  uint deviceID = ID::Device::None;
   std::unique_ptr<Expansion> device;
 };
 

@@ -1,4 +1,7 @@
-// A save state: a header, then every unit's own block in a fixed order.
+// A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
+// frames also depend on, in a fixed order of its own. A state that ends before the appendix still loads,
+// and the parts that it lacks keep their power-on values.
+#include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
 #include "sfc/cpu/cpu.hpp"
@@ -11,10 +14,13 @@
 
 namespace SuperFamicom {
 
+// The audio streams exist from power-on, so the size is counted again then.
 void System::serializeInit() {
   serializer s;
   Emulator::StateHeader{}.serialize(s);
   serializeAll(s);
+  _baseSize = s.size();
+  serializeAppendix(s);
   _serializeSize = s.size();
 }
 
@@ -23,15 +29,19 @@ serializer System::serialize() {
   serializer s{_serializeSize};
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);
+  serializeAppendix(s);
   return s;
 }
 
 bool System::unserialize(serializer& s) {
-  if (!loaded() || !Emulator::StateHeader::accept(s, _serializeSize)) return false;
+  if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
+  bool complete = s.capacity() >= _serializeSize;
+  if (!complete && s.capacity() != _baseSize) return false;
   _restoring = true;
   power(false);
   _restoring = false;
   serializeAll(s);
+  if (complete) serializeAppendix(s);
   return true;
 }
 
@@ -41,6 +51,16 @@ void System::serializeAll(serializer& s) {
     if constexpr (requires { chip.serialize(s); }) chip.serialize(s);
   });
   s(controllerPort1, controllerPort2, expansionPort);
+}
+
+void System::serializeAppendix(serializer& s) {
+  forEachChip([&](auto& chip) {
+    if constexpr (requires { chip.serializeAppendix(s); }) chip.serializeAppendix(s);
+  });
+  controllerPort1.serializeAppendix(s);
+  controllerPort2.serializeAppendix(s);
+  expansionPort.serializeAppendix(s);
+  Emulator::audio.serialize(s);
 }
 
 }  // namespace SuperFamicom

@@ -114,6 +114,7 @@ void System::power(bool reset) {
   controllerPort1.connect(settings.controllerPort1);
   controllerPort2.connect(settings.controllerPort2);
   expansionPort.connect(settings.expansionPort);
+  if (!restoring()) serializeInit();
 }
 
 void System::run() {

@@ -22,6 +22,8 @@ struct System {
   bool unserialize(serializer&);
   void serializeInit();
   uint serializeSize() const { return _serializeSize; }
+  // Of a state that ends where the appendix begins, as every state did before there was one.
+  uint serializeBaseSize() const { return _baseSize; }
 
   void configureVideoPalette();
   void configureVideoEffects();
@@ -42,6 +44,7 @@ private:
   bool loadUnits();
   void unloadUnits();
   void serializeAll(serializer&);
+  void serializeAppendix(serializer&);
 
   Emulator::Interface* interface = nullptr;
 
@@ -55,6 +58,7 @@ private:
   } information;
 
   uint _serializeSize = 0;
+  uint _baseSize = 0;  // of a state that ends where the appendix begins
   bool _restoring = false;
 };
 

@@ -176,5 +176,14 @@ TEST_F(Playing, AStateDoesNotOutliveAReset) {
   EXPECT_FALSE(saveState() == before);
 }
 
+// The state holds the devices; its size is the same whichever is plugged in.
+TEST_F(Playing, AStateFollowsAChangeOfDevice) {
+  Bytes before = saveState();
+  core.set_controller_port_device(0, 2);  // a mouse
+  Bytes after = saveState();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_FALSE(after == before);
+}
+
 }  // namespace
 }  // namespace Tests

@@ -45,7 +45,6 @@ TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
   Console console({HALT}, Console::Model::GameBoy);
   serializer appendix;
   system.serializeAppendix(appendix);
-  EXPECT_EQ(appendix.size(), 3u);  // the HALT bug and the timer's reload
   cpu.r.haltBug = true;
   cpu.status.timerReload = 3;
   serializer saved = console.interface().serialize();
@@ -56,7 +55,7 @@ TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
   ASSERT_TRUE(load(0));
   EXPECT_TRUE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 3);
-  ASSERT_TRUE(load(3));
+  ASSERT_TRUE(load(appendix.size()));
   EXPECT_FALSE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 0);
 }

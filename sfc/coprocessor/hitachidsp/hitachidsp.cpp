@@ -63,7 +63,7 @@ vector<uint8> HitachiDSP::firmware() const {
   return image;
 }
 
-// The cartridge RAM is not part of a state. A DMA under way is finished first, however far ahead that leads.
+// A DMA under way is finished first, however far ahead that leads.
 void HitachiDSP::serialize(serializer& s) {
   HG51B::serialize(s);
   Thread::serialize(s, Lead::Unbounded);

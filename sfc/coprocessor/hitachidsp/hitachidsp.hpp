@@ -17,6 +17,7 @@ struct HitachiDSP final : Processor::HG51B, Thread {
   void power();
   void unload();
   void serialize(serializer&);
+  void serializeAppendix(serializer& s) { s(ram); }
 
   // The data ROM; empty if the cartridge has no such chip.
   vector<uint8> firmware() const;

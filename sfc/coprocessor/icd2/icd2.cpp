@@ -140,6 +140,12 @@ void ICD2::lcdOutput(uint2 shade) {
   capture.writePosition = (capture.writePosition + 1) % PixelsPerRow;
 }
 
+void ICD2::serializeAppendix(serializer& s) {
+  s(clocksToSettle);
+  clocksToSettle = std::min(clocksToSettle, SettlingClocks);
+  GameBoy::system.serializeAppendix(s);
+}
+
 void ICD2::serialize(serializer& s) {
   Thread::serialize(s);
   GameBoy::system.serializeAll(s);

@@ -18,6 +18,7 @@ struct ICD2 final : GameBoy::SuperGameBoyInterface, Thread {
   void unload();
   void power();
   void serialize(serializer&);
+  void serializeAppendix(serializer&);
 
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);
@@ -52,7 +53,7 @@ private:
   shared_pointer<Emulator::Stream> stream;
   GameBoy::GameBoyInterface gameBoyInterface;
   uint8 control = 0;
-  uint clocksToSettle = 0;  // after a reset; not in save states
+  uint clocksToSettle = 0;  // after a reset
 
   struct Joypads {
     uint8 state[4] = {0xff, 0xff, 0xff, 0xff};  // a pressed button is a 0

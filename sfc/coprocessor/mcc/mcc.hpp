@@ -1,7 +1,6 @@
 // MCC: the memory controller of the BS-X cartridge. Bit 7 of its sixteen registers, at 00-0F:5000, decides
 // where the S-CPU sees the ROM, the PSRAM and the BS Memory pack. The program that changes the map runs from
 // it, so the changes wait for a commit and then act together.
-// A save state holds only the PSRAM: loading one brings back the map of power-on.
 #pragma once
 
 #include <array>
@@ -14,6 +13,7 @@ struct MCC {
   void power();
   void unload();
   void serialize(serializer& s) { s(psram); }
+  void serializeAppendix(serializer& s) { s(r, w); }
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);

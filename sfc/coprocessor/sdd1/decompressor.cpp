@@ -36,6 +36,19 @@ constexpr Evolution evolutionTable[33] = {
 
 }  // namespace
 
+void SDD1Decompressor::serialize(serializer& s) {
+  s(im.address, im.bitPosition);
+  for (BG& generator : bg) s(generator.runLength, generator.lpsPending);
+  for (PEM::Context& context : pem.contexts) s(context.state, context.mps);
+  s(cm.planeMode, cm.contextMode, cm.bitCounter, cm.plane, cm.planeHistory, ol.high, ol.highPending);
+  if (!s.loading()) return;
+
+  im.bitPosition %= 8;
+  for (PEM::Context& context : pem.contexts) context.state %= std::size(evolutionTable);
+  cm.planeMode = PlaneMode(cm.planeMode & PlaneModeBits);
+  cm.contextMode &= ContextModeBits;
+}
+
 void SDD1Decompressor::init(uint24 address) {
   *this = {};
   im = {address, HeaderLength};

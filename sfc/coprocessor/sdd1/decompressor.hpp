@@ -16,6 +16,8 @@ namespace SuperFamicom {
 struct SDD1Decompressor {
   void init(uint24 address);
   uint8 read() { return ol.decompress(*this); }
+  // A transfer can end before its count, and the next one then goes on with the same stream.
+  void serialize(serializer&);
 
 private:
   using Chain = SDD1Decompressor;

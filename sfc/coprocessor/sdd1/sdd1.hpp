@@ -1,8 +1,7 @@
 // S-DD1: a memory controller that shows any four 1 MiB banks of its ROM at C0-FF, and decompresses graphics
 // while DMA reads them. It listens to the S-CPU's DMA registers to know each channel's source and count; a
 // read of an armed channel's source is answered by the decompressor in place of the ROM.
-// It keeps up with DMA, so it needs no thread. Save states leave out the decompressor: none is taken while
-// DMA runs.
+// It keeps up with DMA, so it needs no thread.
 #pragma once
 
 #include <array>
@@ -16,6 +15,7 @@ struct SDD1 {
   void power();
   void unload();
   void serialize(serializer&);
+  void serializeAppendix(serializer& s) { s(decompressor); }
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);

@@ -55,10 +55,6 @@ void SPC7110::serialize(serializer& s) {
   s(r4828, r4829, r482a, r482b, r482c, r482d, r482e, r482f, mulPending, divPending);
   s(r4830, r4831, r4832, r4833, r4834);
   dcuOffset %= dcuTile.size();
-
-  // A state does not hold this thread's clock. Starting it afresh on both sides makes the machine that was
-  // saved go on exactly as one that is restored; at worst, a delay ends a few clocks early.
-  if (s.mode() != serializer::Mode::Size) create(Enter, Frequency);
 }
 
 }  // namespace SuperFamicom

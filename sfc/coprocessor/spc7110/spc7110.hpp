@@ -15,6 +15,7 @@ struct SPC7110 final : Thread {
   void power();
   void unload();
   void serialize(serializer&);
+  void serializeAppendix(serializer& s) { Thread::serialize(s); }
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);

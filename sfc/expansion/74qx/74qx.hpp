@@ -17,6 +17,9 @@ struct S74QX final : Expansion {
   S74QX();
   ~S74QX() override;
   void main() override;
+  // What the link holds lies with the plug-in on the host, out of a state's reach; a restored state leaves
+  // the device as connecting it left it.
+  void serialize(serializer&) override {}
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);

@@ -56,6 +56,13 @@ void Satellaview::write(uint24 address, uint8 data) {
   }
 }
 
+// Of the time, only what the packet sends is held.
+void Satellaview::serialize(serializer& s) {
+  Expansion::serialize(s);
+  s(registers, timeStep, time.tm_sec, time.tm_min, time.tm_hour);
+  timeStep %= TimePacketSize;
+}
+
 uint8 Satellaview::readTimePacket() {
   switch (std::exchange(timeStep, (timeStep + 1) % TimePacketSize)) {
   case 0: {

@@ -15,6 +15,7 @@ struct Satellaview final : Expansion {
 
   uint8 read(uint24 address, uint8 data);
   void write(uint24 address, uint8 data);
+  void serialize(serializer& s) override;
 
 private:
   static constexpr uint FirstRegister = 0x2188;

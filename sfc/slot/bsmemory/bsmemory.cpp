@@ -26,6 +26,13 @@ void BSMemory::power() {
   memory.writeProtect(true);
 }
 
+// A mask ROM never changes, and its state is that of power-on.
+void BSMemory::serializeAppendix(serializer& s) {
+  if (!readOnly) s(memory);
+  s(history, previous, latest, statusMode, idMode, programming);
+  if (s.loading()) memory.writeProtect(!programming);
+}
+
 // A mask ROM takes no commands, so it is never in either mode.
 uint8 BSMemory::read(uint24 address, uint8 data) {
   if (statusMode && (address == 0x0002 || address == 0x5555)) return Ready;

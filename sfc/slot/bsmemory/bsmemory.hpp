@@ -1,6 +1,6 @@
 // The BS Memory pack: either a mask ROM, or a flash memory into which a game stores what it has downloaded.
 // The flash takes commands as sequences of writes to a few addresses in its first 64 KiB.
-// What is stored lasts until the game is unloaded: it goes neither to the pack's file nor into save states.
+// What is stored lasts until the game is unloaded: it does not go to the pack's file, only into save states.
 #pragma once
 
 #include "sfc/memory/memory.hpp"
@@ -12,6 +12,7 @@ struct BSMemory final : Memory {
   void load();
   void unload() { *this = {}; }
   void power();
+  void serializeAppendix(serializer&);
 
   uint size() const override { return memory.size(); }
   uint8 read(uint24 address, uint8 data) override;

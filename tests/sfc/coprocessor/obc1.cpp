@@ -1,6 +1,9 @@
+#include "sfc/coprocessor/obc1/obc1.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/machine.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -41,9 +44,9 @@ TEST(Obc1, ItsRegistersReachAnObjectsBytesAndBitsAndAreSavedWithThem) {
 TEST(Obc1, ASmallRamMirrorsAndSpoiltRegistersStayInsideTheTables) {
   Machine machine;
   machine.bootIdle(board("0x800", {}));
-  Bytes state = machine.saveState();
+  Bytes state = stateOf(SuperFamicom::obc1);
   std::fill(state.end() - 6, state.end(), 0xff);
-  ASSERT_TRUE(machine.loadState(state));
+  restore(SuperFamicom::obc1, state);
   machine.write(0x7ff4, 2);
   EXPECT_EQ(machine.read(0x661f), 0x80);
 

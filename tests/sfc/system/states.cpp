@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sfc/cpu/cpu.hpp"
+#include "sfc/system/system.hpp"
 #include "tests/support/machine.hpp"
 #include "tests/support/state.hpp"
 
@@ -55,7 +56,11 @@ TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
     state[offset] ^= 1;
     return state;
   };
-  for (auto& state : {Bytes{}, Bytes(old.begin(), old.end() - 1), altered(3), altered(6), altered(7)}) {
+  // Short of the base, or with its appendix cut short.
+  uint base = SuperFamicom::system.serializeBaseSize();
+  for (auto& state :
+       {Bytes{}, Bytes(old.begin(), old.begin() + base - 1), Bytes(old.begin(), old.begin() + base + 1),
+        Bytes(old.begin(), old.end() - 1), altered(3), altered(6), altered(7)}) {
     EXPECT_FALSE(machine.loadState(state));
     EXPECT_EQ(machine.saveState(), present);
   }

@@ -1,0 +1,67 @@
+// A state taken while a chip is busy, restored into a machine that has just been switched on, goes on
+// exactly as the machine that it was taken from.
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "tests/workloads/workloads.hpp"
+
+namespace Tests {
+namespace {
+
+// What a machine does after a state: every picture, all the sound, and the state at the end.
+struct Sequel {
+  std::vector<std::vector<uint32_t>> pictures;
+  std::vector<int16_t> sound;
+  Tools::Bytes state;
+};
+
+Sequel goOn(Tools::Host& host) {
+  Sequel sequel;
+  size_t heard = host.samples.size();
+  for (uint frame = 0; frame < 60; frame++) {
+    host.run();
+    sequel.pictures.push_back(host.frame.pixels);
+  }
+  sequel.sound.assign(host.samples.begin() + heard, host.samples.end());
+  sequel.state = host.saveState();
+  return sequel;
+}
+
+struct Continuity : testing::TestWithParam<std::string> {
+  Workload workload() const { return {TOVIK_BUILD_DIR "tovik_libretro.so", GetParam()}; }
+};
+
+TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
+  Tools::Bytes state;
+  Sequel first;
+  {
+    Workload original = workload();
+    original.host.run(33);
+    state = original.host.saveState();
+    first = goOn(original.host);
+  }
+  Workload restored = workload();
+  ASSERT_TRUE(restored.host.loadState(state));
+  Sequel second = goOn(restored.host);
+
+  auto [picture, other] = std::ranges::mismatch(first.pictures, second.pictures);
+  EXPECT_EQ(picture, first.pictures.end())
+      << "the pictures differ from frame " << picture - first.pictures.begin();
+  EXPECT_TRUE(first.sound == second.sound);
+  auto [byte, otherByte] = std::ranges::mismatch(first.state, second.state);
+  EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
+                         testing::Values("demo", "heavy", "scramble-2", "scramble-9", "sa1", "sa1-scramble-1",
+                                         "superfx", "superfx-scramble-1", "dsp", "dsp-scramble-1",
+                                         "st010-scramble-1", "st018", "cx4", "cx4-scramble-1", "spc7110",
+                                         "spc7110-scramble-1", "sdd1-scramble-1", "sgb", "sgb-scramble-1"),
+                         [](auto& test) {
+                           std::string name = test.param;
+                           std::ranges::replace(name, '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace Tests
