@@ -169,14 +169,8 @@ void SPC700::instructionAbsoluteModify() {
   write(address, (this->*Op)(data));
 }
 
-// Memory to memory. The source's operand byte comes first.
-
-// A comparison writes nothing back: the cycle that would write is an idle one.
-template <SPC700::Binary Op>
-void SPC700::storeUnlessCompare(uint8 offset, uint8 data) {
-  if constexpr (Op == &SPC700::algorithmCMP) return idle();
-  store(offset, data);
-}
+// Memory to memory. The source's operand byte comes first; a comparison writes nothing back, and its last
+// cycle, in which the others write, is an idle one.
 
 template <SPC700::Binary Op>
 void SPC700::instructionDirectDirectModify() {
@@ -184,7 +178,15 @@ void SPC700::instructionDirectDirectModify() {
   uint8 operand = load(source);
   uint8 target = fetch();
   uint8 data = load(target);
-  storeUnlessCompare<Op>(target, (this->*Op)(data, operand));
+  store(target, (this->*Op)(data, operand));
+}
+
+inline void SPC700::instructionDirectDirectCompare() {
+  uint8 source = fetch();
+  uint8 operand = load(source);
+  uint8 target = fetch();
+  algorithmCMP(load(target), operand);
+  idle();
 }
 
 inline void SPC700::instructionDirectDirectWrite() {
@@ -199,7 +201,14 @@ void SPC700::instructionDirectImmediateModify() {
   uint8 operand = fetch();
   uint8 target = fetch();
   uint8 data = load(target);
-  storeUnlessCompare<Op>(target, (this->*Op)(data, operand));
+  store(target, (this->*Op)(data, operand));
+}
+
+inline void SPC700::instructionDirectImmediateCompare() {
+  uint8 operand = fetch();
+  uint8 target = fetch();
+  algorithmCMP(load(target), operand);
+  idle();
 }
 
 inline void SPC700::instructionDirectImmediateWrite() {
@@ -214,7 +223,14 @@ void SPC700::instructionIndirectXWriteIndirectY() {
   dummyRead();
   uint8 operand = load(r.y);
   uint8 data = load(r.x);
-  storeUnlessCompare<Op>(r.x, (this->*Op)(data, operand));
+  store(r.x, (this->*Op)(data, operand));
+}
+
+inline void SPC700::instructionIndirectXCompareIndirectY() {
+  dummyRead();
+  uint8 operand = load(r.y);
+  algorithmCMP(load(r.x), operand);
+  idle();
 }
 
 // Words in the direct page.

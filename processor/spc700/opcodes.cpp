@@ -136,7 +136,7 @@ void SPC700::instruction() {
   case 0x66: return instructionIndirectXRead<CMP>();                  // cmp (X)
   case 0x67: return instructionIndexedIndirectRead<CMP>();            // cmp [dp+X]
   case 0x68: return instructionImmediateRead<CMP, A>();               // cmp #i
-  case 0x69: return instructionDirectDirectModify<CMP>();             // cmp dp,dp
+  case 0x69: return instructionDirectDirectCompare();                 // cmp dp,dp
   case 0x6a: return instructionAbsoluteBitModify<BitMode::AndNot>();  // and C,/m.b
   case 0x6b: return instructionDirectModify<ROR>();                   // ror dp
   case 0x6c: return instructionAbsoluteModify<ROR>();                 // ror abs
@@ -152,8 +152,8 @@ void SPC700::instruction() {
   case 0x75: return instructionAbsoluteIndexedRead<CMP, X>();         // cmp abs+X
   case 0x76: return instructionAbsoluteIndexedRead<CMP, Y>();         // cmp abs+Y
   case 0x77: return instructionIndirectIndexedRead<CMP>();            // cmp [dp]+Y
-  case 0x78: return instructionDirectImmediateModify<CMP>();          // cmp dp,#i
-  case 0x79: return instructionIndirectXWriteIndirectY<CMP>();        // cmp (X),(Y)
+  case 0x78: return instructionDirectImmediateCompare();              // cmp dp,#i
+  case 0x79: return instructionIndirectXCompareIndirectY();           // cmp (X),(Y)
   case 0x7a: return instructionDirectReadWord<ADW>();                 // adw dp
   case 0x7b: return instructionDirectIndexedModify<ROR>();            // ror dp+X
   case 0x7c: return instructionImpliedModify<ROR, A>();               // ror

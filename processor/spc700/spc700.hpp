@@ -145,12 +145,14 @@ private:
   template <Unary Op>                                   void instructionDirectIndexedModify();
   template <Unary Op>                                   void instructionAbsoluteModify();
 
-  template <Binary Op>                                  void storeUnlessCompare(uint8 offset, uint8 data);
   template <Binary Op>                                  void instructionDirectDirectModify();
+                                                        void instructionDirectDirectCompare();
                                                         void instructionDirectDirectWrite();
   template <Binary Op>                                  void instructionDirectImmediateModify();
+                                                        void instructionDirectImmediateCompare();
                                                         void instructionDirectImmediateWrite();
   template <Binary Op>                                  void instructionIndirectXWriteIndirectY();
+                                                        void instructionIndirectXCompareIndirectY();
 
   template <Word Op>                                    void instructionDirectReadWord();
                                                         void instructionDirectCompareWord();

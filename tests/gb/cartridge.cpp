@@ -1,8 +1,7 @@
 #include "gb/cartridge/cartridge.hpp"
 
-#include <chrono>
-
 #include "tests/gb/console.hpp"
+#include "tests/support/host-clock.hpp"
 #include "tests/support/state.hpp"
 
 namespace GameBoy {
@@ -240,8 +239,7 @@ TEST(GameBoyCartridge, TamaKeepsACalendar) {
 constexpr std::time_t Now = 1'709'210'096;
 constexpr uint Day = 86'400;
 
-// The host's clock, which the test sets; at 0 the real one.
-std::time_t hostTime = 0;
+using Tests::hostTime;
 
 // The board names its clock file as the importer writes it, of the size that it has always written.
 constexpr char Mbc3[] = " mapper=MBC3\n  rtc name=rtc.ram size=13";
@@ -427,10 +425,3 @@ TEST(GameBoyCartridge, ASaveNeverDestroysAFile) {
 
 }  // namespace
 }  // namespace GameBoy
-
-extern "C" std::time_t time(std::time_t* result) noexcept {
-  using Clock = std::chrono::system_clock;
-  std::time_t now = GameBoy::hostTime ? GameBoy::hostTime : Clock::to_time_t(Clock::now());
-  if (result) *result = now;
-  return now;
-}

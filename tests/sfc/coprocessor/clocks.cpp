@@ -1,8 +1,8 @@
 // Times are written as their digits in the order of the chips' registers: the units of the seconds first.
-#include <chrono>
 #include <gtest/gtest.h>
 
 #include "sfc/cpu/cpu.hpp"
+#include "tests/support/host-clock.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -13,9 +13,6 @@ using SuperFamicom::cpu;
 constexpr char Epson[] = "  epsonrtc\n    map address=00:4840-4842\n    ram name=rtc.ram\n";
 constexpr char Sharp[] = "  sharprtc\n    map address=00:2800-2801\n    ram name=rtc.ram\n";
 constexpr uint64 Future = ~uint64(0);
-
-// The clocks are told the host's time by the test.
-std::time_t hostTime = 0;
 
 Bytes nibbles(const std::string& text) {
   Bytes values;
@@ -153,10 +150,3 @@ TEST_F(Clocks, TheEpsonHoldsRoundsFlagsAndMakesTheProgramWait) {
 
 }  // namespace
 }  // namespace Tests
-
-extern "C" std::time_t time(std::time_t* result) noexcept {
-  using Clock = std::chrono::system_clock;
-  std::time_t now = Tests::hostTime ? Tests::hostTime : Clock::to_time_t(Clock::now());
-  if (result) *result = now;
-  return now;
-}
