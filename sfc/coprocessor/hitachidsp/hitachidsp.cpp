@@ -21,6 +21,9 @@ void HitachiDSP::main() {
 }
 
 // Runs until the program halts or leaves its page, and answers how many of the clocks are left.
+// The words come straight from the ROM, by a pointer taken once. The program offset cannot move under it:
+// no instruction writes to the chip's bus, its DMA ends before a turn begins, and the S-CPU writes between
+// turns, after which the page is looked up afresh.
 [[gnu::flatten]] uint HitachiDSP::runPage(uint clocks) {
   const uint page = regs.pc >> 8;
   const uint8* code = pageInROM(io.programOffset + page * PageSize);
