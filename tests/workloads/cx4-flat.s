@@ -28,10 +28,11 @@ reset:
   put CX4_OFFSET + 2, ^mixing
   stz CX4_PAGE
   stz CX4_PAGE + 1
-  stz CX4_START
   jmp watch
 
+; Runs from work RAM, as the ROM is the Cx4's from the start on.
 watch_image:
+  stz CX4_START
 : ldx CX4_R0
   stx latest
   lda CX4_R0 + 2
@@ -64,7 +65,7 @@ round:
   .word ADD | IMMEDIATE | 1
   .word STORE | R1
   .word AND_WITH | IMMEDIATE | $ff
-  .word JUMP_Z(second_page) | CALL | FAR
+  .word CALL | FAR | JUMP_Z(second_page)
   .word JUMP round
   .res mixing + 512 - *
 

@@ -21,13 +21,23 @@ void HitachiDSP::main() {
 }
 
 // Runs until the program halts or leaves its page, and answers how many of the clocks are left.
+// The words come straight from the ROM, by a pointer taken once. The program offset cannot move under it:
+// no instruction writes to the chip's bus, its DMA ends before a turn begins, and the S-CPU writes between
+// turns, after which the page is looked up afresh.
 [[gnu::flatten]] uint HitachiDSP::runPage(uint clocks) {
   const uint page = regs.pc >> 8;
+  auto run = [&](auto next) {
+    do next();
+    while (--clocks && !regs.halt && regs.pc >> 8 == page);
+    return clocks;
+  };
   const uint8* code = pageInROM(io.programOffset + page * PageSize);
-  do {
-    code ? execute(readLittle(code + 2 * uint8(regs.pc), 2)) : exec(io.programOffset);
-  } while (--clocks && !regs.halt && regs.pc >> 8 == page);
-  return clocks;
+  if (!code) [[unlikely]]
+    return run([&] { exec(io.programOffset); });
+  return run([&] {
+    const uint8* word = code + 2 * uint8(regs.pc);
+    execute(word[0] | word[1] << 8);
+  });
 }
 
 void HitachiDSP::dma() {

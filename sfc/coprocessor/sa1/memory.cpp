@@ -58,6 +58,9 @@ uint8 SA1::vbrRead(uint24 address) {
 }
 
 [[gnu::flatten]] uint8 SA1::mmcromRead(uint24 address, uint8 data) {
+  if (address < 0x400000) [[likely]] {
+    if (const uint8* piece = loromPieces[address >> 15]) return piece[address & 0x7fff];
+  }
   // $00:ffea and $00:ffee: the SA-1 can steer the S-CPU's native-mode NMI and IRQ.
   if ((address & ~5) == 0x7fea) [[unlikely]] {
     bool irq = bit(address, 2);
@@ -68,6 +71,21 @@ uint8 SA1::vbrRead(uint24 address) {
   auto [switchesLoROM, bank] = mapping.quarters[quarter];
   if (address < 0x400000 && !switchesLoROM) bank = quarter;
   return rom.readMirrored(bank * Megabyte + address % Megabyte, data);
+}
+
+// Both processors read the ROM all the time, so the pieces that the mapping and the vectors below yield are
+// looked up anew whenever either changes. A piece that mirroring cuts in two, and the one that holds the
+// S-CPU's vectors while the SA-1 replaces them, are left to the long way.
+void SA1::mapLoROM() {
+  for (uint number = 0; number < loromPieces.size(); number++) {
+    uint offset = number << 15, quarter = bits(offset, 20, 21);
+    auto [switchesLoROM, bank] = mapping.quarters[quarter];
+    uint start = (switchesLoROM ? bank : quarter) * Megabyte + offset % Megabyte;
+    uint first = mirror(start, rom.size());
+    bool whole = rom.size() && mirror(start + 0x7fff, rom.size()) == first + 0x7fff;
+    bool vectors = number == 0 && (toCPU.useSIV || toCPU.useSNV);
+    loromPieces[number] = whole && !vectors ? rom.data() + first : nullptr;
+  }
 }
 
 // The SA-1's window shows one of 32 blocks of bytes, or one of 128 blocks of pixels.

@@ -165,12 +165,14 @@ void SA1::power() {
   timer = {};
   timer.lines = system.region() == System::Region::PAL ? 312 : 262;
   mapping = {};
+  mapLoROM();
   dma = {};
   arithmetic = {};
   bitReader = {};
 }
 
 void SA1::unload() {
+  loromPieces = {};
   rom.reset();
   iram.reset();
   bwram.reset();

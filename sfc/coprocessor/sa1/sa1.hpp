@@ -112,6 +112,7 @@ private:
   void iramWrite(uint address, uint8 data) { iram.writeMirrored(address & IRAMMask, data); }
   maybe<uint24> cpuBWRAMOffset(uint24 address) const;
   uint24 windowOffset(uint24 address) const;
+  void mapLoROM();
   uint8 mmcSA1Read(uint24 address, uint8 data);
   void mmcSA1Write(uint24 address, uint8 data);
   Pixel locatePixel(uint24 offset) const;
@@ -140,6 +141,9 @@ private:
 
   uint8 tickCounter = 0;
   bool interruptDue = false;
+
+  // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.
+  std::array<const uint8*, 128> loromPieces{};
 
   // What the S-CPU asks of the SA-1.
   struct ToSA1 {

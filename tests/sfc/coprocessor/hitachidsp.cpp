@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "kesl/hash/sha256.hpp"
 #include "tests/sfc/coprocessor/firmware/answers.hpp"
@@ -150,6 +151,43 @@ TEST_F(Cx4, ItsBusShowsTheBoardAndZeroElsewhere) {
   bootIdle(cx4(rom));
   EXPECT_EQ(read(0x700000), 0);
   EXPECT_EQ(read(0x6bff), 0);
+}
+
+// Words of two programs, one at 00:8000 and one at 01:8000, for the chip to switch between.
+constexpr uint16 loadImmediate(uint8 value) { return 0x6400 | value; }
+constexpr uint16 addImmediate(uint8 value) { return 0x8400 | value; }
+constexpr uint16 jumpTo(uint8 word) { return 0x0800 | word; }
+constexpr uint16 StoreR0 = 0xe060, Halt = 0xfc00;
+
+TEST_F(Cx4, EachInstructionIsFetchedFromTheProgramOffsetOfTheMoment) {
+  Bytes programs(0x10000);
+  auto place = [&](uint offset, std::initializer_list<uint16> words) {
+    for (uint16 word : words) writeLittle(&programs[std::exchange(offset, offset + 2)], 2, word);
+  };
+  place(0x0000, {loadImmediate(1), StoreR0, jumpTo(2)});
+  place(0x8000, {loadImmediate(2), StoreR0, addImmediate(4), StoreR0, Halt});
+  const Bytes first{0x00, 0x80, 0x00}, second{0x00, 0x80, 0x01};
+
+  // A DMA on the chip's own bus moves the offset before the program starts.
+  bootIdle(cx4(programs));
+  write(ProgramOffset, first);
+  write(0x6000, second);
+  startDma(0x006000, 3, ProgramOffset);
+  write(Start, 0);
+  wait(2 * Line);
+  EXPECT_EQ(read(Status), Halted);
+  EXPECT_EQ(read(0x7f80, 3), (Bytes{6, 0, 0}));
+
+  // Moved in the middle of a page, it takes the next word from the other program.
+  write(ProgramOffset, first);
+  write(Start, 0);
+  wait(2 * Line);
+  EXPECT_EQ(read(Status), Running);
+  EXPECT_EQ(read(0x7f80, 3), (Bytes{1, 0, 0}));
+  write(ProgramOffset, second);
+  wait(2 * Line);
+  EXPECT_EQ(read(Status), Halted);
+  EXPECT_EQ(read(0x7f80, 3), (Bytes{5, 0, 0}));
 }
 
 TEST_F(Cx4, ADmaByteTakesTwoClocks) {

@@ -148,6 +148,21 @@ TEST_F(SA1, TheNativeVectorsOfBankZeroCanBeReplaced) {
   EXPECT_EQ(read(CCNT), 0x45) << "only the low byte is decoded";
 }
 
+TEST_F(SA1, ARestoredStateBringsItsBanksAndVectorsBack) {
+  rom = pattern(2 * Megabyte);
+  bootIdle(cartridge());
+  write(CXB, {0x81, 0x80, 0x82, 0x83});
+  write(SNV, {1, 2});
+  write(SCNT, 0x10);
+  Bytes state = stateOf(sa1);
+
+  bootIdle(cartridge());
+  EXPECT_EQ(read(0x008000), rom[0]);
+  restore(sa1, state);
+  EXPECT_EQ(read(0x008000), rom[Megabyte]);
+  EXPECT_EQ(read(0x00ffea, 3), (Bytes{1, 2, rom[Megabyte + 0x7fec]}));
+}
+
 TEST_F(SA1, EachProcessorHasItsOwnWindowOntoBwram) {
   bwram = pattern(Megabyte);
   bootMonitor();
