@@ -3,10 +3,17 @@
 // and then left them alone for two seconds, they are written as at unload, but at most once in ten seconds:
 // a game that saves writes its RAM in bursts, and the player's progress is whole only after the last one.
 //
+// A frame counts only once the host has kept it: with run-ahead it runs frames to show what is to come and
+// then loads a state in their place, and netplay and rewind load states too. So a frame is counted, and
+// looked at, when the next one starts without a state loaded in between; its memories are still as it left
+// them. A state that the player loads brings back the battery RAM that it holds, and the game plays on with
+// it, so it is written like any change, as it would be at unload.
+//
 // A clock's file holds its running registers and the host's time, so it changes every second by itself and
 // never sets off a write. Clocks are written with the battery RAM instead, every time: whatever the game
 // records about its clock in its RAM then agrees with the clock that it finds after a crash.
 #include <cmath>
+#include <utility>
 
 #include "frontend/program.hpp"
 #include "frontend/save-file.hpp"
@@ -44,6 +51,7 @@ void Program::startKeeping() {
 }
 
 void Program::keepBattery() {
+  if (!std::exchange(battery.lastFrameStands, false)) return;
   uint64 now = ++battery.frames;
   if (now % battery.framesPerSecond) return;
   if (vector<Snapshot> seen = look(); seen != battery.memories) {

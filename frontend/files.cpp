@@ -44,10 +44,14 @@ maybe<vector<uint8>&> importedFile(uint id, const string& name) {
 
 bool isRawImage(uint id) { return bool(importedFile(id, "manifest.tml")); }
 
-// Firmware is a ROM that every game with the same chip shares, so it may lie in a folder of its own. The
-// console requires each ROM and nothing else: battery RAM, a clock, the MSU1's data and its tracks belong to
-// one game, and a file of that name elsewhere belongs to another or to nobody.
-bool isFirmware(const string& name, bool required) { return required && name.endsWith(".rom"); }
+// Firmware is a ROM that every game with the same chip shares, so it may lie in a folder of its own, and it
+// is named for its chip: "dsp1b.program.rom". The console requires each ROM and nothing else. The game's own
+// ROMs ("program.rom", "data.rom"), battery RAM, a clock, the MSU1's data and its tracks belong to one game,
+// and a file of that name elsewhere belongs to another or to nobody.
+bool isFirmware(const string& name, bool required) {
+  std::string_view stem = name;
+  return required && name.endsWith(".rom") && stem.substr(0, stem.size() - 4).find('.') != stem.npos;
+}
 
 }  // namespace
 

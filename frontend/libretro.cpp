@@ -103,8 +103,7 @@ bool retro_serialize(void* data, size_t size) {
 bool retro_unserialize(const void* data, size_t size) {
   if (!playing() || !data || size > UINT32_MAX) return false;
   serializer state(static_cast<const uint8*>(data), size);
-  program->forgetState();
-  return program->emulator->unserialize(state);
+  return program->loadState(state);
 }
 
 // Cheats are not applied.

@@ -58,10 +58,18 @@ void Program::runFrame() {
   if (bool changed = false; ask(Command::GetOptionsChanged, &changed) && changed) flush_variables(*emulator);
   polled = false;
   forgetState();
+  keepBattery();
   emulator->run();
   // The host's own hot keys depend on a poll in every frame.
   poll_once();
-  keepBattery();
+  battery.lastFrameStands = true;
+}
+
+bool Program::loadState(serializer& state) {
+  forgetState();
+  if (!emulator->unserialize(state)) return false;
+  battery.lastFrameStands = false;
+  return true;
 }
 
 AVInfo Program::avInfo() {

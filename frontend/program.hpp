@@ -39,6 +39,7 @@ struct Program final : Emulator::Platform {
   // Hosts ask for a state's size and then for the state. It is made once, and kept until the machine changes.
   const serializer& state();
   void forgetState() { state_cached = false; }
+  bool loadState(serializer& state);
 
   std::unique_ptr<Emulator::Interface> emulator;
 
@@ -95,7 +96,8 @@ private:
     vector<Snapshot> memories;            // as the last look found them, clocks left out
     vector<Snapshot>* looking = nullptr;  // takes what the console writes, in place of the disk
     uint framesPerSecond = 60;
-    uint64 frames = 0;
+    uint64 frames = 0;  // that the host has kept
+    bool lastFrameStands = false;
     maybe<uint64> changed;  // the frame at which the last change was seen, until it is written
     maybe<uint64> written;
   } battery;

@@ -71,7 +71,7 @@ TEST_F(GameBoyGame, KeepsItsBatteryRam) {
 
 TEST_F(GameBoyGame, ItsBatteryRamIsAlsoWrittenWhileItPlays) {
   play();
-  run(180);
+  run(181);
   Bytes expected(0x2000, 0xff);
   expected[0] = 0;
   EXPECT_EQ(disk.read("saves/Game.srm"), expected);

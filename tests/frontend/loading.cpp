@@ -79,10 +79,12 @@ TEST_F(Loading, AGameFolderKeepsItsSaveHoweverItIsOpened) {
 TEST_F(Loading, AFailureLeavesNothingBehindForTheNextGame) {
   expectToPlay("First.sfc", image, "saves/First.srm");
 
-  // This folder has no ROM, and must not be given the one that was just imported.
+  // This folder has no ROM, and must not be given the one that was just imported, nor one that lies among
+  // the firmware.
   disk.write("games/Broken.sfc/save.ram", "short");
+  disk.write("system/program.rom", image);
   EXPECT_FALSE(insert(bytesOf(Probe::Manifest), "Broken.sfc/manifest.tml"));
-  EXPECT_EQ(errors, "Failed to open required file " + disk.path("data/tovik/program.rom.\n"));
+  EXPECT_EQ(errors, "Failed to open required file " + disk.path("games/Broken.sfc/program.rom.\n"));
   EXPECT_EQ(core.serialize_size(), 0u);
   unload();
   EXPECT_EQ(disk.readText("games/Broken.sfc/save.ram"), "short");

@@ -170,11 +170,12 @@ TEST_F(Saves, APipeIsNeitherWaitedForNorReplaced) {
   EXPECT_EQ(errors, "Failed to save " + saveFolder + "/Game.srm: it is not a regular file.\n");
 }
 
-// At 60 frames a second the console looks once a second, and writes two seconds after the last change.
+// At 60 frames a second the console looks once a second, and writes two seconds after the last change. It
+// looks at a frame when the next one begins.
 TEST_F(Saves, AreWrittenWhileTheGamePlaysOnceItHasLeftThemAloneForTwoSeconds) {
   hold(0, {Tools::Joypad::B});
   boot(recorder());
-  run(179);
+  run(180);
   EXPECT_FALSE(disk.exists("saves/Game.srm"));
   run(1);
   EXPECT_EQ(recorded(), B);
@@ -186,6 +187,30 @@ TEST_F(Saves, AreWrittenWhileTheGamePlaysOnceItHasLeftThemAloneForTwoSeconds) {
   run(1);
   EXPECT_EQ(recorded(), A);
   EXPECT_EQ(errors, "");
+}
+
+// With run-ahead the host runs each frame, keeps a state, and runs on to show the next one. That frame is
+// replaced by the state at the next, whatever its guess at the buttons was. Only the kept frames are play.
+TEST_F(Saves, AreWrittenOnlyFromTheFramesThatTheHostKeeps) {
+  boot(recorder());
+  Bytes kept = saveState();
+  bool guessWritten = false;
+  auto play = [&](uint frames) {
+    while (frames--) {
+      ASSERT_TRUE(loadState(kept));
+      hold(0, {Tools::Joypad::B});
+      run();
+      kept = saveState();
+      hold(0, {Tools::Joypad::A});
+      run();
+      guessWritten |= recorded() == A;
+    }
+  };
+  play(2 * 60 + 30);
+  EXPECT_FALSE(disk.exists("saves/Game.srm"));
+  play(30 + 1);
+  EXPECT_EQ(recorded(), B);
+  EXPECT_FALSE(guessWritten);
 }
 
 TEST_F(Saves, OutliveAHostThatIsKilled) {
@@ -203,7 +228,7 @@ TEST_F(Saves, OutliveAHostThatIsKilled) {
 TEST_F(Saves, AClockIsWrittenWithTheBatteryRamButNeverAlone) {
   hold(0, {Tools::Joypad::B});
   boot(recorder(true));
-  run(180);
+  run(181);
   EXPECT_EQ(recorded(), B);
   Bytes clock = disk.read("saves/Game.rtc.ram");
   EXPECT_EQ(clock.size(), 16u);
