@@ -57,6 +57,7 @@ private:
     uint8 readControl() const;
     void writeControl(uint8 data);
     uint8 bBusRegister(uint index) const;
+    bool writesOnlyVram() const;
     uint24 tableEntry() const { return aBusBank << 16 | tableAddress; }
     bool hdmaActive() const { return hdmaEnable && !hdmaDone; }
     void serialize(serializer&);
@@ -137,6 +138,7 @@ private:
   void dmaOverhead();
   void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
   void dmaRun();
+  uint skipLostVramBytes(Channel& channel, uint index);
   void hdmaInitReset();
   void hdmaInit();
   uint8 hdmaFetch(uint24 address);

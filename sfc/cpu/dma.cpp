@@ -5,12 +5,14 @@
 
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
+#include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
 
 namespace {
 
 constexpr uint BBus = 0x2100;
+constexpr uint8 VMDATAL = 0x18;  // and VMDATAH after it
 
 // By transfer mode: the bytes in one HDMA unit, and the registers that consecutive bytes go to.
 constexpr uint8 transferLength[8] = {1, 2, 2, 4, 4, 4, 2, 4};
@@ -22,6 +24,12 @@ constexpr uint8 transferPattern[8][4] = {
 }  // namespace
 
 uint8 CPU::Channel::bBusRegister(uint index) const { return bBusAddress + transferPattern[mode][index % 4]; }
+
+bool CPU::Channel::writesOnlyVram() const {
+  return !bToA && std::ranges::all_of(transferPattern[mode], [&](uint8 offset) {
+    return uint8(bBusAddress + offset - VMDATAL) < 2;
+  });
+}
 
 bool CPU::anyChannel(auto condition, uint first) const {
   return std::ranges::any_of(channels.begin() + first, channels.end(), std::mem_fn(condition));
@@ -140,8 +148,14 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   serviceDma();
   for (Channel& channel : channels) {
     if (!channel.dmaEnable) continue;
+    bool toVram = channel.writesOnlyVram();
     uint index = 0;
     do {
+      if (toVram) {
+        uint skipped = skipLostVramBytes(channel, index);
+        index += skipped;
+        channel.byteCount -= skipped;
+      }
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
       dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
@@ -152,6 +166,54 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
     channel.dmaEnable = false;
   }
   interruptLock = true;
+}
+
+// While the S-PPU draws, what DMA sends to video RAM is lost; a stretch of it is only the time it takes, the
+// address steps on both ends, and the last byte still waiting to be written. That is exact as long as nothing
+// else can happen meanwhile: the stretch ends before the next HDMA, interrupt, refresh or peripheral event
+// and stays inside a line, and the source is plain memory, which nobody else can change while the S-CPU
+// waits on its DMA. The last byte of the channel is left to the ordinary path, and so is every byte that
+// has to wait for a request or a write to another register.
+uint CPU::skipLostVramBytes(Channel& channel, uint index) {
+  constexpr uint ClocksPerByte = 8;
+  constexpr uint LineEndMargin = 16;  // the S-PPU may be a step ahead of this chip's beam
+  if (!ppu.dropsVramWritesAround(vcounter()) || requests.dmaRequested || requests.hdmaRequested) return 0;
+  if (pendingWrite.valid && (pendingWrite.address & ~1u) != (BBus | VMDATAL)) return 0;
+  uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
+  if (!bus.readable(address)) return 0;
+
+  // Each byte must end before the next event, as the ordinary path would find it.
+  uint end = std::min({quietUntil, nextHdmaEvent(), lineClocks() - LineEndMargin});
+  if (hcounter() + ClocksPerByte >= end) return 0;
+  uint bytes = (end - 1 - hcounter()) / ClocksPerByte;
+  bytes = std::min(bytes, (channel.byteCount ? channel.byteCount : 0x10000u) - 1);
+  if (!channel.fixedAddress) {
+    uint offset = address % 256;  // a page of the bus, which `readable` vouches for as a whole
+    bytes = std::min(bytes, channel.decrement ? offset + 1 : 256 - offset);
+  }
+  if (bytes == 0) return 0;
+
+  // The waiting byte and all but the last of the stretch are written; each goes to VMDATAL or VMDATAH.
+  uint high = 0;
+  if (pendingWrite.valid) high += pendingWrite.address & 1;
+  for (uint slot = 0; slot < 4; slot++) {
+    if (!(channel.bBusRegister(slot) & 1)) continue;
+    uint first = index + 3 - slot, last = index + bytes - 1 + 3 - slot;
+    high += last / 4 - first / 4;
+  }
+  uint written = pendingWrite.valid + bytes - 1;
+  ppu.dropVramWrites(written - high, high);
+
+  uint last = index + bytes - 1;
+  uint16 lastAddress = channel.aBusAddress;
+  if (!channel.fixedAddress) {
+    lastAddress += channel.decrement ? -(bytes - 1) : bytes - 1;
+    channel.aBusAddress = lastAddress + (channel.decrement ? -1 : 1);
+  }
+  r.mdr = *bus.readable(channel.aBusBank << 16 | lastAddress);
+  pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
+  dmaStep(bytes * ClocksPerByte);
+  return bytes;
 }
 
 void CPU::hdmaInitReset() {

@@ -42,6 +42,15 @@ struct PPU final : Thread, PPUcounter {
   // The first line of the vertical blank.
   uint displayedLines() const { return io.overscan ? 240 : 225; }
 
+  // For a DMA that only writes VMDATAL and VMDATAH. While the picture is drawn those writes are lost and
+  // only step the address; the S-CPU's beam may be a line off from this chip's, so its neighbours count too.
+  bool dropsVramWritesAround(uint line) const {
+    return !io.forceBlank && line > 0 && line + 1 < displayedLines();
+  }
+  void dropVramWrites(uint low, uint high) {
+    io.vramAddress += io.vramStep * (io.vramIncrementHigh ? high : low);
+  }
+
 private:
   // Where in video RAM a line's fetches could fall, with a bit for each background.
   struct Reach {
