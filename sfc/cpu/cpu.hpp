@@ -138,7 +138,7 @@ private:
   void dmaOverhead();
   void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
   void dmaRun();
-  uint skipLostVramBytes(Channel& channel, uint index);
+  uint streamToVram(Channel& channel, uint index);
   void hdmaInitReset();
   void hdmaInit();
   uint8 hdmaFetch(uint24 address);

@@ -152,9 +152,9 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
     uint index = 0;
     do {
       if (toVram) {
-        uint skipped = skipLostVramBytes(channel, index);
-        index += skipped;
-        channel.byteCount -= skipped;
+        uint moved = streamToVram(channel, index);
+        index += moved;
+        channel.byteCount -= moved;
       }
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
@@ -168,50 +168,53 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   interruptLock = true;
 }
 
-// While the S-PPU draws, what DMA sends to video RAM is lost; a stretch of it is only the time it takes, the
-// address steps on both ends, and the last byte still waiting to be written. That is exact as long as nothing
-// else can happen meanwhile: the stretch ends before the next HDMA, interrupt, refresh or peripheral event
-// and stays inside a line, and the source is plain memory, which nobody else can change while the S-CPU
-// waits on its DMA. The last byte of the channel is left to the ordinary path, and so is every byte that
-// has to wait for a request or a write to another register.
-uint CPU::skipLostVramBytes(Channel& channel, uint index) {
+// A stretch of DMA into video RAM, while the S-PPU either draws, and loses what it is sent, or rests in the
+// vertical blank, and needs no catching up to take it. Either way a byte is only its time, its effect on the
+// address and on the word, and the last byte is still waiting to be written at the end. That is exact as long
+// as nothing else can happen meanwhile: the stretch ends before the next HDMA, interrupt, refresh or
+// peripheral event and stays inside a line, and the source is plain memory, which nobody else can change
+// while the S-CPU waits on its DMA. The last byte of the channel is left to the ordinary path, and so is
+// every byte that has to wait for a request or a write to another register.
+uint CPU::streamToVram(Channel& channel, uint index) {
   constexpr uint ClocksPerByte = 8;
   constexpr uint LineEndMargin = 16;  // the S-PPU may be a step ahead of this chip's beam
-  if (!ppu.dropsVramWritesAround(vcounter()) || requests.dmaRequested || requests.hdmaRequested) return 0;
+  bool lost = ppu.dropsVramWritesAround(vcounter());
+  if (!lost && !ppu.takesVramWritesAround(vcounter())) return 0;
+  if (requests.dmaRequested || requests.hdmaRequested) return 0;
   if (pendingWrite.valid && (pendingWrite.address & ~1u) != (BBus | VMDATAL)) return 0;
-  uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
-  if (!bus.readable(address)) return 0;
+  const uint8* source = bus.readable(channel.aBusBank << 16 | channel.aBusAddress);
+  if (!source) return 0;
 
   // Each byte must end before the next event, as the ordinary path would find it.
   uint end = std::min({quietUntil, nextHdmaEvent(), lineClocks() - LineEndMargin});
   if (hcounter() + ClocksPerByte >= end) return 0;
   uint bytes = (end - 1 - hcounter()) / ClocksPerByte;
   bytes = std::min(bytes, (channel.byteCount ? channel.byteCount : 0x10000u) - 1);
-  if (!channel.fixedAddress) {
-    uint offset = address % 256;  // a page of the bus, which `readable` vouches for as a whole
-    bytes = std::min(bytes, channel.decrement ? offset + 1 : 256 - offset);
+  int direction = channel.fixedAddress ? 0 : channel.decrement ? -1 : 1;
+  if (direction) {
+    uint offset = channel.aBusAddress % 256;  // within a page of the bus, which `readable` vouches for whole
+    bytes = std::min(bytes, direction < 0 ? offset + 1 : 256 - offset);
   }
   if (bytes == 0) return 0;
 
-  // The waiting byte and all but the last of the stretch are written; each goes to VMDATAL or VMDATAH.
-  uint high = 0;
-  if (pendingWrite.valid) high += pendingWrite.address & 1;
-  for (uint slot = 0; slot < 4; slot++) {
-    if (!(channel.bBusRegister(slot) & 1)) continue;
-    uint first = index + 3 - slot, last = index + bytes - 1 + 3 - slot;
-    high += last / 4 - first / 4;
-  }
-  uint written = pendingWrite.valid + bytes - 1;
-  ppu.dropVramWrites(written - high, high);
-
+  // The waiting byte and all but the last of the stretch are written, each to VMDATAL or VMDATAH.
   uint last = index + bytes - 1;
-  uint16 lastAddress = channel.aBusAddress;
-  if (!channel.fixedAddress) {
-    lastAddress += channel.decrement ? -(bytes - 1) : bytes - 1;
-    channel.aBusAddress = lastAddress + (channel.decrement ? -1 : 1);
+  if (lost) {
+    uint high = pendingWrite.valid && pendingWrite.address & 1;
+    for (uint slot = 0; slot < 4; slot++) {
+      if (channel.bBusRegister(slot) & 1) high += (last + 3 - slot) / 4 - (index + 3 - slot) / 4;
+    }
+    ppu.dropVramWrites(pendingWrite.valid + bytes - 1 - high, high);
+  } else {
+    if (pendingWrite.valid) ppu.writeVramInBlank(pendingWrite.address & 1, pendingWrite.data);
+    for (uint byte = index; byte < last; byte++) {
+      ppu.writeVramInBlank(channel.bBusRegister(byte) & 1, source[int(byte - index) * direction]);
+    }
   }
-  r.mdr = *bus.readable(channel.aBusBank << 16 | lastAddress);
+
+  r.mdr = source[int(bytes - 1) * direction];
   pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
+  channel.aBusAddress += int(bytes) * direction;
   dmaStep(bytes * ClocksPerByte);
   return bytes;
 }

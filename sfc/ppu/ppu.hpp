@@ -43,13 +43,16 @@ struct PPU final : Thread, PPUcounter {
   uint displayedLines() const { return io.overscan ? 240 : 225; }
 
   // For a DMA that only writes VMDATAL and VMDATAH. While the picture is drawn those writes are lost and
-  // only step the address; the S-CPU's beam may be a line off from this chip's, so its neighbours count too.
+  // only step the address. In the vertical blank they land, and since nothing is drawn, this chip need not
+  // catch up first. The S-CPU's beam may be a line off from this chip's, so the neighbours count too.
   bool dropsVramWritesAround(uint line) const {
     return !io.forceBlank && line > 0 && line + 1 < displayedLines();
   }
+  bool takesVramWritesAround(uint line) const { return line > DrawnLines && line + 2 < NtscLines; }
   void dropVramWrites(uint low, uint high) {
     io.vramAddress += io.vramStep * (io.vramIncrementHigh ? high : low);
   }
+  void writeVramInBlank(bool high, uint8 data) { writeVram(high, data); }
 
 private:
   // Where in video RAM a line's fetches could fall, with a bit for each background.
@@ -425,6 +428,7 @@ private:
   static constexpr uint OutputWidth = 512;
   static constexpr uint OutputHeight = 480;
   static constexpr uint DrawnLines = OutputHeight / 2;
+  static constexpr uint NtscLines = 262;  // the fewest in a frame
   static constexpr uint BorderRows = 16;
 
   void main();

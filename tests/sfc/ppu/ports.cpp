@@ -66,7 +66,8 @@ struct VramStream {
   uint8 control;
   uint8 port;
 
-  bool high(uint index) const { return port + (control == 1 ? index % 2 : 0) == byte(VMDATAH, 0); }
+  bool decrements() const { return bit(control, 4); }
+  bool high(uint index) const { return port + (control % 8 == 1 ? index % 2 : 0) == byte(VMDATAH, 0); }
   bool steps(uint index) const { return high(index) == bit(vmain, 7); }
 
   // The word address at which a byte lands, or the one after the stream.
@@ -96,7 +97,9 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
        {Case{{0x80, 1, 0x18}, 50, false, VramStream::Length},
         {{0x00, 1, 0x18}, 222, false, bytesIn(3 * 1364, 3)},
         {{0x80, 0, 0x19}, 222, false, bytesIn(3 * 1364, 3)},
-        {{0x80, 1, 0x18}, 97, true, bytesIn(3 * 1364 + 1104, 4)}}) {
+        {{0x80, 1, 0x18}, 97, true, bytesIn(3 * 1364 + 1104, 4)},
+        {{0x80, 0x11, 0x18}, 242, false, 0},
+        {{0x00, 0, 0x18}, 245, false, 0}}) {
     auto dma = [&](uint8 control, uint source) {
       write(0x4300, Bytes{control, stream.port, byte(source, 0), byte(source, 1), 0x7e, 0x00, 0x08});
       write(0x420b, 1);
@@ -113,7 +116,7 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
     }
     write(INIDISP, 0x0f);
     seek(line);
-    dma(stream.control, 0x2000);
+    dma(stream.control, stream.decrements() ? 0x2000 + VramStream::Length - 1 : 0x2000);
     seek(240);
     write(0x420c, 0);
     write(VMAIN, 0x80);
@@ -124,9 +127,10 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
     uint16 end = stream.target(VramStream::Length);
     for (uint index = 0; index < VramStream::Length; index++) {
       if (stream.target(index) == end) continue;
+      uint8 sent = data[stream.decrements() ? VramStream::Length - 1 - index : index];
       uint8 found = byte(peekVram(stream.target(index)), stream.high(index));
-      if (found == data[index] && landed == VramStream::Length) landed = index;
-      EXPECT_EQ(found, index < landed ? Fill : data[index]) << line << " " << index;
+      if (found == sent && landed == VramStream::Length) landed = index;
+      EXPECT_EQ(found, index < landed ? Fill : sent) << line << " " << index;
     }
     EXPECT_EQ(peekVram(end), 0xbeef) << line;
     EXPECT_NEAR(landed, firstLanded, 24) << line;
