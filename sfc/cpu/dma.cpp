@@ -25,6 +25,11 @@ constexpr uint8 transferPattern[8][4] = {
 
 uint8 CPU::Channel::bBusRegister(uint index) const { return bBusAddress + transferPattern[mode][index % 4]; }
 
+bool CPU::Channel::readsOnlyOpenBus() const {
+  return bToA && std::ranges::all_of(transferPattern[mode],
+                                     [&](uint8 offset) { return PPU::writeOnly(bBusAddress + offset); });
+}
+
 bool CPU::Channel::writesOnlyVram() const {
   return !bToA && std::ranges::all_of(transferPattern[mode], [&](uint8 offset) {
     return uint8(bBusAddress + offset - VMDATAL) < 2;
@@ -149,10 +154,11 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   for (Channel& channel : channels) {
     if (!channel.dmaEnable) continue;
     bool toVram = channel.writesOnlyVram();
+    bool fromOpenBus = channel.readsOnlyOpenBus();
     uint index = 0;
     do {
-      if (toVram) {
-        uint moved = streamToVram(channel, index);
+      if (toVram || fromOpenBus) {
+        uint moved = toVram ? streamToVram(channel, index) : streamFromOpenBus(channel, index);
         index += moved;
         channel.byteCount -= moved;
       }
@@ -168,37 +174,39 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   interruptLock = true;
 }
 
-// A stretch of DMA into video RAM, while the S-PPU either draws, and loses what it is sent, or rests in the
-// vertical blank, and needs no catching up to take it. Either way a byte is only its time, its effect on the
-// address and on the word, and the last byte is still waiting to be written at the end. That is exact as long
-// as nothing else can happen meanwhile: the stretch ends before the next HDMA, interrupt, refresh or
-// peripheral event and stays inside a line, and the source is plain memory, which nobody else can change
-// while the S-CPU waits on its DMA. The last byte of the channel is left to the ordinary path, and so is
-// every byte that has to wait for a request or a write to another register.
-uint CPU::streamToVram(Channel& channel, uint index) {
-  constexpr uint ClocksPerByte = 8;
+// A stretch of DMA in which each byte is only its time and what it does to two plain places, while the S-CPU
+// waits and no other chip can tell. That is exact as long as nothing else can happen meanwhile: the stretch
+// ends before the next HDMA, interrupt, refresh or peripheral event and stays inside a line, and the A bus
+// side is a page of plain memory, which nobody else can change or watch while the S-CPU waits on its DMA.
+// The last byte is still waiting to be written at the end of it, as in the ordinary path, which is left the
+// channel's last byte, and every byte that has to wait for a request. Returns the bytes that it may take.
+uint CPU::stretchOf(const Channel& channel) const {
   constexpr uint LineEndMargin = 16;  // the S-PPU may be a step ahead of this chip's beam
+  if (requests.dmaRequested || requests.hdmaRequested) return 0;
+  uint end = std::min({quietUntil, nextHdmaEvent(), lineClocks() - LineEndMargin});
+  if (hcounter() + ClocksPerDmaByte >= end) return 0;
+  uint bytes = (end - 1 - hcounter()) / ClocksPerDmaByte;
+  bytes = std::min(bytes, (channel.byteCount ? channel.byteCount : 0x10000u) - 1);
+  if (channel.fixedAddress) return bytes;
+  uint offset = channel.aBusAddress % 256;  // within a page of the bus, which `readable` vouches for whole
+  return std::min(bytes, channel.decrement ? offset + 1 : 256 - offset);
+}
+
+int CPU::Channel::direction() const { return fixedAddress ? 0 : decrement ? -1 : 1; }
+
+// Into video RAM, while the S-PPU either draws, and loses what it is sent, or rests in the vertical blank and
+// needs no catching up to take it.
+uint CPU::streamToVram(Channel& channel, uint index) {
   bool lost = ppu.dropsVramWritesAround(vcounter());
   if (!lost && !ppu.takesVramWritesAround(vcounter())) return 0;
-  if (requests.dmaRequested || requests.hdmaRequested) return 0;
   if (pendingWrite.valid && (pendingWrite.address & ~1u) != (BBus | VMDATAL)) return 0;
   const uint8* source = bus.readable(channel.aBusBank << 16 | channel.aBusAddress);
-  if (!source) return 0;
-
-  // Each byte must end before the next event, as the ordinary path would find it.
-  uint end = std::min({quietUntil, nextHdmaEvent(), lineClocks() - LineEndMargin});
-  if (hcounter() + ClocksPerByte >= end) return 0;
-  uint bytes = (end - 1 - hcounter()) / ClocksPerByte;
-  bytes = std::min(bytes, (channel.byteCount ? channel.byteCount : 0x10000u) - 1);
-  int direction = channel.fixedAddress ? 0 : channel.decrement ? -1 : 1;
-  if (direction) {
-    uint offset = channel.aBusAddress % 256;  // within a page of the bus, which `readable` vouches for whole
-    bytes = std::min(bytes, direction < 0 ? offset + 1 : 256 - offset);
-  }
+  uint bytes = source ? stretchOf(channel) : 0;
   if (bytes == 0) return 0;
 
   // The waiting byte and all but the last of the stretch are written, each to VMDATAL or VMDATAH.
   uint last = index + bytes - 1;
+  int direction = channel.direction();
   if (lost) {
     uint high = pendingWrite.valid && pendingWrite.address & 1;
     for (uint slot = 0; slot < 4; slot++) {
@@ -215,7 +223,33 @@ uint CPU::streamToVram(Channel& channel, uint index) {
   r.mdr = source[int(bytes - 1) * direction];
   pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
   channel.aBusAddress += int(bytes) * direction;
-  dmaStep(bytes * ClocksPerByte);
+  dmaStep(bytes * ClocksPerDmaByte);
+  return bytes;
+}
+
+// From the S-PPU's write-only registers, which give an open-bus byte, to plain memory.
+uint CPU::streamFromOpenBus(Channel& channel, uint index) {
+  uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
+  if (!bus.readable(address) || !dmaAddressValid(address)) return 0;
+  if (pendingWrite.valid && !bus.readable(pendingWrite.address)) return 0;
+  uint bytes = stretchOf(channel);
+  if (bytes == 0) return 0;
+
+  auto put = [](uint24 address, uint8 data) {
+    if (uint8* memory = bus.writable(address)) *memory = data;
+  };
+  if (pendingWrite.valid) put(pendingWrite.address, pendingWrite.data);
+  int direction = channel.direction();
+  for (uint byte = index;; byte++) {
+    r.mdr = ppu.readWriteOnly(channel.bBusRegister(byte), r.mdr);
+    if (byte == index + bytes - 1) break;
+    put(address, r.mdr);
+    address = channel.aBusBank << 16 | uint16(address + direction);
+  }
+
+  pendingWrite = {true, address, r.mdr};
+  channel.aBusAddress += int(bytes) * direction;
+  dmaStep(bytes * ClocksPerDmaByte);
   return bytes;
 }
 

@@ -54,6 +54,11 @@ struct PPU final : Thread, PPUcounter {
   }
   void writeVramInBlank(bool high, uint8 data) { writeVram(high, data); }
 
+  // Registers 2100-2133 only take writes. A read of one changes nothing, so it needs no catching up: it gets
+  // an open-bus byte, this chip's or the S-CPU's own, `data`.
+  static bool writeOnly(uint8 port) { return port < 0x34; }
+  uint8 readWriteOnly(uint8 port, uint8 data) const;
+
 private:
   // Where in video RAM a line's fetches could fall, with a bit for each background.
   struct Reach {
