@@ -174,12 +174,13 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   interruptLock = true;
 }
 
-// A stretch of DMA in which each byte is only its time and what it does to two plain places, while the S-CPU
-// waits and no other chip can tell. That is exact as long as nothing else can happen meanwhile: the stretch
-// ends before the next HDMA, interrupt, refresh or peripheral event and stays inside a line, and the A bus
-// side is a page of plain memory, which nobody else can change or watch while the S-CPU waits on its DMA.
-// The last byte is still waiting to be written at the end of it, as in the ordinary path, which is left the
-// channel's last byte, and every byte that has to wait for a request. Returns the bytes that it may take.
+// A stretch of DMA in which each byte is only its time and what it does to two plain places, so that the
+// S-PPU need not catch up for it. That is exact as long as nothing else can happen meanwhile: the stretch
+// ends before the next HDMA, interrupt, refresh or peripheral event, and inside the line, before whose end no
+// other chip runs but the S-PPU, and that one only to catch up; and the A bus side is a page of plain memory,
+// which nobody else can change or watch while the S-CPU waits on its DMA. The last byte is still waiting to
+// be written at the end of it, as in the ordinary path, which is left the channel's last byte, and every byte
+// that has to wait for a request. Returns the bytes that it may take.
 uint CPU::stretchOf(const Channel& channel) const {
   constexpr uint LineEndMargin = 16;  // the S-PPU may be a step ahead of this chip's beam
   if (requests.dmaRequested || requests.hdmaRequested) return 0;
