@@ -100,8 +100,8 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
         {{0x80, 1, 0x18}, 97, true, bytesIn(3 * 1364 + 1104, 4)},
         {{0x80, 0x11, 0x18}, 242, false, 0},
         {{0x00, 0, 0x18}, 245, false, 0}}) {
-    auto dma = [&](uint8 control, uint source) {
-      write(0x4300, Bytes{control, stream.port, byte(source, 0), byte(source, 1), 0x7e, 0x00, 0x08});
+    auto dma = [&, port = stream.port](uint8 control, uint source) {
+      write(0x4300, Bytes{control, port, byte(source, 0), byte(source, 1), 0x7e, 0x00, 0x08});
       write(0x420b, 1);
     };
     write(INIDISP, 0x80);
