@@ -51,12 +51,16 @@ private:
   static constexpr uint JoypadCycle = 12;
   static constexpr uint JoypadPeriod = 256;
   static constexpr uint HdmaRunPosition = 1104;
+  static constexpr uint ClocksPerDmaByte = 8;
 
   // The registers 43x0-43xF of one channel.
   struct Channel {
     uint8 readControl() const;
     void writeControl(uint8 data);
     uint8 bBusRegister(uint index) const;
+    bool writesOnlyVram() const;
+    bool readsOnlyOpenBus() const;
+    int direction() const;  // of the A-bus address
     uint24 tableEntry() const { return aBusBank << 16 | tableAddress; }
     bool hdmaActive() const { return hdmaEnable && !hdmaDone; }
     void serialize(serializer&);
@@ -138,6 +142,9 @@ private:
   void dmaOverhead();
   void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
   void dmaRun();
+  uint stretchOf(const Channel& channel) const;
+  uint streamToVram(Channel& channel, uint index);
+  uint streamFromOpenBus(Channel& channel, uint index);
   void hdmaInitReset();
   void hdmaInit();
   uint8 hdmaFetch(uint24 address);

@@ -5,12 +5,14 @@
 
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
+#include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
 
 namespace {
 
 constexpr uint BBus = 0x2100;
+constexpr uint8 VMDATAL = 0x18;  // and VMDATAH after it
 
 // By transfer mode: the bytes in one HDMA unit, and the registers that consecutive bytes go to.
 constexpr uint8 transferLength[8] = {1, 2, 2, 4, 4, 4, 2, 4};
@@ -22,6 +24,17 @@ constexpr uint8 transferPattern[8][4] = {
 }  // namespace
 
 uint8 CPU::Channel::bBusRegister(uint index) const { return bBusAddress + transferPattern[mode][index % 4]; }
+
+bool CPU::Channel::readsOnlyOpenBus() const {
+  return bToA && std::ranges::all_of(transferPattern[mode],
+                                     [&](uint8 offset) { return PPU::writeOnly(bBusAddress + offset); });
+}
+
+bool CPU::Channel::writesOnlyVram() const {
+  return !bToA && std::ranges::all_of(transferPattern[mode], [&](uint8 offset) {
+    return uint8(bBusAddress + offset - VMDATAL) < 2;
+  });
+}
 
 bool CPU::anyChannel(auto condition, uint first) const {
   return std::ranges::any_of(channels.begin() + first, channels.end(), std::mem_fn(condition));
@@ -140,8 +153,15 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   serviceDma();
   for (Channel& channel : channels) {
     if (!channel.dmaEnable) continue;
+    bool toVram = channel.writesOnlyVram();
+    bool fromOpenBus = channel.readsOnlyOpenBus();
     uint index = 0;
     do {
+      if (toVram || fromOpenBus) {
+        uint moved = toVram ? streamToVram(channel, index) : streamFromOpenBus(channel, index);
+        index += moved;
+        channel.byteCount -= moved;
+      }
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
       dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
@@ -152,6 +172,86 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
     channel.dmaEnable = false;
   }
   interruptLock = true;
+}
+
+// A stretch of DMA in which each byte is only its time and what it does to two plain places, so that the
+// S-PPU need not catch up for it. That is exact as long as nothing else can happen meanwhile: the stretch
+// ends before the next HDMA, interrupt, refresh or peripheral event, and inside the line, before whose end no
+// other chip runs but the S-PPU, and that one only to catch up; and the A bus side is a page of plain memory,
+// which nobody else can change or watch while the S-CPU waits on its DMA. The last byte is still waiting to
+// be written at the end of it, as in the ordinary path, which is left the channel's last byte, and every byte
+// that has to wait for a request. Returns the bytes that it may take.
+uint CPU::stretchOf(const Channel& channel) const {
+  constexpr uint LineEndMargin = 16;  // the S-PPU may be a step ahead of this chip's beam
+  if (requests.dmaRequested || requests.hdmaRequested) return 0;
+  uint end = std::min({quietUntil, nextHdmaEvent(), lineClocks() - LineEndMargin});
+  if (hcounter() + ClocksPerDmaByte >= end) return 0;
+  uint bytes = (end - 1 - hcounter()) / ClocksPerDmaByte;
+  bytes = std::min(bytes, (channel.byteCount ? channel.byteCount : 0x10000u) - 1);
+  if (channel.fixedAddress) return bytes;
+  uint offset = channel.aBusAddress % 256;  // within a page of the bus, which `readable` vouches for whole
+  return std::min(bytes, channel.decrement ? offset + 1 : 256 - offset);
+}
+
+int CPU::Channel::direction() const { return fixedAddress ? 0 : decrement ? -1 : 1; }
+
+// Into video RAM, while the S-PPU either draws, and loses what it is sent, or rests in the vertical blank and
+// needs no catching up to take it.
+uint CPU::streamToVram(Channel& channel, uint index) {
+  bool lost = ppu.dropsVramWritesAround(vcounter());
+  if (!lost && !ppu.takesVramWritesAround(vcounter())) return 0;
+  if (pendingWrite.valid && (pendingWrite.address & ~1u) != (BBus | VMDATAL)) return 0;
+  const uint8* source = bus.readable(channel.aBusBank << 16 | channel.aBusAddress);
+  uint bytes = source ? stretchOf(channel) : 0;
+  if (bytes == 0) return 0;
+
+  // The waiting byte and all but the last of the stretch are written, each to VMDATAL or VMDATAH.
+  uint last = index + bytes - 1;
+  int direction = channel.direction();
+  if (lost) {
+    uint high = pendingWrite.valid && pendingWrite.address & 1;
+    for (uint slot = 0; slot < 4; slot++) {
+      if (channel.bBusRegister(slot) & 1) high += (last + 3 - slot) / 4 - (index + 3 - slot) / 4;
+    }
+    ppu.dropVramWrites(pendingWrite.valid + bytes - 1 - high, high);
+  } else {
+    if (pendingWrite.valid) ppu.writeVramInBlank(pendingWrite.address & 1, pendingWrite.data);
+    for (uint byte = index; byte < last; byte++) {
+      ppu.writeVramInBlank(channel.bBusRegister(byte) & 1, source[int(byte - index) * direction]);
+    }
+  }
+
+  r.mdr = source[int(bytes - 1) * direction];
+  pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
+  channel.aBusAddress += int(bytes) * direction;
+  dmaStep(bytes * ClocksPerDmaByte);
+  return bytes;
+}
+
+// From the S-PPU's write-only registers, which give an open-bus byte, to plain memory.
+uint CPU::streamFromOpenBus(Channel& channel, uint index) {
+  uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
+  if (!bus.readable(address) || !dmaAddressValid(address)) return 0;
+  if (pendingWrite.valid && !bus.readable(pendingWrite.address)) return 0;
+  uint bytes = stretchOf(channel);
+  if (bytes == 0) return 0;
+
+  auto put = [](uint24 address, uint8 data) {
+    if (uint8* memory = bus.writable(address)) *memory = data;
+  };
+  if (pendingWrite.valid) put(pendingWrite.address, pendingWrite.data);
+  int direction = channel.direction();
+  for (uint byte = index;; byte++) {
+    r.mdr = ppu.readWriteOnly(channel.bBusRegister(byte), r.mdr);
+    if (byte == index + bytes - 1) break;
+    put(address, r.mdr);
+    address = channel.aBusBank << 16 | uint16(address + direction);
+  }
+
+  pendingWrite = {true, address, r.mdr};
+  channel.aBusAddress += int(bytes) * direction;
+  dmaStep(bytes * ClocksPerDmaByte);
+  return bytes;
 }
 
 void CPU::hdmaInitReset() {

@@ -18,18 +18,25 @@ bool latchPinHigh() { return bit(cpu.pio(), 7); }
 
 }  // namespace
 
+// S-PPU1 answers at some of the write-only addresses with the last byte it drove; nothing answers at the
+// rest.
+uint8 PPU::readWriteOnly(uint8 port, uint8 data) const {
+  switch (port) {
+  // clang-format off
+  case 0x04: case 0x05: case 0x06: case 0x08: case 0x09: case 0x0a:
+  case 0x14: case 0x15: case 0x16: case 0x18: case 0x19: case 0x1a:
+  case 0x24: case 0x25: case 0x26: case 0x28: case 0x29: case 0x2a:
+    return ppu1.openBus;
+  // clang-format on
+  default: return data;
+  }
+}
+
 uint8 PPU::readIO(uint24 address, uint8 data) {
   catchUp();
+  if (writeOnly(address)) return readWriteOnly(address, data);
 
   switch (uint16 port = address) {
-  // S-PPU1 answers at these write-only addresses with the last byte it drove.
-  // clang-format off
-  case 0x2104: case 0x2105: case 0x2106: case 0x2108: case 0x2109: case 0x210a:
-  case 0x2114: case 0x2115: case 0x2116: case 0x2118: case 0x2119: case 0x211a:
-  case 0x2124: case 0x2125: case 0x2126: case 0x2128: case 0x2129: case 0x212a:
-    return ppu1.openBus;
-    // clang-format on
-
   case 0x2134:  // MPYL
   case 0x2135:  // MPYM
   case 0x2136:  // MPYH

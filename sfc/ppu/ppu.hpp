@@ -42,6 +42,23 @@ struct PPU final : Thread, PPUcounter {
   // The first line of the vertical blank.
   uint displayedLines() const { return io.overscan ? 240 : 225; }
 
+  // For a DMA that only writes VMDATAL and VMDATAH. While the picture is drawn those writes are lost and
+  // only step the address. In the vertical blank they land, and since nothing is drawn, this chip need not
+  // catch up first. The S-CPU's beam may be a line off from this chip's, so the neighbours count too.
+  bool dropsVramWritesAround(uint line) const {
+    return !io.forceBlank && line > 0 && line + 1 < displayedLines();
+  }
+  bool takesVramWritesAround(uint line) const { return line > DrawnLines && line + 2 < NtscLines; }
+  void dropVramWrites(uint low, uint high) {
+    io.vramAddress += io.vramStep * (io.vramIncrementHigh ? high : low);
+  }
+  void writeVramInBlank(bool high, uint8 data) { writeVram(high, data); }
+
+  // Registers 2100-2133 only take writes. A read of one changes nothing, so it needs no catching up: it gets
+  // an open-bus byte, this chip's or the S-CPU's own, `data`.
+  static bool writeOnly(uint8 port) { return port < 0x34; }
+  uint8 readWriteOnly(uint8 port, uint8 data) const;
+
 private:
   // Where in video RAM a line's fetches could fall, with a bit for each background.
   struct Reach {
@@ -416,6 +433,7 @@ private:
   static constexpr uint OutputWidth = 512;
   static constexpr uint OutputHeight = 480;
   static constexpr uint DrawnLines = OutputHeight / 2;
+  static constexpr uint NtscLines = 262;  // the fewest in a frame
   static constexpr uint BorderRows = 16;
 
   void main();

@@ -70,6 +70,44 @@ TEST_F(Dma, TheAddressStepsWithinItsBank) {
   EXPECT_EQ(machine.read(0, 2), (Bytes{0xc2, 0xc3}));
 }
 
+// Most S-PPU registers only take writes. Read, S-PPU1 drives the last byte it drove at some of them, and
+// nothing at all drives the others, which keep the S-CPU's open bus.
+TEST_F(Dma, WriteOnlyRegistersGiveTheOpenBus) {
+  machine.write(0x211b, Bytes{3, 0}, 0);  // M7A
+  machine.write(0x211c, Bytes{0, 5}, 0);  // M7B
+  EXPECT_EQ(machine.read(0x2134), 15);
+  constexpr uint8 Ppu1 = 15, Cpu = 0x01;  // that product, and the byte that MDMAEN is written
+
+  struct Case {
+    uint8 control;
+    uint8 bBus;
+    uint8 first, rest;
+  };
+  for (auto [control, bBus, first, rest] : {Case{0x81, 0x18, Ppu1, Ppu1},
+                                            {0x80, 0x22, Cpu, Cpu},
+                                            {0x91, 0x17, Cpu, Ppu1},
+                                            {0x83, 0x2a, Ppu1, Ppu1}}) {
+    constexpr uint Length = 0x1800;
+    bool down = bit(control, 4);
+    uint start = down ? 0x2000 + Length - 1 : 0x2000;
+    for (uint offset : {0x1fffu, 0x2000 + Length}) machine.write(0x7e0000 + offset, 0x55);
+    setUp(0, control, bBus, 0x7e0000 + start, Length);
+    machine.onCpu([] {
+      cpu.write(0x420b, Cpu);
+      cpu.idle();
+      cpu.idle();
+    });
+    EXPECT_EQ(machine.ram(start), first) << int(bBus);
+    for (uint index = 1; index < Length; index++) {
+      EXPECT_EQ(machine.ram(down ? start - index : start + index), rest) << int(bBus) << " " << index;
+    }
+    EXPECT_EQ(machine.ram(0x1fff), 0x55);
+    EXPECT_EQ(machine.ram(0x2000 + Length), 0x55);
+    EXPECT_EQ(machine.read16(0x4302), uint16(down ? start - Length : start + Length));
+    EXPECT_EQ(machine.read16(0x4305), 0);
+  }
+}
+
 TEST_F(Dma, ACountOfZeroMovesAWholeBank) {
   transfer(0, 0xc0, 0x7e0000, 0);
   EXPECT_EQ(data.size(), 0x10000);

@@ -54,6 +54,89 @@ TEST_F(PpuPorts, TheVramAddressIsSteppedAndRemapped) {
   }
 }
 
+// Channel 0 sends 2 KiB of work RAM to VMDATAL or VMDATAH. Each byte goes to the word that the address
+// points at when it is written, and the address steps after the byte that VMAIN names.
+struct VramStream {
+  static constexpr uint Length = 0x800;
+  static constexpr uint16 Start = 0x3000;
+
+  static uint8 source(uint index) { return index % 2 ? 0x40 + index / 256 : index / 2 % 200; }
+
+  uint8 vmain;
+  uint8 control;
+  uint8 port;
+
+  bool decrements() const { return bit(control, 4); }
+  bool high(uint index) const { return port + (control % 8 == 1 ? index % 2 : 0) == byte(VMDATAH, 0); }
+  bool steps(uint index) const { return high(index) == bit(vmain, 7); }
+
+  // The word address at which a byte lands, or the one after the stream.
+  uint16 target(uint index) const {
+    uint16 address = Start;
+    for (uint before = 0; before < index; before++) address += steps(before);
+    return address;
+  }
+};
+
+TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
+  constexpr uint8 Fill = 0xee;
+  Bytes data(VramStream::Length);
+  for (uint index = 0; index < data.size(); index++) data[index] = VramStream::source(index);
+  write(0x7e2000, data);
+  write(0x7e1fff, Fill);
+
+  // Each byte takes 8 clocks, and each line 40 more for the refresh of work RAM.
+  auto bytesIn = [](uint clocks, uint lines) { return (clocks - 40 * lines) / 8; };
+  struct Case {
+    VramStream stream;
+    uint line;
+    bool hdmaBlanksLine100;
+    uint firstLanded;
+  };
+  for (auto [stream, line, hdmaBlanks, firstLanded] :
+       {Case{{0x80, 1, 0x18}, 50, false, VramStream::Length},
+        {{0x00, 1, 0x18}, 222, false, bytesIn(3 * 1364, 3)},
+        {{0x80, 0, 0x19}, 222, false, bytesIn(3 * 1364, 3)},
+        {{0x80, 1, 0x18}, 97, true, bytesIn(3 * 1364 + 1104, 4)},
+        {{0x80, 0x11, 0x18}, 242, false, 0},
+        {{0x00, 0, 0x18}, 245, false, 0}}) {
+    auto dma = [&, port = stream.port](uint8 control, uint source) {
+      write(0x4300, Bytes{control, port, byte(source, 0), byte(source, 1), 0x7e, 0x00, 0x08});
+      write(0x420b, 1);
+    };
+    write(INIDISP, 0x80);
+    write(VMAIN, stream.vmain);
+    write16(VMADDL, VramStream::Start);
+    dma(0x09, 0x1fff);  // the same byte all over, in forced blank
+    write16(VMADDL, VramStream::Start);
+    if (hdmaBlanks) {
+      write(0x7e1000, Bytes{100, 0x0f, 1, 0x8f, 0});
+      write(0x4310, Bytes{0x00, byte(INIDISP, 0), 0x00, 0x10, 0x7e});
+      write(0x420c, 0x02);
+    }
+    write(INIDISP, 0x0f);
+    seek(line);
+    dma(stream.control, stream.decrements() ? 0x2000 + VramStream::Length - 1 : 0x2000);
+    seek(240);
+    write(0x420c, 0);
+    write(VMAIN, 0x80);
+    write16(VMDATAL, 0xbeef);  // at the address that the stream left
+
+    write(INIDISP, 0x80);
+    uint landed = VramStream::Length;
+    uint16 end = stream.target(VramStream::Length);
+    for (uint index = 0; index < VramStream::Length; index++) {
+      if (stream.target(index) == end) continue;
+      uint8 sent = data[stream.decrements() ? VramStream::Length - 1 - index : index];
+      uint8 found = byte(peekVram(stream.target(index)), stream.high(index));
+      if (found == sent && landed == VramStream::Length) landed = index;
+      EXPECT_EQ(found, index < landed ? Fill : sent) << line << " " << index;
+    }
+    EXPECT_EQ(peekVram(end), 0xbeef) << line;
+    EXPECT_NEAR(landed, firstLanded, 24) << line;
+  }
+}
+
 TEST_F(PpuPorts, VramReadsLagAWordBehindTheAddress) {
   pokeVram(0x100, 0x1122);
   write16(VMDATAL, 0x3344);
