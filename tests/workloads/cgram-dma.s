@@ -18,6 +18,7 @@ setup:
   put BG2SC, $48
   put BG12NBA, $10
   put TM, %10011
+  put DMAP + $70, 0
   put BBAD + $70, <CGDATA
   rts
 

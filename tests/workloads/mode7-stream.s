@@ -18,6 +18,7 @@ StreamSize = $2000
 setup:
   put BGMODE, 7
   put TM, %10001
+  put DMAP + $70, 0
   put BBAD + $70, <VMDATAH
   rts
 
