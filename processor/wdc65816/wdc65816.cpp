@@ -13,6 +13,25 @@ void WDC65816::power() {
   r.vector = 0xfffc;
 }
 
+// The reset line forces only what a 6502 program needs to start: emulation mode with its widths, the direct
+// page in page 0, both banks 0, the high bytes of X, Y and S as a 6502 has them, decimal mode off and IRQs
+// masked. A, the low bytes of X, Y and S and the other flags keep what they held. Leaving reset, the
+// processor goes through an interrupt entry whose three pushes are reads, so S ends three lower, still in
+// page 1. The IRQ pin falls as at power-on.
+void WDC65816::reset() {
+  r.pc = 0;
+  r.x = byte(r.x, 0);
+  r.y = byte(r.y, 0);
+  r.s = 0x0100 | uint8(r.s - 3);
+  r.d = 0;
+  r.b = 0;
+  r.p.i = r.p.x = r.p.m = true;
+  r.p.d = false;
+  r.e = true;
+  r.irq = r.wai = r.stp = false;
+  r.vector = 0xfffc;
+}
+
 void WDC65816::push(uint8 data) {
   pushNative(data);
   confineStack();

@@ -42,7 +42,7 @@ struct WDC65816 {
     bool e = false;     // emulation mode
     bool irq = false;   // the IRQ pin: other chips drive it, the owner polls it
     bool wai = false;   // waiting in WAI, until the owner clears it
-    bool stp = false;   // stopped by STP, until power
+    bool stp = false;   // stopped by STP, until power or reset
     uint8 mdr = 0;      // the last byte on the data bus, kept by the owner's hooks
     uint16 vector = 0;  // set by the owner before it calls `interrupt`
   } r;
@@ -62,6 +62,8 @@ struct WDC65816 {
   virtual uint8 readDisassembler(uint24) { return 0; }
 
   void power();
+  // The /RESET line, which leaves most of the registers as they were.
+  void reset();
   void serialize(serializer&);
 
   // One step of the owner is one of these: while `r.wai` or `r.stp` is set, the wait is taken up again.

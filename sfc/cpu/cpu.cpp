@@ -52,7 +52,7 @@ bool CPU::load(Markup::Node system) {
 }
 
 void CPU::power(bool reset) {
-  WDC65816::power();
+  reset ? WDC65816::reset() : WDC65816::power();
   create(Enter, system.cpuFrequency());
   coprocessorThreads.reset();
   PPUcounter::reset();
