@@ -85,6 +85,7 @@ private:
   struct Disassembler;
 
   static constexpr uint SP = ArmRegisters::SP, LR = ArmRegisters::LR, PC = ArmRegisters::PC;
+  static constexpr uint NoBase = 16;  // a block transfer that writes no base back
   enum Vector : uint32 { ResetVector = 0x00, UndefinedVector = 0x04, SwiVector = 0x08, IrqVector = 0x18 };
 
   // arm7tdmi.cpp
@@ -93,13 +94,19 @@ private:
   void branchExchange(uint32 target);
   void restoreStatus();
 
+  // Register n as an instruction reads it in its second cycle, when r15 has moved on by one more
+  // instruction: the operands of a shift by a register, and the data of a store.
+  uint32 late(uint n) { return r(n) + (n == PC ? (cpsr().t ? 2 : 4) : 0); }
+
   // memory.cpp
   void idle();
   uint32 read(uint mode, uint32 address);
   void write(uint mode, uint32 address, uint32 word);
   uint32 load(uint mode, uint32 address);
   void store(uint mode, uint32 address, uint32 word);
-  void transferBlock(bool loading, uint list, uint32 address);
+  static uint blockList(uint list);
+  static uint blockSize(uint list);
+  void transferBlock(bool loading, uint list, uint32 address, uint base = NoBase, uint32 writtenBack = 0);
 
   // algorithms.cpp
   bool updatesFlags() { return cpsr().t || ArmOpcode{opcode}.save(); }
@@ -119,7 +126,7 @@ private:
   bool TST(uint condition);
 
   // instructions-arm.cpp
-  void armALU(uint mode, uint d, uint n, uint32 operand);
+  void armALU(uint mode, uint d, uint32 rn, uint32 operand);
   void armMoveToStatus(uint fields, bool saved, uint32 word);
   void armTransfer(ArmOpcode, uint mode, uint32 offset);
   void armInstructionBranch(ArmOpcode);

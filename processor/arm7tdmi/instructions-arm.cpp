@@ -1,11 +1,8 @@
-#include <bit>
-
 #include "processor/arm7tdmi/arm7tdmi.hpp"
 
 namespace Processor {
 
-void ARM7TDMI::armALU(uint mode, uint d, uint n, uint32 operand) {
-  uint32 rn = r(n);
+void ARM7TDMI::armALU(uint mode, uint d, uint32 rn, uint32 operand) {
   switch (mode) {
   case 0: assign(d, BIT(rn & operand)); break;           // AND
   case 1: assign(d, BIT(rn ^ operand)); break;           // EOR
@@ -29,17 +26,17 @@ void ARM7TDMI::armALU(uint mode, uint d, uint n, uint32 operand) {
 }
 
 void ARM7TDMI::armInstructionDataImmediate(ArmOpcode op) {
-  armALU(op.operation(), op.d(), op.n(), ROR(op.immediate(), op.rotation()));
+  armALU(op.operation(), op.d(), r(op.n()), ROR(op.immediate(), op.rotation()));
 }
 
 void ARM7TDMI::armInstructionDataImmediateShift(ArmOpcode op) {
-  armALU(op.operation(), op.d(), op.n(), shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
+  armALU(op.operation(), op.d(), r(op.n()), shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
 }
 
+// The shift amount takes the instruction's first cycle, so every operand is read a cycle late.
 void ARM7TDMI::armInstructionDataRegisterShift(ArmOpcode op) {
-  // The shifter reads its registers a cycle later, when r15 has moved on.
-  auto late = [&](uint n) { return r(n) + (n == PC ? 4 : 0); };
-  armALU(op.operation(), op.d(), op.n(), shift(op.shiftType(), late(op.m()), late(op.s())));
+  uint32 operand = shift(op.shiftType(), late(op.m()), late(op.s()));
+  armALU(op.operation(), op.d(), late(op.n()), operand);
 }
 
 void ARM7TDMI::armInstructionMoveToRegisterFromStatus(ArmOpcode op) {
@@ -105,7 +102,7 @@ void ARM7TDMI::armTransfer(ArmOpcode op, uint mode, uint32 offset) {
   if (op.load()) {
     word = load(mode | Nonsequential, address);
   } else {
-    store(mode | Nonsequential, address, r(op.d()));
+    store(mode | Nonsequential, address, late(op.d()));
   }
   if (!op.pre() || op.writeback()) assign(op.n(), indexed);
   if (op.load()) assign(op.d(), word);
@@ -139,17 +136,18 @@ void ARM7TDMI::armInstructionMemorySwap(ArmOpcode op) {
 }
 
 void ARM7TDMI::armInstructionMoveMultiple(ArmOpcode op) {
+  uint list = blockList(op.list());
   uint32 base = r(op.n());
-  uint32 end = op.indexed(base, 4 * std::popcount(op.list()));
+  uint32 end = op.indexed(base, blockSize(op.list()));
   uint32 lowest = (op.up() ? base : end) + (op.pre() == op.up() ? 4 : 0);
   // The S bit selects the User bank, except in a load of r15, where it returns from an exception.
-  bool returns = op.userBank() && op.load() && bit(op.list(), PC);
+  bool returns = op.userBank() && op.load() && bit(list, PC);
 
   if (op.writeback() && op.load()) assign(op.n(), end);
 
   uint5 mode = cpsr().mode;
   if (op.userBank() && !returns) cpsr().mode = PSR::User;
-  transferBlock(op.load(), op.list(), lowest);
+  transferBlock(op.load(), list, lowest, op.writeback() ? op.n() : NoBase, end);
   cpsr().mode = mode;
   pipeline.nonsequential = 1;
 

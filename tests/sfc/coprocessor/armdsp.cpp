@@ -20,22 +20,22 @@ constexpr uint BootClocks = 65536;
 // As firmware/st018-program.S numbers them.
 enum Request : uint8 { LoadWord, LoadHalf, LoadByte, StoreWord, StoreHalf, StoreByte, ExchangeToThumb };
 
-Bytes programROM() {
+Bytes programROM(const std::string& name = "st018") {
   Bytes rom = pattern(0x20000, 1);
-  std::ranges::copy(built("programs/arm/st018.bin"), rom.begin());
+  std::ranges::copy(built("programs/arm/" + name + ".bin"), rom.begin());
   return rom;
 }
 
 Bytes dataROM() { return pattern(0x8000, 2); }
 
-Folder st018(const std::string& moreBoard = "") {
+Folder st018(const std::string& moreBoard = "", const Bytes& code = programROM()) {
   Folder folder = lorom(program("sfc/coprocessor/armdsp"), moreBoard + R"(  armdsp frequency=21477272
     map address=00-3f,80-bf:3800-38ff
     prom name=st018.program.rom size=0x20000
     drom name=st018.data.rom size=0x8000
     ram name=save.ram size=0x4000
 )");
-  folder["st018.program.rom"] = programROM();
+  folder["st018.program.rom"] = code;
   folder["st018.data.rom"] = dataROM();
   return folder;
 }
@@ -75,6 +75,7 @@ struct St018 : testing::Test, Machine {
   }
 
   static uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
+  static uint32 workRam(uint32 address) { return readLittle(&chipState()[203 + 48 + address], 4); }
 };
 
 TEST_F(St018, AProgramGetsItsSumFromTheFirmwareAndAStateResumesMidSum) {
@@ -109,6 +110,22 @@ TEST_F(St018, EachRegionOfTheAddressSpaceAnswersWordsAndBytesOnly) {
   EXPECT_EQ(ask(LoadWord, 0xe0002000), 0x11225544u);
   EXPECT_EQ(ask(LoadByte, 0xbfffa000), table[0x2000]);
   for (uint32 address : {0u, 0xa0000000u, 0xe0002000u}) EXPECT_EQ(ask(LoadHalf, address), 0u);
+}
+
+TEST_F(St018, R15IsReadLateAndAnEmptyListMovesItAlone) {
+  boot(st018("", programROM("armdsp-transfers")));
+  run(1);
+  // A shift by an immediate reads r15 at the instruction's address + 8, a shift by a register and the
+  // data of a store at + 12.
+  EXPECT_EQ(workRam(0x000), 0x10u + 0x10);
+  EXPECT_EQ(workRam(0x004), 0x1cu + 0x1c);
+  EXPECT_EQ(workRam(0x008), 0x18u + 12);
+  // An empty list stores r15 and moves the base by sixteen words.
+  EXPECT_EQ(workRam(0x100), 0x20u + 12);
+  EXPECT_EQ(workRam(0x00c), 0xe0000140u);
+  // A base that is not the lowest register goes out as written back.
+  EXPECT_EQ(workRam(0x138), 0u);
+  EXPECT_EQ(workRam(0x13c), 0xe0000138u);
 }
 
 TEST_F(St018, ABranchToThumbStaysInArmState) {
