@@ -80,6 +80,15 @@ struct ARM7TDMI {
 protected:
   ~ARM7TDMI() = default;
 
+  // For an owner whose code lies in memory that never changes, and so can be decoded once. `decodeArm` gives
+  // the routine that executes an ARM word, or null for one that enters an exception, as that reads the
+  // pipeline's stages. The owner sets `opcode` and checks the condition with `holds` before it calls one.
+  using Routine = void (*)(ARM7TDMI&, ArmOpcode);
+  static Routine decodeArm(uint32 word);
+  bool holds(ArmOpcode op) { return op.unconditional() || TST(op.condition()); }
+  // Executes the ARM word in `opcode` if its condition holds.
+  void executeArm();
+
 private:
   struct Decoder;
   struct Disassembler;

@@ -19,7 +19,10 @@ void ArmDSP::Enter() {
   if (bridge.reset || !bridge.ready) return boot();
   pace.turnEnded = false;
   skipWaiting();
-  while (!pace.turnEnded) execute();
+  while (!pace.turnEnded) {
+    runFromProgramROM();
+    if (!pace.turnEnded) execute();
+  }
 }
 
 // A turn at a time, so that a state can be saved however long the S-CPU holds the reset line.
@@ -72,6 +75,7 @@ void ArmDSP::settle() {
 }
 
 void ArmDSP::power() {
+  decodeProgramROM();
   random.array(programRAM.data(), programRAM.size());
   bridge.reset = false;
   reset();

@@ -1,0 +1,90 @@
+// Code in the program ROM, which runs without the pipeline's bookkeeping.
+//
+// The ROM never changes, so each of its words is decoded once, at power-on, and while the ARM runs from it
+// in ARM state, the pipeline holds nothing that r15 does not tell: the executing instruction is the ROM's
+// word at r15 - 8, the next at r15 - 4 and the fetched one at r15. A step then costs the clocks of its
+// fetches as the bus would charge them, one each, and the decode and execute stages are written out only
+// when the run ends. Nothing can look at them meanwhile: the S-CPU sees only the bridge, a state is saved
+// between turns, and the few routines that read them (the exception entries) find them written out first.
+// Code anywhere else, and every case that this path does not cover, goes the ordinary way.
+#include <cstring>
+
+#include "sfc/coprocessor/armdsp/armdsp.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+// The ROM recurs throughout the first eighth of the address space.
+bool inProgramROM(uint32 address) { return address >> 29 == 0; }
+
+uint index(uint32 address) { return address % (128 * 1024) / 4; }
+
+}  // namespace
+
+void ArmDSP::decodeProgramROM() {
+  for (uint32 address = 0; address < programROM.size(); address += 4)
+    decodedROM[index(address)] = decodeArm(romWord(address));
+}
+
+uint32 ArmDSP::romWord(uint32 address) const {
+  uint32 word;
+  std::memcpy(&word, &programROM[index(address) * 4], 4);
+  return word;
+}
+
+// Whether the three stages are what ARM-state fetches from the ROM up to r15 left there.
+bool ArmDSP::followsProgramROM() const {
+  uint32 at = pipeline.fetch.address;
+  auto holds = [&](const Pipeline::Stage& stage, uint32 address) {
+    return stage == Pipeline::Stage{address, romWord(address), false};
+  };
+  return at == registers.r[Processor::ArmRegisters::PC] && inProgramROM(at - 8) && inProgramROM(at) &&
+         pipeline.fetch.instruction == romWord(at) && holds(pipeline.decode, at - 4) &&
+         holds(pipeline.execute, at - 8);
+}
+
+void ArmDSP::restoreStages() {
+  uint32 at = pipeline.fetch.address;
+  pipeline.decode = {at - 4, romWord(at - 4), false};
+  pipeline.execute = {at - 8, romWord(at - 8), false};
+}
+
+// Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
+// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends.
+void ArmDSP::runFromProgramROM() {
+  uint32& pc = registers.r[Processor::ArmRegisters::PC];
+  if (!(pipeline.reload ? inProgramROM(pc) && inProgramROM((pc & ~3) + 8) : followsProgramROM())) return;
+  while (true) {
+    cpsr().t = false;
+    if (irq && !cpsr().i) break;
+    if (pipeline.reload) {
+      uint32 target = pc & ~3;
+      if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
+      pipeline.reload = 0;
+      pc = target;
+      step(1);
+      pipeline.nonsequential = 0;
+      pc += 4;
+      step(1);
+    } else if (!inProgramROM(pc + 4)) {
+      break;
+    }
+    pipeline.nonsequential = 0;
+    pc += 4;
+    step(1);
+    pipeline.fetch = {pc, romWord(pc), false};
+
+    opcode = romWord(pc - 8);
+    if (Routine routine = decodedROM[index(pc - 8)]) {
+      if (holds(Processor::ArmOpcode{opcode})) routine(*this, Processor::ArmOpcode{opcode});
+    } else {
+      restoreStages();
+      executeArm();
+    }
+    if (pace.turnEnded) break;
+  }
+  restoreStages();
+}
+
+}  // namespace SuperFamicom
