@@ -1,7 +1,6 @@
 // ARM7TDMI (architecture v4T): the ARM and Thumb instruction sets behind a three-stage pipeline.
 // The owner supplies the bus and the clock through four hooks and drives the IRQ line; there is no FIQ or
-// abort input. Unlike the silicon, a shift by a register costs no extra cycle, a stored r15 is the
-// instruction's address plus 8, and an empty register list transfers nothing.
+// abort input. Unlike the silicon, a shift by a register costs no extra cycle.
 #pragma once
 
 #include "kesl/maybe.hpp"
