@@ -37,8 +37,6 @@ void ARM7TDMI::executeArm() {
   if (ArmOpcode op{opcode}; holds(op)) Decoder::execute(*this, op);
 }
 
-ARM7TDMI::Routine ARM7TDMI::decodeArm(uint32 word) { return Decoder::routine(ArmOpcode{word}); }
-
 void ARM7TDMI::refill() {
   pipeline.reload = 0;
   registers[PC] &= cpsr().t ? ~1u : ~3u;

@@ -127,6 +127,10 @@ private:
   uint32 ASR(uint32 value, uint8 amount);
   uint32 ROR(uint32 value, uint8 amount);
   uint32 RRX(uint32 value);
+  template <ArmShift Type>
+  uint32 shift(uint32 value, uint8 amount);
+  template <ArmShift Type>
+  uint32 shiftByImmediate(uint32 value, uint amount);
   uint32 shift(ArmShift type, uint32 value, uint8 amount);
   uint32 shiftByImmediate(ArmShift type, uint32 value, uint amount);
   void multiplierCycles(uint32 multiplier, bool sign);
@@ -134,7 +138,16 @@ private:
   bool TST(uint condition);
 
   // instructions-arm.cpp
+  template <uint Mode>
+  void armALU(uint d, uint32 rn, uint32 operand);
   void armALU(uint mode, uint d, uint32 rn, uint32 operand);
+  // The data-processing forms for one operation and shift, for the routines that `decodeArm` picks.
+  template <uint Mode>
+  void armDataImmediate(ArmOpcode);
+  template <uint Mode, ArmShift Type>
+  void armDataImmediateShift(ArmOpcode);
+  template <uint Mode, ArmShift Type>
+  void armDataRegisterShift(ArmOpcode);
   void armMoveToStatus(uint fields, bool saved, uint32 word);
   void armTransfer(ArmOpcode, uint mode, uint32 offset);
   void armInstructionBranch(ArmOpcode);
@@ -185,5 +198,20 @@ private:
   void thumbInstructionStackMultiple(ThumbOpcode);
   void thumbInstructionUndefined(ThumbOpcode);
 };
+
+template <ArmShift Type>
+uint32 ARM7TDMI::shift(uint32 value, uint8 amount) {
+  if constexpr (Type == ArmShift::LSL) return LSL(value, amount);
+  if constexpr (Type == ArmShift::LSR) return LSR(value, amount);
+  if constexpr (Type == ArmShift::ASR) return ASR(value, amount);
+  if constexpr (Type == ArmShift::ROR) return ROR(value, amount);
+}
+
+// Only LSL needs an amount of zero; the other three use that encoding for a shift by 32, or for RRX.
+template <ArmShift Type>
+uint32 ARM7TDMI::shiftByImmediate(uint32 value, uint amount) {
+  if (amount || Type == ArmShift::LSL) return shift<Type>(value, amount);
+  return Type == ArmShift::ROR ? RRX(value) : shift<Type>(value, 32);
+}
 
 }  // namespace Processor

@@ -61,14 +61,14 @@ struct ARM7TDMI::Decoder {
     return ArmRoutines[row(op)];
   }
 
+  // Each routine is whole in itself, so a call through a pointer costs no more calls inside.
+  template <auto Handler>
+  [[gnu::flatten]] static void call(ARM7TDMI& core, ArmOpcode op) {
+    (core.*Handler)(op);
+  }
+
 private:
   static uint row(ArmOpcode op) { return ArmSlots[bits(op.word, 20, 27) << 4 | bits(op.word, 4, 7)]; }
-
-  // Each routine is whole in itself, so a call through a pointer costs no more calls inside.
-  template <auto Routine>
-  [[gnu::flatten]] static void call(ARM7TDMI& core, ArmOpcode op) {
-    (core.*Routine)(op);
-  }
 
   using Core = ARM7TDMI;
   using Text = Disassembler;
