@@ -66,16 +66,18 @@ struct St018 : testing::Test, Machine {
     return result;
   }
 
-  // The bridge ends the chip's state: two latches, the timer, its reload value and three flags.
-  static Bytes chipState() {
+  // The bridge ends the chip's state: two latches, the timer, its reload value and three flags. Saving
+  // the machine's state first brings the chip to the end of an instruction.
+  Bytes chipState() {
+    saveState();
     serializer state(203 + 48 + 16384 + 15);
     armdsp.serialize(state);
     EXPECT_TRUE(!state.failed() && state.size() == state.capacity());
     return exactCopy(state);
   }
 
-  static uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
-  static uint32 workRam(uint32 address) { return readLittle(&chipState()[203 + 48 + address], 4); }
+  uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
+  uint32 workRam(uint32 address) { return readLittle(&chipState()[203 + 48 + address], 4); }
 };
 
 TEST_F(St018, AProgramGetsItsSumFromTheFirmwareAndAStateResumesMidSum) {
@@ -126,6 +128,57 @@ TEST_F(St018, R15IsReadLateAndAnEmptyListMovesItAlone) {
   // A base that is not the lowest register goes out as written back.
   EXPECT_EQ(workRam(0x138), 0u);
   EXPECT_EQ(workRam(0x13c), 0xe0000138u);
+}
+
+// The core's state: r1, r15 and the Supervisor mode's r14, then the address of each stage from the fetch
+// to the execute stage.
+constexpr uint R1 = 4, R15 = 60, R14Supervisor = 128, StageAddresses[] = {174, 183, 192};
+
+TEST_F(St018, CodeRunsAlikeFromTheRomAndFromWorkRam) {
+  constexpr uint32 InRam = 0xe0001000;
+  Bytes rom = programROM("armdsp-alike");
+  // The program names its copy in RAM just after the address that it runs.
+  auto entry = std::ranges::search(rom, Bytes{0x00, 0x10, 0x00, 0xe0}).begin() - 4;
+  uint32 inRom = readLittle(&*entry, 4);
+  auto runFrom = [&](uint32 address) {
+    writeLittle(&*entry, 4, address);
+    boot(st018("", rom));
+    run(3);
+    return chipState();
+  };
+
+  Bytes fromRom = runFrom(inRom);
+  EXPECT_TRUE(continuesIdentically());
+  Bytes fromRam = runFrom(InRam);
+  // All but where the code lies: the same registers and memory after the same number of clocks.
+  EXPECT_GE(readLittle(&fromRam[R15], 4), InRam);
+  for (uint offset : {R15, R14Supervisor, StageAddresses[0], StageAddresses[1], StageAddresses[2]})
+    writeLittle(&fromRam[offset], 4, readLittle(&fromRam[offset], 4) - InRam + inRom);
+  EXPECT_EQ(fromRom, fromRam);
+}
+
+TEST_F(St018, CodeRunsOnPastTheEndOfTheRomIntoTheOpenBus) {
+  Bytes rom = programROM("armdsp-edge");
+  auto last = std::ranges::search(rom, Bytes{0xf8, 0xff, 0xff, 0x1f}).begin();
+  // The refill after the branch reaches past the end, or a later fetch does.
+  for (uint32 target : {0x1ffffff8u, 0x1ffffff0u}) {
+    writeLittle(&*last, 4, target);
+    boot(st018("", rom));
+    run(2);
+    // Each fetch there repeats the last word of the ROM, which adds one to r1.
+    Bytes core = chipState();
+    uint32 r15 = readLittle(&core[R15], 4);
+    EXPECT_GT(r15, 0x20000000u);
+    EXPECT_EQ(readLittle(&core[R1], 4), (r15 - 0x20000000) / 4);
+    EXPECT_TRUE(continuesIdentically());
+  }
+}
+
+TEST_F(St018, CodeInWorkRamRunsWhatItWasWhenFetched) {
+  boot(st018("", programROM("armdsp-rewrite")));
+  run(1);
+  EXPECT_EQ(workRam(0x100), 1u);
+  EXPECT_EQ(workRam(0x104), 2u);
 }
 
 TEST_F(St018, ABranchToThumbStaysInArmState) {
