@@ -87,6 +87,7 @@ private:
   bool written = false;  // by the ARM, anywhere, in the lap that `skipWaiting` is watching
 
   std::array<Routine, 32 * 1024> decodedROM{};  // a routine for each word of the program ROM
+  bool runningFromROM = false;                  // the fetch stage then holds the ROM word at its address
 };
 
 extern ArmDSP armdsp;

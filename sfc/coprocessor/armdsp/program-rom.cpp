@@ -4,8 +4,9 @@
 // in ARM state, the pipeline holds nothing that r15 does not tell: the executing instruction is the ROM's
 // word at r15 - 8, the next at r15 - 4 and the fetched one at r15. A step then costs the clocks of its
 // fetches as the bus would charge them, one each, and the decode and execute stages are written out only
-// when the run ends. Nothing can look at them meanwhile: the S-CPU sees only the bridge, a state is saved
-// between turns, and the few routines that read them (the exception entries) find them written out first.
+// when the run ends, and the fetched word only when something reads the open bus. Nothing else can look at
+// them meanwhile: the S-CPU sees only the bridge, a state is saved between turns, and the few routines that
+// read the stages (the exception entries) find them written out first.
 // Code anywhere else, and every case that this path does not cover, goes the ordinary way.
 #include <cstring>
 
@@ -46,6 +47,7 @@ bool ArmDSP::followsProgramROM() const {
 
 void ArmDSP::restoreStages() {
   uint32 at = pipeline.fetch.address;
+  pipeline.fetch.instruction = romWord(at);
   pipeline.decode = {at - 4, romWord(at - 4), false};
   pipeline.execute = {at - 8, romWord(at - 8), false};
 }
@@ -54,7 +56,9 @@ void ArmDSP::restoreStages() {
 // lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends.
 void ArmDSP::runFromProgramROM() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
-  if (!(pipeline.reload ? inProgramROM(pc) && inProgramROM((pc & ~3) + 8) : followsProgramROM())) return;
+  if (!(pipeline.reload || followsProgramROM())) return;
+  bool fetched = false;
+  runningFromROM = true;
   while (true) {
     cpsr().t = false;
     if (irq && !cpsr().i) break;
@@ -73,7 +77,8 @@ void ArmDSP::runFromProgramROM() {
     pipeline.nonsequential = 0;
     pc += 4;
     step(1);
-    pipeline.fetch = {pc, romWord(pc), false};
+    pipeline.fetch.address = pc;
+    fetched = true;
 
     opcode = romWord(pc - 8);
     if (Routine routine = decodedROM[index(pc - 8)]) {
@@ -84,7 +89,8 @@ void ArmDSP::runFromProgramROM() {
     }
     if (pace.turnEnded) break;
   }
-  restoreStages();
+  runningFromROM = false;
+  if (fetched) restoreStages();
 }
 
 }  // namespace SuperFamicom
