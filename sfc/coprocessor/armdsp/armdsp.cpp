@@ -87,6 +87,8 @@ void ArmDSP::reset() {
   // A new thread starts at clock 0. Left there, it would hold back the normalisation of every other clock.
   Thread::step(cpu.clock() / scalar());
   pace = {};
+  // A reset from the S-CPU can cut a run from the ROM short, on the thread that it replaces.
+  runningFromROM = false;
 
   bridge.cpuToArm.ready = bridge.armToCpu.ready = false;
   bridge.timer = bridge.timerLatch = 0;

@@ -71,7 +71,8 @@ void ArmDSP::runFromProgramROM() {
       pipeline.nonsequential = 0;
       pc += 4;
       step(1);
-    } else if (!inProgramROM(pc + 4)) {
+    } else if (pc & 3 || !inProgramROM(pc + 4)) {
+      // An MSR that enters Thumb state moves r15 by 2 and leaves the fetch to align it.
       break;
     }
     pipeline.nonsequential = 0;

@@ -22,6 +22,7 @@ copy:
   .word 0xe0001000
 
 loop:
+  msr cpsr_c, #0xf3             @ Thumb state, which the chip leaves at once, but r15 moves by 2
   add r1, r1, r0, ror #3
   eors r2, r2, r1, lsl r0
   ldr r6, [r4], #4
