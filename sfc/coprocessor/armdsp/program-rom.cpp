@@ -19,6 +19,9 @@ namespace {
 // The ROM recurs throughout the first eighth of the address space.
 bool inProgramROM(uint32 address) { return address >> 29 == 0; }
 
+// An MSR that enters Thumb state moves r15 by 2 and leaves the fetch to align it.
+bool alignedInProgramROM(uint32 address) { return (address & 0xe0000003) == 0; }
+
 uint index(uint32 address) { return address % (128 * 1024) / 4; }
 
 }  // namespace
@@ -71,8 +74,7 @@ void ArmDSP::runFromProgramROM() {
       pipeline.nonsequential = 0;
       pc += 4;
       step(1);
-    } else if (pc & 3 || !inProgramROM(pc + 4)) {
-      // An MSR that enters Thumb state moves r15 by 2 and leaves the fetch to align it.
+    } else if (!alignedInProgramROM(pc + 4)) {
       break;
     }
     pipeline.nonsequential = 0;

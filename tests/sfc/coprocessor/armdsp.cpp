@@ -138,7 +138,8 @@ TEST_F(St018, CodeRunsAlikeFromTheRomAndFromWorkRam) {
   constexpr uint32 InRam = 0xe0001000;
   Bytes rom = programROM("armdsp-alike");
   // The program names its copy in RAM just after the address that it runs.
-  auto entry = std::ranges::search(rom, Bytes{0x00, 0x10, 0x00, 0xe0}).begin() - 4;
+  Bytes copy{0x00, 0x10, 0x00, 0xe0};
+  auto entry = std::search(rom.begin(), rom.end(), copy.begin(), copy.end()) - 4;
   uint32 inRom = readLittle(&*entry, 4);
   auto runFrom = [&](uint32 address) {
     writeLittle(&*entry, 4, address);
@@ -159,7 +160,8 @@ TEST_F(St018, CodeRunsAlikeFromTheRomAndFromWorkRam) {
 
 TEST_F(St018, CodeRunsOnPastTheEndOfTheRomIntoTheOpenBus) {
   Bytes rom = programROM("armdsp-edge");
-  auto last = std::ranges::search(rom, Bytes{0xf8, 0xff, 0xff, 0x1f}).begin();
+  Bytes target{0xf8, 0xff, 0xff, 0x1f};
+  auto last = std::search(rom.begin(), rom.end(), target.begin(), target.end());
   // The refill after the branch reaches past the end, or a later fetch does.
   for (uint32 target : {0x1ffffff8u, 0x1ffffff0u}) {
     writeLittle(&*last, 4, target);
