@@ -1,13 +1,13 @@
 // Code in the program ROM, which runs without the pipeline's bookkeeping.
 //
-// The ROM never changes, so each of its words is decoded once, at power-on, and while the ARM runs from it
-// in ARM state, the pipeline holds nothing that r15 does not tell: the executing instruction is the ROM's
-// word at r15 - 8, the next at r15 - 4 and the fetched one at r15. A step then costs the clocks of its
-// fetches as the bus would charge them, one each, and the decode and execute stages are written out only
-// when the run ends, and the fetched word only when something reads the open bus. Nothing else can look at
-// them meanwhile: the S-CPU sees only the bridge, a state is saved between turns, and the few routines that
-// read the stages (the exception entries) find them written out first.
-// Code anywhere else, and every case that this path does not cover, goes the ordinary way.
+// The ROM never changes, so each of its words is decoded once, at power-on. And while the ARM runs from it in
+// ARM state, the pipeline holds nothing that r15 does not tell: the executing instruction is the ROM's word
+// at r15 - 8, the next at r15 - 4 and the fetched one at r15. Each step still costs its fetches one clock
+// each, as the bus charges them, but only the fetch address is kept; the stages are written out when the run
+// ends, and the open bus reads the fetched word from the ROM. Nothing else looks at them meanwhile: the S-CPU
+// sees only the bridge, a state is saved between turns, and the routines that read the stages, the exception
+// entries, find them written out first. Code anywhere else, and every case that this path leaves, goes the
+// usual way.
 #include <cstring>
 
 #include "sfc/coprocessor/armdsp/armdsp.hpp"
