@@ -85,6 +85,11 @@ tovik_firmware(st010.data.rom necdsp-data.asm 0x1000)
 tovik_firmware(cx4.data.rom cx4-data.asm 0xc00)
 tovik_firmware(st018.data.rom st018-data.asm 0x8000)
 tovik_arm_program(st018 SOURCES sfc/coprocessor/firmware/st018-program.S)
+tovik_arm_program(armdsp-transfers SOURCES sfc/coprocessor/armdsp-transfers.S)
+tovik_arm_program(armdsp-alike SOURCES sfc/coprocessor/armdsp-alike.S)
+tovik_arm_program(armdsp-edge SOURCES sfc/coprocessor/armdsp-edge.S)
+tovik_arm_program(armdsp-rewrite SOURCES sfc/coprocessor/armdsp-rewrite.S)
+tovik_arm_program(st018-flat-program SOURCES workloads/st018-flat-program.S)
 tovik_program(${programs}/firmware/st018.program.rom
   COMMAND ${CMAKE_COMMAND} -E copy ${programs}/arm/st018.bin ${programs}/firmware/st018.program.rom
   COMMAND truncate -s 128K ${programs}/firmware/st018.program.rom

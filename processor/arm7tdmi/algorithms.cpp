@@ -64,17 +64,20 @@ uint32 ARM7TDMI::RRX(uint32 value) {
 
 uint32 ARM7TDMI::shift(ArmShift type, uint32 value, uint8 amount) {
   switch (type) {
-  case ArmShift::LSL: return LSL(value, amount);
-  case ArmShift::LSR: return LSR(value, amount);
-  case ArmShift::ASR: return ASR(value, amount);
-  default: return ROR(value, amount);
+  case ArmShift::LSL: return shift<ArmShift::LSL>(value, amount);
+  case ArmShift::LSR: return shift<ArmShift::LSR>(value, amount);
+  case ArmShift::ASR: return shift<ArmShift::ASR>(value, amount);
+  default: return shift<ArmShift::ROR>(value, amount);
   }
 }
 
-// Only LSL needs an amount of zero; the other three use that encoding for a shift by 32, or for RRX.
 uint32 ARM7TDMI::shiftByImmediate(ArmShift type, uint32 value, uint amount) {
-  if (amount || type == ArmShift::LSL) return shift(type, value, amount);
-  return type == ArmShift::ROR ? RRX(value) : shift(type, value, 32);
+  switch (type) {
+  case ArmShift::LSL: return shiftByImmediate<ArmShift::LSL>(value, amount);
+  case ArmShift::LSR: return shiftByImmediate<ArmShift::LSR>(value, amount);
+  case ArmShift::ASR: return shiftByImmediate<ArmShift::ASR>(value, amount);
+  default: return shiftByImmediate<ArmShift::ROR>(value, amount);
+  }
 }
 
 // The multiplier array takes eight bits a cycle, and stops once the rest is only zero or sign extension.

@@ -28,9 +28,13 @@ void ARM7TDMI::instruction() {
   if (pipeline.execute.thumb) {
     ThumbOpcode op{uint16(opcode)};
     (this->*Decoder::decode(op).execute)(op);
-  } else if (ArmOpcode op{opcode}; op.unconditional() || TST(op.condition())) {
-    Decoder::execute(*this, op);
+  } else {
+    executeArm();
   }
+}
+
+void ARM7TDMI::executeArm() {
+  if (ArmOpcode op{opcode}; holds(op)) Decoder::execute(*this, op);
 }
 
 void ARM7TDMI::refill() {

@@ -1,7 +1,6 @@
 // ARM7TDMI (architecture v4T): the ARM and Thumb instruction sets behind a three-stage pipeline.
 // The owner supplies the bus and the clock through four hooks and drives the IRQ line; there is no FIQ or
-// abort input. Unlike the silicon, a shift by a register costs no extra cycle, a stored r15 is the
-// instruction's address plus 8, and an empty register list transfers nothing.
+// abort input. Unlike the silicon, a shift by a register costs no extra cycle.
 #pragma once
 
 #include "kesl/maybe.hpp"
@@ -80,11 +79,21 @@ struct ARM7TDMI {
 protected:
   ~ARM7TDMI() = default;
 
+  // For an owner whose code lies in memory that never changes, and so can be decoded once. `decodeArm` gives
+  // the routine that executes an ARM word, or null for one that enters an exception, as that reads the
+  // pipeline's stages. The owner sets `opcode` and checks the condition with `holds` before it calls one.
+  using Routine = void (*)(ARM7TDMI&, ArmOpcode);
+  static Routine decodeArm(uint32 word);
+  bool holds(ArmOpcode op) { return op.unconditional() || TST(op.condition()); }
+  // Executes the ARM word in `opcode` if its condition holds.
+  void executeArm();
+
 private:
   struct Decoder;
   struct Disassembler;
 
   static constexpr uint SP = ArmRegisters::SP, LR = ArmRegisters::LR, PC = ArmRegisters::PC;
+  static constexpr uint NoBase = 16;  // a block transfer that writes no base back
   enum Vector : uint32 { ResetVector = 0x00, UndefinedVector = 0x04, SwiVector = 0x08, IrqVector = 0x18 };
 
   // arm7tdmi.cpp
@@ -93,13 +102,19 @@ private:
   void branchExchange(uint32 target);
   void restoreStatus();
 
+  // Register n as an instruction reads it in its second cycle, when r15 has moved on by one more
+  // instruction: the operands of a shift by a register, and the data of a store.
+  uint32 late(uint n) { return r(n) + (n == PC ? (cpsr().t ? 2 : 4) : 0); }
+
   // memory.cpp
   void idle();
   uint32 read(uint mode, uint32 address);
   void write(uint mode, uint32 address, uint32 word);
   uint32 load(uint mode, uint32 address);
   void store(uint mode, uint32 address, uint32 word);
-  void transferBlock(bool loading, uint list, uint32 address);
+  static uint blockList(uint list);
+  static uint blockSize(uint list);
+  void transferBlock(bool loading, uint list, uint32 address, uint base = NoBase, uint32 writtenBack = 0);
 
   // algorithms.cpp
   bool updatesFlags() { return cpsr().t || ArmOpcode{opcode}.save(); }
@@ -112,6 +127,10 @@ private:
   uint32 ASR(uint32 value, uint8 amount);
   uint32 ROR(uint32 value, uint8 amount);
   uint32 RRX(uint32 value);
+  template <ArmShift Type>
+  uint32 shift(uint32 value, uint8 amount);
+  template <ArmShift Type>
+  uint32 shiftByImmediate(uint32 value, uint amount);
   uint32 shift(ArmShift type, uint32 value, uint8 amount);
   uint32 shiftByImmediate(ArmShift type, uint32 value, uint amount);
   void multiplierCycles(uint32 multiplier, bool sign);
@@ -119,7 +138,16 @@ private:
   bool TST(uint condition);
 
   // instructions-arm.cpp
-  void armALU(uint mode, uint d, uint n, uint32 operand);
+  template <uint Mode>
+  void armALU(uint d, uint32 rn, uint32 operand);
+  void armALU(uint mode, uint d, uint32 rn, uint32 operand);
+  // The data-processing forms for one operation and shift, for the routines that `decodeArm` picks.
+  template <uint Mode>
+  void armDataImmediate(ArmOpcode);
+  template <uint Mode, ArmShift Type>
+  void armDataImmediateShift(ArmOpcode);
+  template <uint Mode, ArmShift Type>
+  void armDataRegisterShift(ArmOpcode);
   void armMoveToStatus(uint fields, bool saved, uint32 word);
   void armTransfer(ArmOpcode, uint mode, uint32 offset);
   void armInstructionBranch(ArmOpcode);
@@ -170,5 +198,20 @@ private:
   void thumbInstructionStackMultiple(ThumbOpcode);
   void thumbInstructionUndefined(ThumbOpcode);
 };
+
+template <ArmShift Type>
+uint32 ARM7TDMI::shift(uint32 value, uint8 amount) {
+  if constexpr (Type == ArmShift::LSL) return LSL(value, amount);
+  if constexpr (Type == ArmShift::LSR) return LSR(value, amount);
+  if constexpr (Type == ArmShift::ASR) return ASR(value, amount);
+  if constexpr (Type == ArmShift::ROR) return ROR(value, amount);
+}
+
+// Only LSL needs an amount of zero; the other three use that encoding for a shift by 32, or for RRX.
+template <ArmShift Type>
+uint32 ARM7TDMI::shiftByImmediate(uint32 value, uint amount) {
+  if (amount || Type == ArmShift::LSL) return shift<Type>(value, amount);
+  return Type == ArmShift::ROR ? RRX(value) : shift<Type>(value, 32);
+}
 
 }  // namespace Processor

@@ -53,13 +53,22 @@ struct ARM7TDMI::Decoder {
     (row(op), std::make_index_sequence<std::size(Arm)>());
   }
 
+  // The same routines, to be called through a pointer. Those that enter an exception have none.
+  static Routine routine(ArmOpcode op) {
+    auto execute = Arm[row(op)].execute;
+    if (execute == &Core::armInstructionUndefined || execute == &Core::armInstructionSoftwareInterrupt)
+      return {};
+    return ArmRoutines[row(op)];
+  }
+
+  // Each routine is whole in itself, so a call through a pointer costs no more calls inside.
+  template <auto Handler>
+  [[gnu::flatten]] static void call(ARM7TDMI& core, ArmOpcode op) {
+    (core.*Handler)(op);
+  }
+
 private:
   static uint row(ArmOpcode op) { return ArmSlots[bits(op.word, 20, 27) << 4 | bits(op.word, 4, 7)]; }
-
-  template <auto Routine>
-  static void call(ARM7TDMI& core, ArmOpcode op) {
-    (core.*Routine)(op);
-  }
 
   using Core = ARM7TDMI;
   using Text = Disassembler;
@@ -129,6 +138,10 @@ private:
   // clang-format on
 
   static constexpr auto ArmSlots = expandEncodings<4096>(Arm);
+  static constexpr auto ArmRoutines = []<size_t... Rows>(std::index_sequence<Rows...>) {
+    return std::array<ARM7TDMI::Routine, sizeof...(Rows)>{&call<Arm[Rows].execute>...};
+  }
+  (std::make_index_sequence<std::size(Arm)>());
   static constexpr auto ThumbSlots = expandEncodings<512>(Thumb);
 };
 

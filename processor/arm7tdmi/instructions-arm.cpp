@@ -1,45 +1,94 @@
-#include <bit>
+#include <array>
+#include <utility>
 
 #include "processor/arm7tdmi/arm7tdmi.hpp"
+#include "processor/arm7tdmi/decoder.hpp"
 
 namespace Processor {
 
-void ARM7TDMI::armALU(uint mode, uint d, uint n, uint32 operand) {
-  uint32 rn = r(n);
-  switch (mode) {
-  case 0: assign(d, BIT(rn & operand)); break;           // AND
-  case 1: assign(d, BIT(rn ^ operand)); break;           // EOR
-  case 2: assign(d, SUB(rn, operand, 1)); break;         // SUB
-  case 3: assign(d, SUB(operand, rn, 1)); break;         // RSB
-  case 4: assign(d, ADD(rn, operand, 0)); break;         // ADD
-  case 5: assign(d, ADD(rn, operand, cpsr().c)); break;  // ADC
-  case 6: assign(d, SUB(rn, operand, cpsr().c)); break;  // SBC
-  case 7: assign(d, SUB(operand, rn, cpsr().c)); break;  // RSC
-  case 8: BIT(rn & operand); break;                      // TST
-  case 9: BIT(rn ^ operand); break;                      // TEQ
-  case 10: SUB(rn, operand, 1); break;                   // CMP
-  case 11: ADD(rn, operand, 0); break;                   // CMN
-  case 12: assign(d, BIT(rn | operand)); break;          // ORR
-  case 13: assign(d, BIT(operand)); break;               // MOV
-  case 14: assign(d, BIT(rn & ~operand)); break;         // BIC
-  case 15: assign(d, BIT(~operand)); break;              // MVN
-  }
+template <uint Mode>
+void ARM7TDMI::armALU(uint d, uint32 rn, uint32 operand) {
+  if constexpr (Mode == 0) assign(d, BIT(rn & operand));           // AND
+  if constexpr (Mode == 1) assign(d, BIT(rn ^ operand));           // EOR
+  if constexpr (Mode == 2) assign(d, SUB(rn, operand, 1));         // SUB
+  if constexpr (Mode == 3) assign(d, SUB(operand, rn, 1));         // RSB
+  if constexpr (Mode == 4) assign(d, ADD(rn, operand, 0));         // ADD
+  if constexpr (Mode == 5) assign(d, ADD(rn, operand, cpsr().c));  // ADC
+  if constexpr (Mode == 6) assign(d, SUB(rn, operand, cpsr().c));  // SBC
+  if constexpr (Mode == 7) assign(d, SUB(operand, rn, cpsr().c));  // RSC
+  if constexpr (Mode == 8) BIT(rn & operand);                      // TST
+  if constexpr (Mode == 9) BIT(rn ^ operand);                      // TEQ
+  if constexpr (Mode == 10) SUB(rn, operand, 1);                   // CMP
+  if constexpr (Mode == 11) ADD(rn, operand, 0);                   // CMN
+  if constexpr (Mode == 12) assign(d, BIT(rn | operand));          // ORR
+  if constexpr (Mode == 13) assign(d, BIT(operand));               // MOV
+  if constexpr (Mode == 14) assign(d, BIT(rn & ~operand));         // BIC
+  if constexpr (Mode == 15) assign(d, BIT(~operand));              // MVN
   // The return from an exception. The comparisons do it too, though they do not branch.
   if (d == PC && ArmOpcode{opcode}.save()) restoreStatus();
 }
 
+void ARM7TDMI::armALU(uint mode, uint d, uint32 rn, uint32 operand) {
+  [&]<uint... Modes>(std::integer_sequence<uint, Modes...>) {
+    (void)((mode == Modes && (armALU<Modes>(d, rn, operand), true)) || ...);
+  }
+  (std::make_integer_sequence<uint, 16>());
+}
+
+template <uint Mode>
+void ARM7TDMI::armDataImmediate(ArmOpcode op) {
+  armALU<Mode>(op.d(), r(op.n()), ROR(op.immediate(), op.rotation()));
+}
+
+template <uint Mode, ArmShift Type>
+void ARM7TDMI::armDataImmediateShift(ArmOpcode op) {
+  armALU<Mode>(op.d(), r(op.n()), shiftByImmediate<Type>(r(op.m()), op.shift()));
+}
+
+// The shift amount takes the instruction's first cycle, so every operand is read a cycle late.
+template <uint Mode, ArmShift Type>
+void ARM7TDMI::armDataRegisterShift(ArmOpcode op) {
+  uint32 operand = shift<Type>(late(op.m()), late(op.s()));
+  armALU<Mode>(op.d(), late(op.n()), operand);
+}
+
 void ARM7TDMI::armInstructionDataImmediate(ArmOpcode op) {
-  armALU(op.operation(), op.d(), op.n(), ROR(op.immediate(), op.rotation()));
+  armALU(op.operation(), op.d(), r(op.n()), ROR(op.immediate(), op.rotation()));
 }
 
 void ARM7TDMI::armInstructionDataImmediateShift(ArmOpcode op) {
-  armALU(op.operation(), op.d(), op.n(), shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
+  armALU(op.operation(), op.d(), r(op.n()), shiftByImmediate(op.shiftType(), r(op.m()), op.shift()));
 }
 
 void ARM7TDMI::armInstructionDataRegisterShift(ArmOpcode op) {
-  // The shifter reads its registers a cycle later, when r15 has moved on.
-  auto late = [&](uint n) { return r(n) + (n == PC ? 4 : 0); };
-  armALU(op.operation(), op.d(), op.n(), shift(op.shiftType(), late(op.m()), late(op.s())));
+  uint32 operand = shift(op.shiftType(), late(op.m()), late(op.s()));
+  armALU(op.operation(), op.d(), late(op.n()), operand);
+}
+
+// Data processing gets a routine for each operation and shift, which leaves only the registers to look up.
+ARM7TDMI::Routine ARM7TDMI::decodeArm(uint32 word) {
+  ArmOpcode op{word};
+  auto forEach = []<uint... Forms>(auto routine, std::integer_sequence<uint, Forms...>) {
+    return std::array<Routine, sizeof...(Forms)>{routine.template operator()<Forms>()...};
+  };
+  static constexpr auto Immediate =
+      forEach([]<uint Form> { return &Decoder::call<&ARM7TDMI::armDataImmediate<Form>>; },
+              std::make_integer_sequence<uint, 16>());
+  static constexpr auto ImmediateShift = forEach(
+      []<uint Form> {
+        return &Decoder::call<&ARM7TDMI::armDataImmediateShift<Form / 4, ArmShift(Form % 4)>>;
+      },
+      std::make_integer_sequence<uint, 64>());
+  static constexpr auto RegisterShift = forEach(
+      []<uint Form> { return &Decoder::call<&ARM7TDMI::armDataRegisterShift<Form / 4, ArmShift(Form % 4)>>; },
+      std::make_integer_sequence<uint, 64>());
+
+  Routine routine = Decoder::routine(op);
+  uint form = op.operation() * 4 + uint(op.shiftType());
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediate>) return Immediate[op.operation()];
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediateShift>) return ImmediateShift[form];
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataRegisterShift>) return RegisterShift[form];
+  return routine;
 }
 
 void ARM7TDMI::armInstructionMoveToRegisterFromStatus(ArmOpcode op) {
@@ -105,7 +154,7 @@ void ARM7TDMI::armTransfer(ArmOpcode op, uint mode, uint32 offset) {
   if (op.load()) {
     word = load(mode | Nonsequential, address);
   } else {
-    store(mode | Nonsequential, address, r(op.d()));
+    store(mode | Nonsequential, address, late(op.d()));
   }
   if (!op.pre() || op.writeback()) assign(op.n(), indexed);
   if (op.load()) assign(op.d(), word);
@@ -139,17 +188,18 @@ void ARM7TDMI::armInstructionMemorySwap(ArmOpcode op) {
 }
 
 void ARM7TDMI::armInstructionMoveMultiple(ArmOpcode op) {
+  uint list = blockList(op.list());
   uint32 base = r(op.n());
-  uint32 end = op.indexed(base, 4 * std::popcount(op.list()));
+  uint32 end = op.indexed(base, blockSize(op.list()));
   uint32 lowest = (op.up() ? base : end) + (op.pre() == op.up() ? 4 : 0);
   // The S bit selects the User bank, except in a load of r15, where it returns from an exception.
-  bool returns = op.userBank() && op.load() && bit(op.list(), PC);
+  bool returns = op.userBank() && op.load() && bit(list, PC);
 
   if (op.writeback() && op.load()) assign(op.n(), end);
 
   uint5 mode = cpsr().mode;
   if (op.userBank() && !returns) cpsr().mode = PSR::User;
-  transferBlock(op.load(), op.list(), lowest);
+  transferBlock(op.load(), list, lowest, op.writeback() ? op.n() : NoBase, end);
   cpsr().mode = mode;
   pipeline.nonsequential = 1;
 

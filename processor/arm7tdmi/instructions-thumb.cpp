@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "processor/arm7tdmi/arm7tdmi.hpp"
 
 namespace Processor {
@@ -127,22 +125,22 @@ void ARM7TDMI::thumbInstructionMoveStack(ThumbOpcode op) {
 }
 
 void ARM7TDMI::thumbInstructionMoveMultiple(ThumbOpcode op) {
-  uint n = op.upper(), list = op.immediate();
-  uint32 base = r(n);
-  transferBlock(op.load(), list, base);
-  if (!op.load() || !bit(list, n)) assign(n, base + 4 * std::popcount(list));
+  uint n = op.upper(), list = blockList(op.immediate());
+  uint32 end = r(n) + blockSize(op.immediate());
+  transferBlock(op.load(), list, r(n), n, end);
+  if (!op.load() || !bit(list, n)) assign(n, end);
   if (op.load()) idle();
 }
 
 void ARM7TDMI::thumbInstructionStackMultiple(ThumbOpcode op) {
-  uint size = 4 * std::popcount(op.stackList());
+  uint list = blockList(op.stackList()), size = blockSize(op.stackList());
   if (op.load()) {
     // On this architecture a popped pc stays in Thumb state whatever its bit 0.
-    transferBlock(true, op.stackList(), r(SP));
+    transferBlock(true, list, r(SP));
     idle();
     registers[SP] += size;
   } else {
-    transferBlock(false, op.stackList(), r(SP) - size);
+    transferBlock(false, list, r(SP) - size);
     pipeline.nonsequential = 1;
     registers[SP] -= size;
   }

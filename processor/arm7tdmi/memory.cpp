@@ -41,11 +41,21 @@ void ARM7TDMI::store(uint mode, uint32 address, uint32 word) {
   write(mode | Store, address, word);
 }
 
-// Whatever the addressing mode, the lowest register goes first and to the lowest address.
-void ARM7TDMI::transferBlock(bool loading, uint list, uint32 address) {
+// An empty list moves r15 alone, yet the base moves as far as for all sixteen registers.
+uint ARM7TDMI::blockList(uint list) { return list ? list : 1u << PC; }
+
+uint ARM7TDMI::blockSize(uint list) { return list ? 4 * std::popcount(list) : 0x40; }
+
+// Whatever the addressing mode, the lowest register goes first and to the lowest address. A store writes
+// its base back as its first word leaves, so a base further up the list is stored as written back.
+void ARM7TDMI::transferBlock(bool loading, uint list, uint32 address, uint base, uint32 writtenBack) {
   for (uint order = Nonsequential; list; list &= list - 1, address += 4, order = Sequential) {
     uint n = std::countr_zero(list);
-    loading ? assign(n, read(Word | order, address)) : write(Word | order, address, r(n));
+    if (loading) {
+      assign(n, read(Word | order, address));
+    } else {
+      write(Word | order, address, n == base && order == Sequential ? writtenBack : late(n));
+    }
   }
 }
 

@@ -63,7 +63,7 @@ struct ArmRegisters {
   };
 
   // Register n as the current mode sees it.
-  uint32& operator[](uint n) {
+  [[gnu::always_inline]] uint32& operator[](uint n) {
     if (n < 8 || n == PC) return r[n];
     if (cpsr.mode == PSR::FIQ) return fiq[n];
     if (n < SP) return r[n];

@@ -49,6 +49,9 @@ const Recipe Recipes[] = {
      {"programs/sfc/coprocessor/armdsp.sfc", "programs/sfc/coprocessor/armdsp.sfc",
       "programs/firmware/st018.program.rom", "programs/firmware/st018.data.rom"},
      false},
+    {"st018-flat",
+     {"programs/workloads/st018-flat.sfc", "programs/workloads/st018-flat.sfc",
+      "programs/arm/st018-flat-program.bin", "programs/firmware/st018.data.rom"}},
 };
 
 const std::string Scramble = "scramble-", GameBoyScramble = "sgb-scramble-";

@@ -19,7 +19,10 @@ void ArmDSP::Enter() {
   if (bridge.reset || !bridge.ready) return boot();
   pace.turnEnded = false;
   skipWaiting();
-  while (!pace.turnEnded) execute();
+  while (!pace.turnEnded) {
+    runFromProgramROM();
+    if (!pace.turnEnded) execute();
+  }
 }
 
 // A turn at a time, so that a state can be saved however long the S-CPU holds the reset line.
@@ -72,6 +75,7 @@ void ArmDSP::settle() {
 }
 
 void ArmDSP::power() {
+  decodeProgramROM();
   random.array(programRAM.data(), programRAM.size());
   bridge.reset = false;
   reset();
@@ -83,6 +87,8 @@ void ArmDSP::reset() {
   // A new thread starts at clock 0. Left there, it would hold back the normalisation of every other clock.
   Thread::step(cpu.clock() / scalar());
   pace = {};
+  // A reset from the S-CPU can cut a run from the ROM short, on the thread that it replaces.
+  runningFromROM = false;
 
   bridge.cpuToArm.ready = bridge.armToCpu.ready = false;
   bridge.timer = bridge.timerLatch = 0;

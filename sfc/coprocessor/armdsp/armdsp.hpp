@@ -42,6 +42,13 @@ private:
   void main();
   void boot();
   void execute();
+
+  // program-rom.cpp
+  void decodeProgramROM();
+  uint32 romWord(uint32 address) const;
+  bool followsProgramROM() const;
+  void runFromProgramROM();
+  void restoreStages();
   void skipWaiting();
   void endTurn();
   void settle();
@@ -78,6 +85,9 @@ private:
   } pace;
 
   bool written = false;  // by the ARM, anywhere, in the lap that `skipWaiting` is watching
+
+  std::array<Routine, 32 * 1024> decodedROM{};  // a routine for each word of the program ROM
+  bool runningFromROM = false;                  // the fetch stage then holds the ROM word at its address
 };
 
 extern ArmDSP armdsp;

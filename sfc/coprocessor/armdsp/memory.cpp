@@ -37,7 +37,8 @@ uint32 ArmDSP::get(uint mode, uint32 address) {
   case Constant: return 0x40404001;
   case DataROM: return readMemory(dataROM, mode, address);
   case ProgramRAM: return readMemory(programRAM, mode, address);
-  default: return pipeline.fetch.instruction;  // nothing drives the bus: it still holds the last fetch
+  // Nothing drives the bus: it still holds the last fetch.
+  default: return runningFromROM ? romWord(pipeline.fetch.address) : pipeline.fetch.instruction;
   }
 }
 

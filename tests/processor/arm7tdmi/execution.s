@@ -47,7 +47,9 @@ case "movs r0, r1, lsr r2", "r1=4 r2=100 flags=C", "r0=4"
 case "movs r0, r1, asr r2", "r1=80000000 r2=c8", "r0=ffffffff flags=NC"
 case "movs r0, r1, ror r2", "r1=80000000 r2=40", "r0=80000000 flags=NC"
 case "add r0, pc, pc", "", "r0=2010"
-case ".word 0xe08f011f", "", "r0=2014"  @ add r0, pc, pc, lsl r1
+@ The amount of a shift by a register takes a cycle, and every operand is read after it.
+case ".word 0xe08f011f", "", "r0=2018"  @ add r0, pc, pc, lsl r1
+case ".word 0xe1a0021f", "r2=1", "r0=2018"  @ mov r0, pc, lsl r2
 
 @ Multiplies
 case "muls r0, r1, r2", "r1=ffffffff r2=ff flags=CV", "r0=ffffff01 flags=NCV", "i"
@@ -106,7 +108,9 @@ case "ldrsh r0, [r1, #-2]!", "r1=2004", "r0=ffff8483 r1=2002", "NhL-:2002 i"
 case "ldrsh r0, [r1, r2]", "r1=2000 r2=1", "r0=ffffff82", "NhL-:2001 i"
 case "ldrsb r0, [r1, #3]", "r1=2000", "r0=ffffff84", "NbL-:2003 i"
 case "ldrsb r0, [r1, -r2]", "r1=2002 r2=1", "r0=ffffff82", "NbL-:2001 i"
-case "str pc, [r1]", "r1=2000", "", "NwT:2000=1008"
+@ A store's data leaves in its second cycle, when r15 has moved on.
+case "str pc, [r1]", "r1=2000", "", "NwT:2000=100c"
+case ".word 0xe5c1f000", "r1=2000", "", "NbT:2000=c0c0c0c"  @ strb pc, [r1]
 case ".word 0xe5a00004", "r0=2000", "r0=2004", "NwT:2004=2000"  @ str r0, [r0, #4]!
 case "strb r0, [r1, r2]", "r0=12345678 r1=2000 r2=1", "", "NbT:2001=78787878"
 case "strh r0, [r1], #2", "r0=12345678 r1=2000", "r1=2002", "NhT:2000=56785678"
@@ -117,12 +121,19 @@ case "swpb r0, r2, [r1]", "r1=2001 r2=1ff", "r0=82", "NbL:2001 i NbT:2001=ffffff
 case "ldmib r0!, {r1, r2}", "r0=1ffd", "r0=2005 r1=84838281 r2=88878685", "Nw:2001 Sw:2005 i"
 case "ldmda r0, {r1, r2}", "r0=2004", "r1=84838281 r2=88878685", "Nw:2000 Sw:2004 i"
 case ".word 0xe8b00003", "r0=2000", "r0=84838281 r1=88878685", "Nw:2000 Sw:2004 i"  @ ldmia r0!, {r0, r1}
-case ".word 0xe9218003", "r0=5 r1=200c", "r1=2000", "Nw:2000=5 Sw:2004=200c Sw:2008=1008"  @ stmdb r1!, {r0, r1, pc}
+@ A store writes its base back as its first word leaves, so only a base that comes first goes out unchanged.
+case ".word 0xe9218003", "r0=5 r1=200c", "r1=2000", "Nw:2000=5 Sw:2004=2000 Sw:2008=100c"  @ stmdb r1!, {r0, r1, pc}
+case ".word 0xe8a00003", "r0=2000 r1=7", "r0=2008", "Nw:2000=2000 Sw:2004=7"  @ stmia r0!, {r0, r1}
+case "stmia r1, {r0, r1}", "r0=5 r1=2000", "", "Nw:2000=5 Sw:2004=2000"
 case "stmia r0, {r8, sp}^", "cpsr=11 r0=2000 r8=1 r13=2 r8_fiq=3", "", "Nw:2000=1 Sw:2004=2"
 case "ldmia sp, {lr}^", "cpsr=13 r13_svc=2000", "r14=84838281", "Nw:2000 i"
 case "ldmia sp!, {lr, pc}^", "cpsr=12 spsr_irq=30 r13_irq=2000", "cpsr=30 r13_irq=2008 r14_irq=84838281 pc=88878684", "Nw:2000 Sw:2004 i"
-case ".word 0xe8b00000", "r0=2000", "", "i"  @ ldmia r0!, {}
-case ".word 0xe9200000", "r0=2000", ""  @ stmdb r0!, {}
+@ An empty list moves r15 alone, and the base as far as for sixteen registers.
+case ".word 0xe8b00000", "r0=2000 [2000]=3000", "r0=2040 pc=3000", "Nw:2000 i"  @ ldmia r0!, {}
+case ".word 0xe9100000", "r0=2000 [1fc0]=3000", "pc=3000", "Nw:1fc0 i"  @ ldmdb r0, {}
+case ".word 0xe9200000", "r0=2000", "r0=1fc0", "Nw:1fc0=100c"  @ stmdb r0!, {}
+case ".word 0xe8000000", "r0=2000", "", "Nw:1fc4=100c"  @ stmda r0, {}
+case ".word 0xe9a00000", "r0=2000", "r0=2040", "Nw:2004=100c"  @ stmib r0!, {}
 
 thumbCases
 
@@ -187,4 +198,9 @@ case "pop {pc}", "r13=3000 [3000]=4000", "pc=4000 r13=3004", "Nw:3000 i"
 case "ldmia r0!, {r1}", "r0=2000", "r0=2004 r1=84838281", "Nw:2000 i"
 case "ldmia r0, {r0, r1}", "r0=2000", "r0=84838281 r1=88878685", "Nw:2000 Sw:2004 i"
 case "stmia r1!, {r1, r2}", "r1=2000 r2=7", "r1=2008", "Nw:2000=2000 Sw:2004=7"
-case ".short 0xb400, 0xbc00, 0xc000, 0xc800", "steps=4", "", "i i"  @ the four empty lists
+case ".short 0xc103", "r0=5 r1=2000", "r1=2008", "Nw:2000=5 Sw:2004=2008"  @ stmia r1!, {r0, r1}
+@ The empty lists
+case ".short 0xb400", "r13=3000", "r13=2fc0", "Nw:2fc0=1006"  @ push {}
+case ".short 0xbc00", "r13=3000 [3000]=4000", "r13=3040 pc=4000", "Nw:3000 i"  @ pop {}
+case ".short 0xc000", "r0=2000", "r0=2040", "Nw:2000=1006"  @ stmia r0!, {}
+case ".short 0xc800", "r0=2000 [2000]=4000", "r0=2040 pc=4000", "Nw:2000 i"  @ ldmia r0!, {}

@@ -20,22 +20,22 @@ constexpr uint BootClocks = 65536;
 // As firmware/st018-program.S numbers them.
 enum Request : uint8 { LoadWord, LoadHalf, LoadByte, StoreWord, StoreHalf, StoreByte, ExchangeToThumb };
 
-Bytes programROM() {
+Bytes programROM(const std::string& name = "st018") {
   Bytes rom = pattern(0x20000, 1);
-  std::ranges::copy(built("programs/arm/st018.bin"), rom.begin());
+  std::ranges::copy(built("programs/arm/" + name + ".bin"), rom.begin());
   return rom;
 }
 
 Bytes dataROM() { return pattern(0x8000, 2); }
 
-Folder st018(const std::string& moreBoard = "") {
+Folder st018(const std::string& moreBoard = "", const Bytes& code = programROM()) {
   Folder folder = lorom(program("sfc/coprocessor/armdsp"), moreBoard + R"(  armdsp frequency=21477272
     map address=00-3f,80-bf:3800-38ff
     prom name=st018.program.rom size=0x20000
     drom name=st018.data.rom size=0x8000
     ram name=save.ram size=0x4000
 )");
-  folder["st018.program.rom"] = programROM();
+  folder["st018.program.rom"] = code;
   folder["st018.data.rom"] = dataROM();
   return folder;
 }
@@ -66,15 +66,18 @@ struct St018 : testing::Test, Machine {
     return result;
   }
 
-  // The bridge ends the chip's state: two latches, the timer, its reload value and three flags.
-  static Bytes chipState() {
+  // The bridge ends the chip's state: two latches, the timer, its reload value and three flags. Saving
+  // the machine's state first brings the chip to the end of an instruction.
+  Bytes chipState() {
+    saveState();
     serializer state(203 + 48 + 16384 + 15);
     armdsp.serialize(state);
     EXPECT_TRUE(!state.failed() && state.size() == state.capacity());
     return exactCopy(state);
   }
 
-  static uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
+  uint32 timer() { return readLittle(&chipState().end()[-11], 4); }
+  uint32 workRam(uint32 address) { return readLittle(&chipState()[203 + 48 + address], 4); }
 };
 
 TEST_F(St018, AProgramGetsItsSumFromTheFirmwareAndAStateResumesMidSum) {
@@ -109,6 +112,75 @@ TEST_F(St018, EachRegionOfTheAddressSpaceAnswersWordsAndBytesOnly) {
   EXPECT_EQ(ask(LoadWord, 0xe0002000), 0x11225544u);
   EXPECT_EQ(ask(LoadByte, 0xbfffa000), table[0x2000]);
   for (uint32 address : {0u, 0xa0000000u, 0xe0002000u}) EXPECT_EQ(ask(LoadHalf, address), 0u);
+}
+
+TEST_F(St018, R15IsReadLateAndAnEmptyListMovesItAlone) {
+  boot(st018("", programROM("armdsp-transfers")));
+  run(1);
+  // A shift by an immediate reads r15 at the instruction's address + 8, a shift by a register and the
+  // data of a store at + 12.
+  EXPECT_EQ(workRam(0x000), 0x10u + 0x10);
+  EXPECT_EQ(workRam(0x004), 0x1cu + 0x1c);
+  EXPECT_EQ(workRam(0x008), 0x18u + 12);
+  // An empty list stores r15 and moves the base by sixteen words.
+  EXPECT_EQ(workRam(0x100), 0x20u + 12);
+  EXPECT_EQ(workRam(0x00c), 0xe0000140u);
+  // A base that is not the lowest register goes out as written back.
+  EXPECT_EQ(workRam(0x138), 0u);
+  EXPECT_EQ(workRam(0x13c), 0xe0000138u);
+}
+
+// The core's state: r1, r15 and the Supervisor mode's r14, then the address of each stage from the fetch
+// to the execute stage.
+constexpr uint R1 = 4, R15 = 60, R14Supervisor = 128, StageAddresses[] = {174, 183, 192};
+
+TEST_F(St018, CodeRunsAlikeFromTheRomAndFromWorkRam) {
+  constexpr uint32 InRam = 0xe0001000;
+  Bytes rom = programROM("armdsp-alike");
+  // The program names its copy in RAM just after the address that it runs.
+  Bytes copy{0x00, 0x10, 0x00, 0xe0};
+  auto entry = std::search(rom.begin(), rom.end(), copy.begin(), copy.end()) - 4;
+  uint32 inRom = readLittle(&*entry, 4);
+  auto runFrom = [&](uint32 address) {
+    writeLittle(&*entry, 4, address);
+    boot(st018("", rom));
+    run(3);
+    return chipState();
+  };
+
+  Bytes fromRom = runFrom(inRom);
+  EXPECT_TRUE(continuesIdentically());
+  Bytes fromRam = runFrom(InRam);
+  // All but where the code lies: the same registers and memory after the same number of clocks.
+  EXPECT_GE(readLittle(&fromRam[R15], 4), InRam);
+  for (uint offset : {R15, R14Supervisor, StageAddresses[0], StageAddresses[1], StageAddresses[2]})
+    writeLittle(&fromRam[offset], 4, readLittle(&fromRam[offset], 4) - InRam + inRom);
+  EXPECT_EQ(fromRom, fromRam);
+}
+
+TEST_F(St018, CodeRunsOnPastTheEndOfTheRomIntoTheOpenBus) {
+  Bytes rom = programROM("armdsp-edge");
+  Bytes target{0xf8, 0xff, 0xff, 0x1f};
+  auto last = std::search(rom.begin(), rom.end(), target.begin(), target.end());
+  // The refill after the branch reaches past the end, or a later fetch does.
+  for (uint32 target : {0x1ffffff8u, 0x1ffffff0u}) {
+    writeLittle(&*last, 4, target);
+    boot(st018("", rom));
+    run(2);
+    // Each fetch there repeats the last word of the ROM, which adds one to r1.
+    Bytes core = chipState();
+    uint32 r15 = readLittle(&core[R15], 4);
+    EXPECT_GT(r15, 0x20000000u);
+    EXPECT_EQ(readLittle(&core[R1], 4), (r15 - 0x20000000) / 4);
+    EXPECT_TRUE(continuesIdentically());
+  }
+}
+
+TEST_F(St018, CodeInWorkRamRunsWhatItWasWhenFetched) {
+  boot(st018("", programROM("armdsp-rewrite")));
+  run(1);
+  EXPECT_EQ(workRam(0x100), 1u);
+  EXPECT_EQ(workRam(0x104), 2u);
 }
 
 TEST_F(St018, ABranchToThumbStaysInArmState) {

@@ -1,0 +1,99 @@
+// Code in the program ROM, which runs without the pipeline's bookkeeping.
+//
+// The ROM never changes, so each of its words is decoded once, at power-on. And while the ARM runs from it in
+// ARM state, the pipeline holds nothing that r15 does not tell: the executing instruction is the ROM's word
+// at r15 - 8, the next at r15 - 4 and the fetched one at r15. Each step still costs its fetches one clock
+// each, as the bus charges them, but only the fetch address is kept; the stages are written out when the run
+// ends, and the open bus reads the fetched word from the ROM. Nothing else looks at them meanwhile: the S-CPU
+// sees only the bridge, a state is saved between turns, and the routines that read the stages, the exception
+// entries, find them written out first. Code anywhere else, and every case that this path leaves, goes the
+// usual way.
+#include <cstring>
+
+#include "sfc/coprocessor/armdsp/armdsp.hpp"
+
+namespace SuperFamicom {
+
+namespace {
+
+// The ROM recurs throughout the first eighth of the address space.
+bool inProgramROM(uint32 address) { return address >> 29 == 0; }
+
+// An MSR that enters Thumb state moves r15 by 2 and leaves the fetch to align it.
+bool alignedInProgramROM(uint32 address) { return (address & 0xe0000003) == 0; }
+
+uint index(uint32 address) { return address % (128 * 1024) / 4; }
+
+}  // namespace
+
+void ArmDSP::decodeProgramROM() {
+  for (uint32 address = 0; address < programROM.size(); address += 4)
+    decodedROM[index(address)] = decodeArm(romWord(address));
+}
+
+uint32 ArmDSP::romWord(uint32 address) const {
+  uint32 word;
+  std::memcpy(&word, &programROM[index(address) * 4], 4);
+  return word;
+}
+
+// Whether the three stages are what ARM-state fetches from the ROM up to r15 left there.
+bool ArmDSP::followsProgramROM() const {
+  uint32 at = pipeline.fetch.address;
+  auto holds = [&](const Pipeline::Stage& stage, uint32 address) {
+    return stage == Pipeline::Stage{address, romWord(address), false};
+  };
+  return at == registers.r[Processor::ArmRegisters::PC] && inProgramROM(at - 8) && inProgramROM(at) &&
+         pipeline.fetch.instruction == romWord(at) && holds(pipeline.decode, at - 4) &&
+         holds(pipeline.execute, at - 8);
+}
+
+void ArmDSP::restoreStages() {
+  uint32 at = pipeline.fetch.address;
+  pipeline.fetch.instruction = romWord(at);
+  pipeline.decode = {at - 4, romWord(at - 4), false};
+  pipeline.execute = {at - 8, romWord(at - 8), false};
+}
+
+// Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
+// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends.
+void ArmDSP::runFromProgramROM() {
+  uint32& pc = registers.r[Processor::ArmRegisters::PC];
+  if (!(pipeline.reload || followsProgramROM())) return;
+  bool fetched = false;
+  runningFromROM = true;
+  while (true) {
+    cpsr().t = false;
+    if (irq && !cpsr().i) break;
+    if (pipeline.reload) {
+      uint32 target = pc & ~3;
+      if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
+      pipeline.reload = 0;
+      pc = target;
+      step(1);
+      pipeline.nonsequential = 0;
+      pc += 4;
+      step(1);
+    } else if (!alignedInProgramROM(pc + 4)) {
+      break;
+    }
+    pipeline.nonsequential = 0;
+    pc += 4;
+    step(1);
+    pipeline.fetch.address = pc;
+    fetched = true;
+
+    opcode = romWord(pc - 8);
+    if (Routine routine = decodedROM[index(pc - 8)]) {
+      if (holds(Processor::ArmOpcode{opcode})) routine(*this, Processor::ArmOpcode{opcode});
+    } else {
+      restoreStages();
+      executeArm();
+    }
+    if (pace.turnEnded) break;
+  }
+  runningFromROM = false;
+  if (fetched) restoreStages();
+}
+
+}  // namespace SuperFamicom
