@@ -91,14 +91,18 @@ uint8 PPU::readSTAT() const {
          status.interruptHblank << 3 | (shownLine() == status.lyc) << 2 | status.mode;
 }
 
+// On the monochrome chips a write enables every source for an instant, and some games depend on it. The
+// blanks and the match then raise the shared line, which interrupts only if it was low.
 void PPU::writeSTAT(uint8 data) {
+  bool glitch = !system.isGameBoyColor() && status.displayEnable && !status.statLine &&
+                (status.mode == HorizontalBlank || status.mode == VerticalBlank || coincidence());
   status.interruptLYC = bit(data, 6);
   status.interruptOAM = bit(data, 5);
   status.interruptVblank = bit(data, 4);
   status.interruptHblank = bit(data, 3);
-
-  // On the monochrome chips a write enables every source for an instant, and some games depend on it.
-  if (!system.isGameBoyColor() && status.mode == VerticalBlank) cpu.raise(CPU::Interrupt::Stat);
+  if (!glitch) return;
+  status.statLine = true;
+  cpu.raise(CPU::Interrupt::Stat);
 }
 
 }  // namespace GameBoy

@@ -132,7 +132,23 @@ TEST_F(GameBoyPpu, OnlyARisingStatLineInterrupts) {
   console.write({{STAT, 0x40}, {LYC, 0}});
   EXPECT_EQ(nextStat(), (153 - 11) * Console::Line + 8 - 252);
   console.write({{IF, 0}, {STAT, 0}});
-  EXPECT_EQ(bus.read(IF), 0xe2) << "a write during the vertical blank";
+  EXPECT_EQ(bus.read(IF), 0xe0) << "the match still holds the line high";
+}
+
+// For an instant a write enables every source, and the line rises in the blanks and on a match.
+TEST_F(GameBoyPpu, AWriteToStatInterruptsInTheBlanksAndOnAMatch) {
+  console.write({{LCDC, Display}, {LYC, 0xff}});
+  auto requested = [&](uint mode) {
+    console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; });
+    console.write({{IF, 0}, {STAT, 0}});
+    return bus.read(IF) & 2;
+  };
+  EXPECT_EQ(requested(3), 0);
+  EXPECT_EQ(requested(0), 2);
+  console.runUntil([] { return (bus.read(STAT) & 3u) == 3; });
+  bus.write(LYC, bus.read(LY));
+  EXPECT_EQ(requested(3), 2);
+  EXPECT_EQ(requested(1), 2);
 }
 
 // Switched on again, the display starts a line at once, with no search that STAT shows and 4 clocks short.
