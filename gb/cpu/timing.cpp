@@ -43,6 +43,9 @@ uint8 CPU::read(uint16 address, bool incrementing) {
   if (PPU::inObjectPage(address)) {
     catchUp(ppu);
     ppu.corruptOAM(incrementing ? PPU::Corruption::ReadIncrement : PPU::Corruption::Read);
+  } else if (ppu.dmaRunning() && Bus::segment(address) != Bus::Segment::Internal) {
+    catchUp(ppu);
+    if (auto data = ppu.dmaConflict(address)) return *data;
   }
   return bus.read(address);
 }
@@ -55,6 +58,7 @@ void CPU::write(uint16 address, uint8 data) {
     ppu.corruptOAM(PPU::Corruption::Write);
   } else if (ppu.mayRead(address)) {
     catchUp(ppu);
+    if (ppu.dmaConflict(address)) return;
   }
   bus.write(address, data);
 }

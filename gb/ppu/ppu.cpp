@@ -135,20 +135,6 @@ bool PPU::statSources() const {
 
 bool PPU::coincidence() const { return status.lyc == shownLine(); }
 
-uint PPU::clocksPerDMACycle() const { return cpu.status.speedDouble ? 2 : 4; }
-
-// One processor cycle to start, one for each byte, and one to let go of the bus.
-void PPU::stepDMA() {
-  uint clock = status.dmaClock++;
-  uint cycle = clock / clocksPerDMACycle();
-  if (clock % clocksPerDMACycle() || cycle == 0) return;
-  if (cycle <= OAMSize) {
-    oam[cycle - 1] = bus.read(status.dmaBank << 8 | (cycle - 1));
-  } else {
-    status.dmaActive = false;
-  }
-}
-
 void PPU::refresh() {
   if (!system.isSuperGameBoy()) Emulator::video.refresh(screen, Width * sizeof(uint32), Width, Height);
 }
@@ -192,5 +178,7 @@ void PPU::serialize(serializer& s) {
   status.ly %= LinesPerFrame;
   drawing.objectCount = std::min(drawing.objectCount, ObjectsPerLine);
 }
+
+void PPU::serializeAppendix(serializer& s) { s(status.dmaHold, status.dmaHoldSource); }
 
 }  // namespace GameBoy

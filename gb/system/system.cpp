@@ -143,7 +143,10 @@ void System::serializeAll(serializer& s) {
   s(cpu, ppu, apu);
 }
 
-void System::serializeAppendix(serializer& s) { cpu.serializeAppendix(s); }
+void System::serializeAppendix(serializer& s) {
+  cpu.serializeAppendix(s);
+  ppu.serializeAppendix(s);
+}
 
 // Only the rest of an instruction can be uncollected.
 void System::serialize(serializer& s) {

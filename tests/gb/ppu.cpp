@@ -162,6 +162,18 @@ TEST_F(GameBoyPpu, TheOamDmaTakesACycleForEachByte) {
   EXPECT_EQ(bus.read(OAM + 159), 160);
 }
 
+// The DMA reads work RAM, on the external bus, from the second machine cycle after its start. ROM and work
+// RAM read the byte that it moves in that cycle, byte n of the source being FF - n, and a write there is
+// lost; video RAM, high RAM and, once it is over, work RAM read as they are; object memory reads FF.
+TEST(GameBoyOamDma, TheProcessorFindsTheExternalBusTaken) {
+  const Bytes during = {0xf9, 0x44, 0x55, 0xff, 0xfe, 0xfd, 0x60, 0x23};
+  const Bytes after = {0x66, 0xff, 0xfe, 0x60, 0x11};
+  Console console(Bytes{});
+  Bytes findings = console.findings("oam-dma.gb", 13, 4 * Console::Frame);
+  EXPECT_EQ(Bytes(findings.begin(), findings.begin() + 8), during);
+  EXPECT_EQ(Bytes(findings.begin() + 8, findings.end()), after);
+}
+
 TEST_F(GameBoyPpu, TheBackgroundScrollsAndWraps) {
   paint(0x8ff0, 2, "01230123");
   paint(0x9010, 2, "33221100");

@@ -45,7 +45,7 @@ TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
   Console console({HALT}, Console::Model::GameBoy);
   serializer appendix;
   system.serializeAppendix(appendix);
-  EXPECT_EQ(appendix.size(), 3u);  // the HALT bug and the timer's reload
+  EXPECT_EQ(appendix.size(), 6u);  // the HALT bug, the timer's reload and the byte of a restarted DMA
   cpu.r.haltBug = true;
   cpu.status.timerReload = 3;
   serializer saved = console.interface().serialize();
@@ -56,7 +56,7 @@ TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
   ASSERT_TRUE(load(0));
   EXPECT_TRUE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 3);
-  ASSERT_TRUE(load(3));
+  ASSERT_TRUE(load(6));
   EXPECT_FALSE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 0);
 }
