@@ -38,6 +38,8 @@ uint8 CPU::readIncrement(uint16 address) { return read(address, true); }
 // IF, LY and STAT are always up to date, since every change in them is an event.
 uint8 CPU::read(uint16 address, bool incrementing) {
   idle();
+  // High RAM lies beside the processor, on no bus, where nothing else reads or changes it.
+  if (inHighRAM(address) && !cheat) return hram[address & 0x7f];
   if (address == DIV || address == TIMA) countClocks();
   if (inSoundRegisters(address)) catchUp(apu);
   if (PPU::inObjectPage(address)) {

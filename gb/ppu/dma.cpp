@@ -1,6 +1,8 @@
 // The OAM DMA: 160 bytes from a page of the external or the video bus into object memory, one a machine
 // cycle, after one cycle in which it starts. The processor's access in a cycle sees it after that cycle's
 // byte has moved.
+#include <algorithm>
+
 #include "gb/cpu/cpu.hpp"
 #include "gb/ppu/ppu.hpp"
 #include "gb/system/system.hpp"
@@ -22,20 +24,28 @@ void PPU::startDMA(uint8 bank) {
 
 // A byte at the first clock of each cycle: the held one in the cycle to start, then the 160, and in the cycle
 // after them the bus is let go.
-void PPU::stepDMA() {
-  uint clock = status.dmaClock++;
-  uint cycle = clock / clocksPerDMACycle();
-  if (clock % clocksPerDMACycle()) return;
-  if (cycle == 0) {
-    if (status.dmaHold) moveDMA(status.dmaHoldSource);
+// Nothing sees object memory between two turns of the processor, and nothing changes what the DMA reads: the
+// processor catches the picture unit up before it reads object memory or the DMA's bus and before each of its
+// writes, and a DMA from the registers, whose bytes change by themselves, has an event at each of its cycles.
+// So the bytes of a span move at once, each with the clock at which it moves as its own.
+void PPU::runDMA(uint clocks) {
+  if (!status.dmaActive || !clocks) return;
+  uint perCycle = clocksPerDMACycle(), end = status.dmaClock + clocks;
+  uint first = (status.dmaClock + perCycle - 1) / perCycle, last = (end - 1) / perCycle;
+  auto moveAt = [&](uint cycle, uint16 source) {
+    status.dmaClock = cycle * perCycle + 1;
+    moveDMA(source);
+  };
+  if (first == 0 && status.dmaHold) moveAt(0, status.dmaHoldSource);
+  if (last >= 1) status.dmaHold = false;
+  for (uint cycle = std::max(first, 1u); cycle <= std::min(last, OAMSize); cycle++)
+    moveAt(cycle, status.dmaBank << 8 | (cycle - 1));
+  if (last <= OAMSize) {
+    status.dmaClock = end;
     return;
   }
-  status.dmaHold = false;
-  if (cycle <= OAMSize) {
-    moveDMA(status.dmaBank << 8 | (cycle - 1));
-  } else {
-    status.dmaActive = false;
-  }
+  status.dmaActive = false;
+  status.dmaClock = (OAMSize + 1) * perCycle + 1;
 }
 
 void PPU::moveDMA(uint16 source) { oam[byte(source, 0)] = bus.read(dmaAddress(source)); }

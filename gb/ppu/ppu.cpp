@@ -43,7 +43,7 @@ bool PPU::blankFrame() {
   if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
   for (clocksLeft = ClocksPerFrame; clocksLeft && !status.displayEnable;) {
     uint count = std::min(turn(cpu), clocksLeft);
-    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    runDMA(count);
     clocksLeft -= count;
     Thread::step(count);
     synchronize(cpu);
@@ -107,7 +107,7 @@ void PPU::step(uint clocks) {
       system.isGameBoyColor() ? runCGB(span) : runDMG(span);
     }
     stat();
-    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    runDMA(count);
     status.lineClock += count;
     clocksLeft -= count;
     Thread::step(count);

@@ -157,7 +157,7 @@ private:
   bool coincidence() const;
   uint clocksPerDMACycle() const;
   void startDMA(uint8 bank);
-  void stepDMA();
+  void runDMA(uint clocks);
   void moveDMA(uint16 source);
   std::optional<uint16> dmaSource() const;
   uint16 dmaAddress(uint16 source) const;
