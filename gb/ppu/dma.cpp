@@ -27,7 +27,7 @@ void PPU::startDMA(uint8 bank) {
 // Nothing sees object memory between two turns of the processor, and nothing changes what the DMA reads: the
 // processor catches the picture unit up before it reads object memory or the DMA's bus and before each of its
 // writes, and a DMA from the registers, whose bytes change by themselves, has an event at each of its cycles.
-// So the bytes of a span move at once, each with the clock at which it moves as its own.
+// So the bytes of a span move together, each read with the DMA's clock standing where it would at its cycle.
 void PPU::runDMA(uint clocks) {
   if (!status.dmaActive || !clocks) return;
   uint perCycle = clocksPerDMACycle(), end = status.dmaClock + clocks;

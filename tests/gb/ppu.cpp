@@ -238,12 +238,17 @@ TEST(GameBoyOamDma, AStateSavedMidTransferGoesOnAsTheMachineWould) {
 }
 
 // A halted processor lets the picture unit run a whole blank frame at once; the DMA ends in it all the same.
+// Pages E0 to FF are work RAM's echo, which sees only the low 13 address lines, FF among them.
 TEST(GameBoyOamDma, AWholeTransferInOneStretch) {
-  Console console({HALT}, Console::Model::GameBoy);
-  fillSources();
-  console.write({{DMA, 0xc1}});
-  system.run();
-  EXPECT_EQ(objectMemory(), page(0x01));
+  const std::pair<uint8, uint8> cases[] = {{0xc1, 0x01}, {0xe1, 0x01}, {0xff, 0x40}};
+  for (auto [source, first] : cases) {
+    Console console({HALT}, Console::Model::GameBoy);
+    fillSources();
+    for (uint offset = 0; offset < 160; offset++) bus.write(0xdf00 + offset, 0x40 + offset);
+    console.write({{DMA, source}});
+    system.run();
+    EXPECT_EQ(objectMemory(), page(first)) << uint(source);
+  }
 }
 
 TEST_F(GameBoyPpu, TheBackgroundScrollsAndWraps) {
