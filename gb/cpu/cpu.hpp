@@ -66,6 +66,8 @@ private:
   void sleep();
   void interruptTest();
 
+  static bool inHighRAM(uint16 address) { return address >= 0xff80 && address <= 0xfffe; }
+
   // timing.cpp
   uint8 read(uint16 address, bool incrementing);
   void writeRegister(uint16 address, uint8 data);

@@ -12,7 +12,6 @@ namespace {
 constexpr uint BytesPerBurst = 16;
 
 bool inWorkRAM(uint16 address) { return address >= 0xc000 && address <= 0xfdff; }
-bool inHighRAM(uint16 address) { return address >= 0xff80 && address <= 0xfffe; }
 
 // Four inputs as the bits of a nibble, the first of them highest.
 uint pollLines(const uint (&inputs)[4]) {

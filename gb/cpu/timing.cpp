@@ -38,11 +38,16 @@ uint8 CPU::readIncrement(uint16 address) { return read(address, true); }
 // IF, LY and STAT are always up to date, since every change in them is an event.
 uint8 CPU::read(uint16 address, bool incrementing) {
   idle();
+  // High RAM lies beside the processor, on no bus, where nothing else reads or changes it.
+  if (inHighRAM(address) && !cheat) return hram[address & 0x7f];
   if (address == DIV || address == TIMA) countClocks();
   if (inSoundRegisters(address)) catchUp(apu);
   if (PPU::inObjectPage(address)) {
     catchUp(ppu);
     ppu.corruptOAM(incrementing ? PPU::Corruption::ReadIncrement : PPU::Corruption::Read);
+  } else if (ppu.dmaRunning() && Bus::segment(address) != Bus::Segment::Internal) {
+    catchUp(ppu);
+    if (auto data = ppu.dmaConflict(address)) return *data;
   }
   return bus.read(address);
 }
@@ -55,6 +60,7 @@ void CPU::write(uint16 address, uint8 data) {
     ppu.corruptOAM(PPU::Corruption::Write);
   } else if (ppu.mayRead(address)) {
     catchUp(ppu);
+    if (ppu.dmaConflict(address)) return;
   }
   bus.write(address, data);
 }

@@ -44,6 +44,14 @@ struct Bus {
   uint8 read(uint16 address);
   void write(uint16 address, uint8 data) { handlers[slot(address)]->writeIO(address, data); }
 
+  // The monochrome chips reach memory over two buses: the external one, to the cartridge and work RAM, and
+  // the video bus. Object memory, the registers and high RAM lie inside the chip, on neither.
+  enum class Segment : uint { Internal, External, Video };
+  static Segment segment(uint16 address) {
+    if (address >= 0xfe00) return Segment::Internal;
+    return address >> 13 == 4 ? Segment::Video : Segment::External;
+  }
+
 private:
   // Memories come in whole pages of 256 bytes. Only the last two pages are decoded to the byte.
   static constexpr uint FineStart = 0xfe00, Pages = FineStart >> 8;

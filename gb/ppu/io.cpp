@@ -41,11 +41,7 @@ void PPU::writeIO(uint16 address, uint8 data) {
   case 0xff43: status.scx = data; break;
   case 0xff44: status.ly = 0; break;
   case 0xff45: status.lyc = data; break;
-  case 0xff46:  // DMA
-    status.dmaActive = true;
-    status.dmaClock = 0;
-    status.dmaBank = data;
-    break;
+  case 0xff46: startDMA(data); break;  // DMA
   case 0xff47: bgp.write(data); break;
   case 0xff48: obp[0].write(data); break;
   case 0xff49: obp[1].write(data); break;

@@ -43,7 +43,7 @@ bool PPU::blankFrame() {
   if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
   for (clocksLeft = ClocksPerFrame; clocksLeft && !status.displayEnable;) {
     uint count = std::min(turn(cpu), clocksLeft);
-    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    runDMA(count);
     clocksLeft -= count;
     Thread::step(count);
     synchronize(cpu);
@@ -107,7 +107,7 @@ void PPU::step(uint clocks) {
       system.isGameBoyColor() ? runCGB(span) : runDMG(span);
     }
     stat();
-    for (uint clock = 0; clock < count && status.dmaActive; clock++) stepDMA();
+    runDMA(count);
     status.lineClock += count;
     clocksLeft -= count;
     Thread::step(count);
@@ -134,20 +134,6 @@ bool PPU::statSources() const {
 }
 
 bool PPU::coincidence() const { return status.lyc == shownLine(); }
-
-uint PPU::clocksPerDMACycle() const { return cpu.status.speedDouble ? 2 : 4; }
-
-// One processor cycle to start, one for each byte, and one to let go of the bus.
-void PPU::stepDMA() {
-  uint clock = status.dmaClock++;
-  uint cycle = clock / clocksPerDMACycle();
-  if (clock % clocksPerDMACycle() || cycle == 0) return;
-  if (cycle <= OAMSize) {
-    oam[cycle - 1] = bus.read(status.dmaBank << 8 | (cycle - 1));
-  } else {
-    status.dmaActive = false;
-  }
-}
 
 void PPU::refresh() {
   if (!system.isSuperGameBoy()) Emulator::video.refresh(screen, Width * sizeof(uint32), Width, Height);
@@ -192,5 +178,7 @@ void PPU::serialize(serializer& s) {
   status.ly %= LinesPerFrame;
   drawing.objectCount = std::min(drawing.objectCount, ObjectsPerLine);
 }
+
+void PPU::serializeAppendix(serializer& s) { s(status.dmaHold, status.dmaHoldSource); }
 
 }  // namespace GameBoy

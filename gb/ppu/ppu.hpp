@@ -2,12 +2,15 @@
 // a window and up to ten objects. It also runs the OAM DMA. In a Super Game Boy the pixels go to the ICD2.
 // The transfer of a line takes longer for the fine scroll, the window and each object, and the horizontal
 // blank is shorter by as much. Unlike the chip, it spends that extra time before the first pixel rather than
-// where each fetch falls, and its OAM DMA leaves the processor the rest of the bus.
+// where each fetch falls.
+// Its OAM DMA moves a byte a machine cycle from the external or the video bus, after a cycle to start.
+// Meanwhile the monochrome models' processor finds that bus taken; the Game Boy Color's keeps the whole bus.
 // It runs behind the processor and catches up in spans: at its own events, and before a write that it may
 // see.
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "gb/memory/memory.hpp"
 
@@ -23,6 +26,7 @@ struct PPU final : Thread, MMIO {
   void power();
   void refresh();
   void serialize(serializer& s);
+  void serializeAppendix(serializer& s);
 
   uint8 readIO(uint16 address) override;
   void writeIO(uint16 address, uint8 data) override;
@@ -51,7 +55,12 @@ struct PPU final : Thread, MMIO {
     return status.dmaActive || (inVRAM(address) && status.mode == PixelTransfer);
   }
 
-  bool dmaReadsRegisters() const { return status.dmaActive && status.dmaBank == 0xff; }
+  bool dmaReadsRegisters() const;
+  bool dmaRunning() const { return status.dmaActive; }
+  // What the processor finds at an address on the bus that the DMA holds in the machine cycle that has just
+  // ended, once the picture unit has caught up: the DMA's byte, where otherwise it would read. A write
+  // there is lost.
+  std::optional<uint8> dmaConflict(uint16 address) const;
 
 private:
   enum Mode : uint { HorizontalBlank, VerticalBlank, OAMSearch, PixelTransfer };
@@ -147,11 +156,15 @@ private:
   bool statSources() const;
   bool coincidence() const;
   uint clocksPerDMACycle() const;
-  void stepDMA();
+  void startDMA(uint8 bank);
+  void runDMA(uint clocks);
+  void moveDMA(uint16 source);
+  std::optional<uint16> dmaSource() const;
+  uint16 dmaAddress(uint16 source) const;
 
   // io.cpp
   uint vramAddress(uint16 address) const { return status.vramBank * VRAMBankSize + (address & 0x1fff); }
-  bool oamBusy() const { return status.dmaActive && status.dmaClock > 7; }
+  bool oamBusy() const { return status.dmaActive && (status.dmaClock > 7 || status.dmaHold); }
   bool vramClosed() const { return status.displayEnable && status.mode == PixelTransfer; }
   bool oamClosed() const { return oamBusy() || (status.displayEnable && status.mode >= OAMSearch); }
   uint8 readLCDC() const;
@@ -198,6 +211,9 @@ private:
     bool dmaActive = false;
     uint32 dmaClock = 0;
     uint8 dmaBank = 0;
+    // A transfer that is started again keeps the bus for one more cycle, and moves this byte in it.
+    bool dmaHold = false;
+    uint16 dmaHoldSource = 0;
   } status;
 
   // The line being drawn.

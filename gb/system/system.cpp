@@ -149,6 +149,7 @@ void System::serializeAll(serializer& s) {
 void System::serializeAppendix(serializer& s) {
   if (!isSuperGameBoy()) Emulator::audio.serialize(s);
   cpu.serializeAppendix(s);
+  ppu.serializeAppendix(s);
 }
 
 // Only the rest of an instruction can be uncollected.

@@ -178,6 +178,95 @@ TEST_F(GameBoyPpu, TheOamDmaTakesACycleForEachByte) {
   EXPECT_EQ(bus.read(OAM + 159), 160);
 }
 
+// The DMA reads work RAM, on the external bus, from the second machine cycle after its start. ROM and work
+// RAM read the byte that it moves in that cycle, byte n of the source being FF - n, and a write there is
+// lost; video RAM, high RAM and, once it is over, work RAM read as they are; object memory reads FF.
+TEST(GameBoyOamDma, TheProcessorFindsTheExternalBusTaken) {
+  const Bytes during = {0xf9, 0x44, 0x55, 0xff, 0xfe, 0xfd, 0x60, 0x23};
+  const Bytes after = {0x66, 0xff, 0xfe, 0x60, 0x11};
+  Console console(Bytes{});
+  Bytes findings = console.findings("oam-dma.gb", 13, 4 * Console::Frame);
+  EXPECT_EQ(Bytes(findings.begin(), findings.begin() + 8), during);
+  EXPECT_EQ(Bytes(findings.begin() + 8, findings.end()), after);
+}
+
+// Pages C1 and C2 of work RAM, whose byte n is n + 1 and 80 + n.
+void fillSources() {
+  for (uint offset = 0; offset < 160; offset++)
+    Console::write({{0xc100 + offset, offset + 1}, {0xc200 + offset, 0x80 + offset}});
+}
+
+Bytes objectMemory() {
+  Bytes bytes;
+  for (uint offset = 0; offset < 160; offset++) bytes.push_back(bus.read(OAM + offset));
+  return bytes;
+}
+
+Bytes page(uint8 first) {
+  Bytes bytes;
+  for (uint offset = 0; offset < 160; offset++) bytes.push_back(first + offset);
+  return bytes;
+}
+
+// Restarted before its last byte has moved, the old transfer moves one more in the cycle in which the new one
+// starts, and object memory stays closed. Once its last byte has moved, it gives way.
+TEST(GameBoyOamDma, ARestartKeepsTheOldTransfersBusForACycle) {
+  const std::pair<uint, uint8> cases[] = {{1, 0xff}, {5, 0xff}, {160, 0xff}, {161, 0x01}};
+  for (auto [cycles, found] : cases) {
+    Console console;
+    fillSources();
+    console.write({{DMA, 0xc1}});
+    console.run(4 * cycles);
+    console.write({{DMA, 0xc2}});
+    console.run(4);
+    EXPECT_EQ(bus.read(OAM), found) << cycles;
+    console.run(4);
+    EXPECT_EQ(bus.read(OAM), 0xff) << cycles;
+    console.run(4 * 160);
+    EXPECT_EQ(objectMemory(), page(0x80)) << cycles;
+  }
+}
+
+// A state is saved where the picture unit next begins a line. In the vertical blank, with object memory
+// open, that falls at each point of a restarted transfer in turn, the restart's first cycle among them. What
+// object memory shows, cycle by cycle, is the same after loading the state.
+TEST(GameBoyOamDma, AStateSavedMidTransferGoesOnAsTheMachineWould) {
+  auto watch = [](Console& console) {
+    Bytes shown;
+    for (uint cycle = 0; cycle < 170; cycle++, console.run(4)) shown.push_back(bus.read(OAM + 9));
+    return shown;
+  };
+  for (uint delay = 0; delay < Console::Line / 4; delay++) {
+    Console console;
+    fillSources();
+    bus.write(LCDC, 0x80);
+    console.runUntil([] { return bus.read(LY) == 145; });
+    console.run(4 * delay);
+    console.write({{DMA, 0xc1}});
+    console.run(4 * 11);
+    console.write({{DMA, 0xc2}});
+    serializer saved = console.interface().serialize();
+    Bytes straight = watch(console);
+    serializer state{saved.data(), saved.size()};
+    ASSERT_TRUE(console.interface().unserialize(state));
+    EXPECT_EQ(watch(console), straight) << delay;
+  }
+}
+
+// A halted processor lets the picture unit run a whole blank frame at once; the DMA ends in it all the same.
+// Pages E0 to FF are work RAM's echo, which sees only the low 13 address lines, FF among them.
+TEST(GameBoyOamDma, AWholeTransferInOneStretch) {
+  const std::pair<uint8, uint8> cases[] = {{0xc1, 0x01}, {0xe1, 0x01}, {0xff, 0x40}};
+  for (auto [source, first] : cases) {
+    Console console({HALT}, Console::Model::GameBoy);
+    fillSources();
+    for (uint offset = 0; offset < 160; offset++) bus.write(0xdf00 + offset, 0x40 + offset);
+    console.write({{DMA, source}});
+    system.run();
+    EXPECT_EQ(objectMemory(), page(first)) << uint(source);
+  }
+}
+
 TEST_F(GameBoyPpu, TheBackgroundScrollsAndWraps) {
   paint(0x8ff0, 2, "01230123");
   paint(0x9010, 2, "33221100");

@@ -1,11 +1,13 @@
 ; A Game Boy that never rests: a background that scrolls and bends at every line, a window, forty tall objects
 ; moved by DMA, a 4 kHz timer interrupt and four high voices, while the processor rewrites tiles and polls.
+; While the DMA holds the external bus the processor waits in high RAM, as games do.
 
 .include "hardware.inc"
 .area ROM (ABS)
 
 OBJECTS = 0xc000
 TICKS   = 0x80                ; in high RAM
+MOVE    = 0xff90              ; the DMA routine, in high RAM
 
 .org 0x0040
   jp vertical_blank
@@ -54,6 +56,16 @@ start:
   cp #NR52
   jr nz, 2$
 
+  ld hl, #move
+  ld c, #<MOVE
+  ld b, #move_end - move
+3$:
+  ld a, (hl+)
+  ldh (c), a
+  inc c
+  dec b
+  jr nz, 3$
+
   put BGP, 0xe4
   put OBP0, 0xd2
   put OBP1, 0x1b
@@ -88,7 +100,8 @@ vertical_blank:
   ld l, a
   cp #160
   jr c, 1$
-  put DMA, >OBJECTS
+  ld a, #>OBJECTS
+  call MOVE
   ld hl, #0xff00+SCY
   inc (hl)
   put JOYP, 0x10
@@ -112,6 +125,16 @@ timer:
   ldh (NR23), a
   pop af
   reti
+
+; Run from MOVE: starts the DMA from page A and returns once it is over, 162 machine cycles later.
+move:
+  ldh (DMA), a
+  ld a, #40
+1$:
+  dec a
+  jr nz, 1$
+  ret
+move_end:
 
 ; NR10 to NR51.
 voices:

@@ -1,5 +1,5 @@
 ; A Game Boy that restarts its object DMA from page FF without pause, from high RAM, where alone the processor
-; can run meanwhile. What the objects show is the I/O registers and that very loop, copied over and over.
+; can run meanwhile. The DMA finds the last page of work RAM there, and copies its first bytes over and over.
 
 .include "hardware.inc"
 .area ROM (ABS)
