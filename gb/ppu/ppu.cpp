@@ -176,9 +176,15 @@ void PPU::serialize(serializer& s) {
   if (!s.loading()) return;
 
   status.ly %= LinesPerFrame;
+  // A transfer's clock stops where its last cycle has passed; beyond that it would index past object memory.
+  status.dmaClock = std::min<uint32>(status.dmaClock, (OAMSize + 1) * clocksPerDMACycle() + 1);
   drawing.objectCount = std::min(drawing.objectCount, ObjectsPerLine);
 }
 
-void PPU::serializeAppendix(serializer& s) { s(status.dmaHold, status.dmaHoldSource); }
+void PPU::serializeAppendix(serializer& s) {
+  s(status.dmaHold, status.dmaHoldSource);
+  // A held byte is one of the 160 of the transfer that was cut short.
+  if (s.loading() && byte(status.dmaHoldSource, 0) >= OAMSize) status.dmaHold = false;
+}
 
 }  // namespace GameBoy
