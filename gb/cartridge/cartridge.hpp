@@ -31,6 +31,8 @@ struct Cartridge final : MMIO {
     virtual void write(uint16 address, uint8 data) = 0;
     virtual void power() = 0;
     virtual void serialize(serializer& s) = 0;
+    // What a state holds of it beyond its registers; most hold nothing more.
+    virtual void serializeAppendix(serializer&) {}
 
     // A clock's battery keeps its registers, which its file holds in so many bytes; none without a clock.
     virtual uint clockSize() const { return 0; }
@@ -58,6 +60,7 @@ struct Cartridge final : MMIO {
   void power();
   void second() { mapper->second(); }
   void serialize(serializer& s);
+  void serializeAppendix(serializer& s) { mapper->serializeAppendix(s); }
 
   uint8 readIO(uint16 address) override;
   void writeIO(uint16 address, uint8 data) override;

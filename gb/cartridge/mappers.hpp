@@ -234,6 +234,8 @@ struct Cartridge::TAMA final : Mapper {
   void write(uint16 address, uint8 data) override;
   void power() override { io = {}; }
   void serialize(serializer& s) override;
+  // A game reads the calendar a digit at a time, and may be saved halfway through.
+  void serializeAppendix(serializer& s) override { s(readCounter); }
 
   uint clockSize() const override { return 7; }
   void saveClock(uint8* bytes) const override;

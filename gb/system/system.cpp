@@ -148,6 +148,7 @@ void System::serializeAll(serializer& s) {
 // On a Super Game Boy, the console's mixer holds the sound.
 void System::serializeAppendix(serializer& s) {
   if (!isSuperGameBoy()) Emulator::audio.serialize(s);
+  cartridge.serializeAppendix(s);
   cpu.serializeAppendix(s);
   ppu.serializeAppendix(s);
 }

@@ -185,5 +185,25 @@ TEST_F(Playing, AStateFollowsAChangeOfDevice) {
   EXPECT_FALSE(after == before);
 }
 
+// Run-ahead and rewind ask for the size once, and then keep states of it for as long as the game runs.
+TEST_F(Playing, AGamesStatesKeepOneSizeWhateverIsPluggedInAndAfterAReset) {
+  const size_t size = core.serialize_size();
+  Bytes first = saveState();
+  ASSERT_EQ(first.size(), size);
+  // None, a pad, a mouse, a multitap, a Super Scope, a Justifier and two of them.
+  for (uint device : {0, 1, 2, 257, 260, 516, 772}) {
+    for (uint port : {0, 1}) {
+      core.set_controller_port_device(port, device);
+      run(1);
+      EXPECT_EQ(core.serialize_size(), size) << "device " << device << " in port " << port;
+      EXPECT_EQ(saveState().size(), size) << "device " << device << " in port " << port;
+    }
+    core.reset();
+    run(1);
+    EXPECT_EQ(core.serialize_size(), size) << "device " << device << " after a reset";
+    EXPECT_TRUE(loadState(first)) << "device " << device;
+  }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -235,6 +235,32 @@ TEST(GameBoyCartridge, TamaKeepsACalendar) {
   }
 }
 
+// A game reads the calendar a digit at a time. A state taken between two digits goes on with the next.
+TEST(GameBoyCartridge, TamaReadsOnFromAState) {
+  Console console;
+  insert(console, "TAMA");
+  tamaCommand(4, 2, 1 << 4 | 0xa);  // 24 hours
+  tamaCommand(2, 4, 0x34);
+  tamaCommand(2, 5, 0x12);
+  for (uint digit : {0, 1, 2, 3}) tamaCommand(4, 0, (0x0615 >> 4 * digit & 15) << 4 | (7 + digit));
+  tamaCommand(2, 6, 0);
+  bus.write(0xa001, 0xc);
+  auto digits = [](uint count) {
+    Bytes read;
+    while (count--) read.push_back(bus.read(0xa000) & 15);
+    return read;
+  };
+  EXPECT_EQ(digits(2), (Bytes{4, 3}));
+  serializer saved = console.interface().serialize();
+  // The hour, then the day and the month, each tens first.
+  const Bytes rest{2, 1, 1, 5, 0, 6};
+  EXPECT_EQ(digits(6), rest);
+
+  serializer state{saved.data(), saved.size()};
+  ASSERT_TRUE(console.interface().unserialize(state));
+  EXPECT_EQ(digits(6), rest);
+}
+
 // Thursday 29 February 2024, 12:34:56 UTC, in seconds since 1970.
 constexpr std::time_t Now = 1'709'210'096;
 constexpr uint Day = 86'400;
