@@ -222,6 +222,13 @@ TEST(Upd96050, EachJumpTestsItsOwnConditionAndStaysInItsHalf) {
   EXPECT_EQ(dsp.regs.pc, 0x0123);
   dsp.run(jp(0x080, 0x0456));
   EXPECT_EQ(dsp.regs.pc, 0x0456);
+  // The half is that of the next instruction: from the last word of a half, a jump leads into the other.
+  dsp.flagA.c = false;
+  for (auto [at, lands] : {std::pair{0x1fff, 0x2456}, {0x3fff, 0x0456}}) {
+    dsp.regs.pc = at;
+    dsp.run(jp(0x080, 0x0456));
+    EXPECT_EQ(dsp.regs.pc, lands) << at;
+  }
 }
 
 TEST(Upd96050, TheStackIsARingOfSixteen) {
