@@ -231,6 +231,19 @@ TEST(Upd96050, EachJumpTestsItsOwnConditionAndStaysInItsHalf) {
   }
 }
 
+TEST(Upd96050, AWordRewrittenInTheProgramRomRunsAsWritten) {
+  Bench dsp;
+  for (auto [opcode, a] : {std::pair{ld(0x1234, To::A), 0x1234},
+                           {ld(0x5678, To::A), 0x5678},
+                           {Op{.alu = Inc}, 0x5679},
+                           {jp(0x100, 0x0040), 0x5679}}) {
+    dsp.regs.pc = 0;
+    dsp.run(opcode);
+    EXPECT_EQ(dsp.regs.a, a);
+  }
+  EXPECT_EQ(dsp.regs.pc, 0x0040);
+}
+
 TEST(Upd96050, TheStackIsARingOfSixteen) {
   Bench dsp;
   for (uint depth = 1; depth <= 17; depth++) dsp.run(jp(depth % 2 ? 0x141 : 0x140, depth * 16));
