@@ -69,8 +69,6 @@ struct Accumulator {
 
 }  // namespace
 
-// Each instruction is one call through the handler its slot was decoded to: the fields are taken apart
-// once, a jump's target is worked out once, and the ALU routine and the accumulator are part of the handler.
 void uPD96050::run(uint count) {
   for (count = skipWaiting(count); count; count--) exec();
 }
@@ -90,6 +88,9 @@ uint uPD96050::skipWaiting(uint count) {
   return count;
 }
 
+// Each instruction is one call through the handler its slot was decoded to: the fields are taken apart
+// once, a jump's target is worked out once, and the ALU routine and the accumulator are part of the handler.
+// What a slot holds follows from its word and its address alone, so it stays exact until the word changes.
 void uPD96050::exec() {
   const Instruction& instruction = fetch();
   instruction.handler(*this, instruction);
