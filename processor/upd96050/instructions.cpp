@@ -1,5 +1,6 @@
 #include <bit>
 #include <tuple>
+#include <utility>
 
 #include "processor/upd96050/upd96050.hpp"
 
@@ -68,7 +69,7 @@ struct Accumulator {
 
 }  // namespace
 
-[[gnu::flatten]] void uPD96050::run(uint count) {
+void uPD96050::run(uint count) {
   for (count = skipWaiting(count); count; count--) exec();
 }
 
@@ -87,14 +88,66 @@ uint uPD96050::skipWaiting(uint count) {
   return count;
 }
 
+// Each instruction is one call through the handler its slot was decoded to: the fields are taken apart
+// once, a jump's target is worked out once, and the ALU routine and the accumulator are part of the handler.
+// What a slot holds follows from its word and its address alone, so it stays exact until the word changes.
 void uPD96050::exec() {
-  NecOpcode opcode{programROM[regs.pc++]};
+  const Instruction& instruction = fetch();
+  instruction.handler(*this, instruction);
+}
+
+const uPD96050::Instruction& uPD96050::fetch() {
+  const uint address = regs.pc++;
+  if (program[address].word != programROM[address]) decode(address);
+  return program[address];
+}
+
+void uPD96050::decode(uint address) {
+  const NecOpcode opcode{programROM[address]};
+  Instruction& slot = program[address];
+  slot = {.word = opcode.word};
   using enum NecOpcode::Type;
   switch (opcode.type()) {
-  case OP: execOP(opcode); break;
-  case RT: execRT(opcode); break;
-  case JP: execJP(opcode); break;
-  case LD: execLD(opcode.dst(), opcode.id()); break;
+  case OP:
+  case RT: {
+    // By whether it returns, then the accumulator, then the ALU routine.
+    constexpr auto table = []<size_t... Index>(std::index_sequence<Index...>) {
+      return std::array{&operation<NecOpcode::Alu(Index % 16), bool(Index / 16 % 2), bool(Index / 32)>...};
+    };
+    static constexpr auto Operations = table(std::make_index_sequence<64>());
+    slot.handler = Operations[(opcode.type() == RT) << 5 | opcode.asl() << 4 | uint(opcode.alu())];
+    slot.src = opcode.src();
+    slot.dst = opcode.dst();
+    slot.pselect = opcode.pselect();
+    slot.dpl = opcode.dpl();
+    slot.dphm = opcode.dphm() << 4;
+    slot.stepsDP = opcode.modifiesDP() && opcode.dst() != NecOpcode::Destination::DP;
+    slot.stepsRP = opcode.rpdec() && opcode.dst() != NecOpcode::Destination::RP;
+    return;
+  }
+  case JP: {
+    // Every conditional jump and the unused values among them, from 0x080 on.
+    constexpr auto table = []<size_t... Index>(std::index_sequence<Index...>) {
+      return std::array{&branch<0x080 + Index>...};
+    };
+    static constexpr auto Branches = table(std::make_index_sequence<0x40>());
+    // The instruction's own address tells the half that a conditional jump stays in.
+    slot.value = opcode.target(address + 1);
+    switch (const uint brch = opcode.brch()) {
+    case NecOpcode::JMPSO: slot.handler = jumpSO; break;
+    case NecOpcode::LJMP:
+    case NecOpcode::HJMP: slot.handler = jump; break;
+    case NecOpcode::LCALL:
+    case NecOpcode::HCALL: slot.handler = call; break;
+    default: slot.handler = brch >= 0x080 && brch < 0x0c0 ? Branches[brch - 0x080] : none;
+    }
+    return;
+  }
+  case LD:
+    slot.handler = load;
+    slot.dst = opcode.dst();
+    slot.value = opcode.id();
+    return;
   }
 }
 
@@ -107,40 +160,44 @@ void uPD96050::multiply(uint16 k, uint16 l) {
   regs.n = product << 1;
 }
 
-void uPD96050::execOP(NecOpcode opcode) {
-  uint16 idb = source(opcode.src());
-  if (opcode.alu() != NecOpcode::Alu::NOP) execALU(opcode, operand(opcode.pselect(), idb));
+template <NecOpcode::Alu Operation, bool OnB, bool Returns>
+void uPD96050::operation(uPD96050& dsp, const Instruction& instruction) {
+  Registers& regs = dsp.regs;
+  uint16 idb = dsp.source(instruction.src);
+  if constexpr (Operation != NecOpcode::Alu::NOP) {
+    uint16 p = dsp.operand(instruction.pselect, idb);
+    if constexpr (OnB)
+      Accumulator{regs.b, dsp.flagB}.operate(Operation, p, dsp.flagA.c);
+    else
+      Accumulator{regs.a, dsp.flagA}.operate(Operation, p, dsp.flagB.c);
+  }
 
   // The move wins over whatever else the instruction would do to its destination.
-  execLD(opcode.dst(), idb);
-  if (opcode.modifiesDP() && opcode.dst() != NecOpcode::Destination::DP) modifyDP(opcode);
-  if (opcode.rpdec() && opcode.dst() != NecOpcode::Destination::RP) regs.rp--;
+  dsp.execLD(instruction.dst, idb);
+  if (instruction.stepsDP) dsp.modifyDP(instruction.dpl, instruction.dphm);
+  if (instruction.stepsRP) regs.rp--;
+  if constexpr (Returns) regs.pc = regs.stack[--regs.sp];
 }
 
-void uPD96050::execALU(NecOpcode opcode, uint16 p) {
-  if (opcode.asl()) {
-    Accumulator{regs.b, flagB}.operate(opcode.alu(), p, flagA.c);
-  } else {
-    Accumulator{regs.a, flagA}.operate(opcode.alu(), p, flagB.c);
-  }
+template <uint Brch>
+void uPD96050::branch(uPD96050& dsp, const Instruction& instruction) {
+  if (dsp.condition(Brch)) dsp.regs.pc = instruction.value;
 }
 
-void uPD96050::execRT(NecOpcode opcode) {
-  execOP(opcode);
-  regs.pc = regs.stack[--regs.sp];
+void uPD96050::jumpSO(uPD96050& dsp, const Instruction&) { dsp.regs.pc = dsp.regs.so; }
+
+void uPD96050::jump(uPD96050& dsp, const Instruction& instruction) { dsp.regs.pc = instruction.value; }
+
+void uPD96050::call(uPD96050& dsp, const Instruction& instruction) {
+  Registers& regs = dsp.regs;
+  regs.stack[regs.sp++] = regs.pc;
+  regs.pc = instruction.value;
 }
 
-void uPD96050::execJP(NecOpcode opcode) {
-  switch (opcode.brch()) {
-  case NecOpcode::JMPSO: regs.pc = regs.so; return;
-  case NecOpcode::LCALL:
-  case NecOpcode::HCALL: regs.stack[regs.sp++] = regs.pc; break;
-  case NecOpcode::LJMP:
-  case NecOpcode::HJMP: break;
-  default:
-    if (!condition(opcode.brch())) return;
-  }
-  regs.pc = opcode.target(regs.pc);
+void uPD96050::none(uPD96050&, const Instruction&) {}
+
+void uPD96050::load(uPD96050& dsp, const Instruction& instruction) {
+  dsp.execLD(instruction.dst, instruction.value);
 }
 
 void uPD96050::execLD(NecOpcode::Destination destination, uint16 id) {
@@ -205,16 +262,16 @@ uint16 uPD96050::operand(NecOpcode::Operand pselect, uint16 idb) const {
 }
 
 // The RAM is addressed as rows of 16 words: the column counts without carry, and the row is toggled.
-void uPD96050::modifyDP(NecOpcode opcode) {
+void uPD96050::modifyDP(NecOpcode::Dpl dpl, uint8 dphm) {
   using enum NecOpcode::Dpl;
   uint row = regs.dp & 0xf0;
-  switch (opcode.dpl()) {
+  switch (dpl) {
   case NOP: break;
   case INC: regs.dp = row | ((regs.dp + 1) & 0xf); break;
   case DEC: regs.dp = row | ((regs.dp - 1) & 0xf); break;
   case CLR: regs.dp = row; break;
   }
-  regs.dp ^= opcode.dphm() << 4;
+  regs.dp ^= dphm;
 }
 
 bool uPD96050::condition(uint brch) const {

@@ -8,11 +8,12 @@ namespace Processor {
 struct NecOpcode {
   // OP computes, moves and steps the pointers all at once, and RT returns as well. LD moves an immediate.
   enum class Type { OP, RT, JP, LD };
-  enum class Operand { RAM, IDB, M, N };
+  // A byte each, so that a decoded instruction stays small.
+  enum class Operand : uint8 { RAM, IDB, M, N };
   enum class Alu { NOP, OR, AND, XOR, SUB, ADD, SBB, ADC, DEC, INC, CMP, SHR1, SHL1, SHL2, SHL4, XCHG };
-  enum class Dpl { NOP, INC, DEC, CLR };
-  enum class Source { TRB, A, B, TR, DP, RP, RO, SGN, DR, DRNF, SR, SIM, SIL, K, L, MEM };
-  enum class Destination { NON, A, B, TR, DP, RP, DR, SR, SOL, SOM, K, KLR, KLM, L, TRB, MEM };
+  enum class Dpl : uint8 { NOP, INC, DEC, CLR };
+  enum class Source : uint8 { TRB, A, B, TR, DP, RP, RO, SGN, DR, DRNF, SR, SIM, SIL, K, L, MEM };
+  enum class Destination : uint8 { NON, A, B, TR, DP, RP, DR, SR, SOL, SOM, K, KLR, KLM, L, TRB, MEM };
 
   // The unconditional values of `brch`. "L" and "H" name the half of the program space.
   enum : uint { JMPSO = 0x000, LJMP = 0x100, HJMP = 0x101, LCALL = 0x140, HCALL = 0x141 };

@@ -94,21 +94,48 @@ struct uPD96050 {
   Flag flagB;
 
 private:
+  // An instruction taken apart once, kept beside the word it was taken from. A word that no longer matches
+  // (the owner has loaded new firmware) is taken apart again, so the program ROM may change at any time.
+  struct Instruction {
+    using Handler = void (*)(uPD96050&, const Instruction&);
+
+    Handler handler = nullptr;
+    uint32 word = ~0u;  // matches no 24-bit word, so every slot starts out unread
+    uint16 value = 0;   // where a jump leads, or the immediate of a load
+    NecOpcode::Source src{};
+    NecOpcode::Destination dst{};
+    NecOpcode::Operand pselect{};
+    NecOpcode::Dpl dpl{};
+    uint8 dphm = 0;        // in place, over bits 4-7 of `dp`
+    bool stepsDP = false;  // a move into `dp` wins over the step
+    bool stepsRP = false;  // and one into `rp` over the decrement
+  };
+
   // upd96050.cpp
   uint nextHostByte();
 
   // instructions.cpp
   uint skipWaiting(uint count);
-  void execOP(NecOpcode);
-  void execALU(NecOpcode, uint16 p);
-  void execRT(NecOpcode);
-  void execJP(NecOpcode);
+  const Instruction& fetch();
+  void decode(uint address);
+  // Each handler has the steps it takes inlined, with its constant fields folded in.
+  template <NecOpcode::Alu Operation, bool OnB, bool Returns>
+  [[gnu::flatten]] static void operation(uPD96050&, const Instruction&);
+  template <uint Brch>
+  [[gnu::flatten]] static void branch(uPD96050&, const Instruction&);
+  static void jumpSO(uPD96050&, const Instruction&);
+  static void jump(uPD96050&, const Instruction&);
+  static void call(uPD96050&, const Instruction&);
+  static void none(uPD96050&, const Instruction&);
+  [[gnu::flatten]] static void load(uPD96050&, const Instruction&);
   void execLD(NecOpcode::Destination, uint16 id);
   uint16 source(NecOpcode::Source);
   uint16 operand(NecOpcode::Operand, uint16 idb) const;
   void multiply(uint16 k, uint16 l);
-  void modifyDP(NecOpcode);
+  void modifyDP(NecOpcode::Dpl, uint8 dphm);
   bool condition(uint brch) const;
+
+  std::array<Instruction, 16384> program;
 };
 
 }  // namespace Processor

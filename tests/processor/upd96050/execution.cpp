@@ -222,6 +222,26 @@ TEST(Upd96050, EachJumpTestsItsOwnConditionAndStaysInItsHalf) {
   EXPECT_EQ(dsp.regs.pc, 0x0123);
   dsp.run(jp(0x080, 0x0456));
   EXPECT_EQ(dsp.regs.pc, 0x0456);
+  // The half is that of the next instruction: from the last word of a half, a jump leads into the other.
+  dsp.flagA.c = false;
+  for (auto [at, lands] : {std::pair{0x1fff, 0x2456}, {0x3fff, 0x0456}}) {
+    dsp.regs.pc = at;
+    dsp.run(jp(0x080, 0x0456));
+    EXPECT_EQ(dsp.regs.pc, lands) << at;
+  }
+}
+
+TEST(Upd96050, AWordRewrittenInTheProgramRomRunsAsWritten) {
+  Bench dsp;
+  for (auto [opcode, a] : {std::pair{ld(0x1234, To::A), 0x1234},
+                           {ld(0x5678, To::A), 0x5678},
+                           {Op{.alu = Inc}, 0x5679},
+                           {jp(0x100, 0x0040), 0x5679}}) {
+    dsp.regs.pc = 0;
+    dsp.run(opcode);
+    EXPECT_EQ(dsp.regs.a, a);
+  }
+  EXPECT_EQ(dsp.regs.pc, 0x0040);
 }
 
 TEST(Upd96050, TheStackIsARingOfSixteen) {
