@@ -93,20 +93,25 @@ bool SA1::Timer::matches() const {
   tick();
 }
 
-// Spends the time of a bus cycle. BW-RAM runs at half the speed of everything else.
+// Spends the time of a bus cycle, after its first tick. BW-RAM runs at half the speed of everything else.
 SA1::Area SA1::access(uint24 address) {
-  tick();
   Area area = decodeArea(address);
   if (area == Area::BWRAMWindow || area == Area::BWRAM || area == Area::Bitmap) tick();
   return area;
 }
 
+// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. The page is looked up
+// after the tick, which may have let the S-CPU run and change the mapping.
 [[gnu::flatten]] uint8 SA1::read(uint24 address) {
+  tick();
+  if (const uint8* page = romPages[address / PageSize]) [[likely]]
+    return page[address % PageSize];
   Area area = access(address);
   return busRead(area, address, r.mdr);
 }
 
 [[gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
+  tick();
   Area area = access(address);
   busWrite(area, address, r.mdr = data);
 }
@@ -165,7 +170,7 @@ void SA1::power() {
   timer = {};
   timer.lines = system.region() == System::Region::PAL ? 312 : 262;
   mapping = {};
-  mapLoROM();
+  mapROM();
   dma = {};
   arithmetic = {};
   bitReader = {};
@@ -173,6 +178,7 @@ void SA1::power() {
 
 void SA1::unload() {
   loromPieces = {};
+  romPages = {};
   rom.reset();
   iram.reset();
   bwram.reset();

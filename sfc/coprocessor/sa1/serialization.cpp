@@ -37,7 +37,7 @@ void SA1::serialize(serializer& s) {
   timer.nextEvent = 0;
   dma.setFormat(dma.size, dma.depth);
   dma.line %= 16;
-  mapLoROM();
+  mapROM();
 }
 
 }  // namespace SuperFamicom
