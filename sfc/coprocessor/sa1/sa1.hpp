@@ -92,6 +92,8 @@ private:
   static void Enter();
   void main();
   void tick();
+  void countTick();
+  void countDeferred();
   void timerEvent();
   uint quietTicks() const;
   void skipTicks(uint count);
@@ -141,6 +143,8 @@ private:
   void storeRow(uint character, uint row, const uint8* pixels);
 
   uint8 tickCounter = 0;
+  uint deferred = 0;  // ticks that have passed but are not yet counted
+  uint quiet = 0;     // of the counted ticks' successors, how many will do nothing but count
   bool interruptDue = false;
 
   // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.
