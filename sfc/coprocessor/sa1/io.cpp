@@ -96,7 +96,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
     toCPU.useSIV = bit(data, 6);
     toCPU.useSNV = bit(data, 4);
     toCPU.message = data;
-    mapLoROM();
+    mapROM();
     if (toCPU.irqLine && toCPU.irq.raise()) cpu.r.irq = true;
     return;
 
@@ -123,6 +123,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
 
 void SA1::writeTimer(uint16 port, uint8 data) {
   timer.nextEvent = 0;
+  quiet = 0;
   switch (port) {
   case 0x2210:  // TMC
     timer.linear = bit(data, 7);
@@ -144,7 +145,7 @@ void SA1::writeMapping(uint16 port, uint8 data) {
   case 0x2222:
   case 0x2223:  // CXB, DXB, EXB, FXB
     mapping.quarters[port - 0x2220] = {bit(data, 7), bits(data, 0, 2)};
-    return mapLoROM();
+    return mapROM();
   case 0x2224: mapping.cpuBlock = data; return;  // BMAPS
   case 0x2225:                                   // BMAP
     mapping.bitmapView = bit(data, 7);

@@ -76,16 +76,33 @@ uint8 SA1::vbrRead(uint24 address) {
 // Both processors read the ROM all the time, so the pieces that the mapping and the vectors below yield are
 // looked up anew whenever either changes. A piece that mirroring cuts in two, and the one that holds the
 // S-CPU's vectors while the SA-1 replaces them, are left to the long way.
-void SA1::mapLoROM() {
+void SA1::mapROM() {
   for (uint number = 0; number < loromPieces.size(); number++) {
     uint offset = number << 15, quarter = bits(offset, 20, 21);
     auto [switchesLoROM, bank] = mapping.quarters[quarter];
     uint start = (switchesLoROM ? bank : quarter) * Megabyte + offset % Megabyte;
-    uint first = mirror(start, rom.size());
-    bool whole = rom.size() && mirror(start + 0x7fff, rom.size()) == first + 0x7fff;
-    bool vectors = number == 0 && (toCPU.useSIV || toCPU.useSNV);
-    loromPieces[number] = whole && !vectors ? rom.data() + first : nullptr;
+    loromPieces[number] = number == 0 && (toCPU.useSIV || toCPU.useSNV) ? nullptr : romPiece(start, 0x8000);
   }
+  for (uint page = 0; page < romPages.size(); page++) {
+    uint24 address = page * PageSize;
+    Area area = decodeArea(address);
+    if (area == Area::LoROM) {
+      const uint8* piece = loromPieces[loromOffset(address) >> 15];
+      romPages[page] = piece ? piece + (address & 0x7fff) : nullptr;
+    } else if (area == Area::HiROM) {
+      uint start = mapping.quarters[bits(address, 20, 21)].bank * Megabyte + address % Megabyte;
+      romPages[page] = romPiece(start, PageSize);
+    } else {
+      romPages[page] = nullptr;
+    }
+  }
+}
+
+// Where `size` bytes from a ROM offset lie in the image, if mirroring leaves them in one piece.
+const uint8* SA1::romPiece(uint start, uint size) {
+  uint first = mirror(start, rom.size());
+  bool whole = rom.size() && mirror(start + size - 1, rom.size()) == first + size - 1;
+  return whole ? rom.data() + first : nullptr;
 }
 
 // The SA-1's window shows one of 32 blocks of bytes, or one of 128 blocks of pixels.

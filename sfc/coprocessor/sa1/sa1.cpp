@@ -11,14 +11,20 @@ namespace SuperFamicom {
 SA1 sa1;
 
 void SA1::Enter() {
-  loop([] { sa1.main(); });
+  // Between instructions, the SA-1 is parked only on the way to a safe point.
+  loop([] {
+    sa1.main();
+    if (sa1.synchronizing()) sa1.countDeferred();
+  });
 }
 
 void SA1::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (toSA1.wait || toSA1.reset) {
+    countDeferred();
     skipTicks(std::min(quietTicks(), (turn(cpu) - 1) / ClocksPerTick));
+    quiet = 0;
     tick();
     return synchronizeCPU();
   }
@@ -32,6 +38,7 @@ void SA1::main() {
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with
 // it the DMA unit's.
 void SA1::synchronizeCPU() {
+  countDeferred();
   if (active()) synchronize(cpu);
 }
 
@@ -39,13 +46,35 @@ void SA1::synchronizeSA1() {
   if (cpu.active()) cpu.synchronize(*this);
 }
 
+// Between the points where the S-CPU could see the SA-1's clock, its time, and the timer's, need not be
+// counted one tick at a time. A tick that would neither reach the end of the SA-1's stretch of 256 nor a
+// carry or match of the timer is only counted as deferred; the deferred ticks are added before the SA-1 next
+// reaches a shared memory or a register, gives way to the S-CPU, or stops for a safe point, so that no one
+// ever sees them missing.
 void SA1::tick() {
+  if (deferred < quiet) [[likely]] {
+    deferred++;
+    return;
+  }
+  countTick();
+}
+
+[[gnu::noinline]] void SA1::countTick() {
+  countDeferred();
   step(ClocksPerTick);
   if (++tickCounter == 0) [[unlikely]]
     synchronize(cpu);
   timer.hcounter += ClocksPerTick;
   if (timer.hcounter >= timer.nextEvent) [[unlikely]]
     timerEvent();
+  quiet = quietTicks();
+}
+
+void SA1::countDeferred() {
+  if (!deferred) return;
+  skipTicks(deferred);
+  quiet -= deferred;
+  deferred = 0;
 }
 
 [[gnu::noinline]] void SA1::timerEvent() {
@@ -89,24 +118,33 @@ bool SA1::Timer::matches() const {
 
 // Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts.
 [[gnu::flatten]] void SA1::idle() {
-  if ((r.wai || r.stp) && !interruptDue && !synchronizing()) skipTicks(quietTicks());
+  if ((r.wai || r.stp) && !interruptDue && !synchronizing()) {
+    countDeferred();
+    skipTicks(quietTicks());
+    quiet = 0;
+  }
   tick();
 }
 
-// Spends the time of a bus cycle. BW-RAM runs at half the speed of everything else.
+// Spends the time of a bus cycle, after its first tick. BW-RAM runs at half the speed of everything else.
 SA1::Area SA1::access(uint24 address) {
-  tick();
   Area area = decodeArea(address);
   if (area == Area::BWRAMWindow || area == Area::BWRAM || area == Area::Bitmap) tick();
   return area;
 }
 
+// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. The page is looked up
+// after the tick, which may have let the S-CPU run and change the mapping.
 [[gnu::flatten]] uint8 SA1::read(uint24 address) {
+  tick();
+  if (const uint8* page = romPages[address / PageSize]) [[likely]]
+    return page[address % PageSize];
   Area area = access(address);
   return busRead(area, address, r.mdr);
 }
 
 [[gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
+  tick();
   Area area = access(address);
   busWrite(area, address, r.mdr = data);
 }
@@ -158,6 +196,7 @@ void SA1::power() {
   for (uint address = 0; address < iram.size(); address++) iram.write(address, 0);
 
   tickCounter = 0;
+  deferred = quiet = 0;
   interruptDue = false;
   cpubwram.converting = false;
   toSA1 = {};
@@ -165,7 +204,7 @@ void SA1::power() {
   timer = {};
   timer.lines = system.region() == System::Region::PAL ? 312 : 262;
   mapping = {};
-  mapLoROM();
+  mapROM();
   dma = {};
   arithmetic = {};
   bitReader = {};
@@ -173,6 +212,7 @@ void SA1::power() {
 
 void SA1::unload() {
   loromPieces = {};
+  romPages = {};
   rom.reset();
   iram.reset();
   bwram.reset();

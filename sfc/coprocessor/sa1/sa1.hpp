@@ -92,6 +92,8 @@ private:
   static void Enter();
   void main();
   void tick();
+  void countTick();
+  void countDeferred();
   void timerEvent();
   uint quietTicks() const;
   void skipTicks(uint count);
@@ -112,7 +114,8 @@ private:
   void iramWrite(uint address, uint8 data) { iram.writeMirrored(address & IRAMMask, data); }
   maybe<uint24> cpuBWRAMOffset(uint24 address) const;
   uint24 windowOffset(uint24 address) const;
-  void mapLoROM();
+  void mapROM();
+  const uint8* romPiece(uint start, uint size);
   uint8 mmcSA1Read(uint24 address, uint8 data);
   void mmcSA1Write(uint24 address, uint8 data);
   Pixel locatePixel(uint24 offset) const;
@@ -140,10 +143,15 @@ private:
   void storeRow(uint character, uint row, const uint8* pixels);
 
   uint8 tickCounter = 0;
+  uint deferred = 0;  // ticks that have passed but are not yet counted
+  uint quiet = 0;     // of the counted ticks' successors, how many will do nothing but count
   bool interruptDue = false;
 
   // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.
   std::array<const uint8*, 128> loromPieces{};
+  // The same for the SA-1's own address space, a 4 KiB page at a time, found before the area is decoded.
+  static constexpr uint PageSize = 0x1000;
+  std::array<const uint8*, 0x1000000 / PageSize> romPages{};
 
   // What the S-CPU asks of the SA-1.
   struct ToSA1 {

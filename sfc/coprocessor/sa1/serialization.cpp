@@ -35,9 +35,10 @@ void SA1::serialize(serializer& s) {
 
   if (!s.loading()) return;
   timer.nextEvent = 0;
+  quiet = 0;
   dma.setFormat(dma.size, dma.depth);
   dma.line %= 16;
-  mapLoROM();
+  mapROM();
 }
 
 }  // namespace SuperFamicom

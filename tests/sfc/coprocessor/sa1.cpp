@@ -324,6 +324,27 @@ TEST_F(SA1, TheTimerFiresAtItsPositionAndAgainEveryPeriod) {
   }
 }
 
+// A program that never leaves ROM lets long stretches of the SA-1's time pass unseen; the timer must still
+// fire on every line, where it should, and a state saved in such a stretch must lose none of it.
+TEST_F(SA1, TheTimerKeepsTimeWhileTheSa1RunsInRom) {
+  rom = program("sfc/coprocessor/sa1-timer");
+  boot(cartridge());
+  run(2);
+  constexpr uint Count = 0, Position = 2, Frames = 10, LinesPerFrame = 262;  // in I-RAM
+  auto read16 = [](uint offset) { return sa1.iram.read(offset, 0) | sa1.iram.read(offset + 1, 0) << 8; };
+  uint before = read16(Count);
+  run(Frames);
+  // The S-PPU's frames are a few clocks short of 262 full lines on every other frame.
+  EXPECT_NEAR(read16(Count) - before, Frames * LinesPerFrame, 1);
+  // After the match at dot 100 come the one to three cycles of BRA that are left when the interrupt is
+  // seen, six of the entry, three of PHA and four of LDA HCR, whose last latches the counter: 14 to 16
+  // cycles of two clocks, with four clocks a dot.
+  uint position = read16(Position);
+  EXPECT_GE(position, (100 * 4 + 14 * 2) / 4);
+  EXPECT_LE(position, (100 * 4 + 16 * 2) / 4);
+  EXPECT_TRUE(continuesIdentically(2));
+}
+
 TEST_F(SA1, ReadingHcrLatchesBothCounters) {
   bootIdle(cartridge());
   write(TMC, {0x80, 0});
