@@ -64,8 +64,9 @@ void ArmDSP::runFromProgramROM() {
   runningFromROM = true;
   while (true) {
     cpsr().t = false;
-    if (irq && !cpsr().i) break;
-    if (pipeline.reload) {
+    if (irq && !cpsr().i) [[unlikely]]
+      break;
+    if (pipeline.reload) [[unlikely]] {
       uint32 target = pc & ~3;
       if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
       pipeline.reload = 0;
@@ -74,7 +75,7 @@ void ArmDSP::runFromProgramROM() {
       pipeline.nonsequential = 0;
       pc += 4;
       step(1);
-    } else if (!alignedInProgramROM(pc + 4)) {
+    } else if (!alignedInProgramROM(pc + 4)) [[unlikely]] {
       break;
     }
     pipeline.nonsequential = 0;
@@ -84,13 +85,14 @@ void ArmDSP::runFromProgramROM() {
     fetched = true;
 
     opcode = romWord(pc - 8);
-    if (Routine routine = decodedROM[index(pc - 8)]) {
+    if (Routine routine = decodedROM[index(pc - 8)]) [[likely]] {
       if (holds(Processor::ArmOpcode{opcode})) routine(*this, Processor::ArmOpcode{opcode});
     } else {
       restoreStages();
       executeArm();
     }
-    if (pace.turnEnded) break;
+    if (pace.turnEnded) [[unlikely]]
+      break;
   }
   runningFromROM = false;
   if (fetched) restoreStages();
