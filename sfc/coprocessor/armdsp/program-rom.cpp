@@ -56,10 +56,12 @@ void ArmDSP::restoreStages() {
 }
 
 // Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
-// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends.
-void ArmDSP::runFromProgramROM() {
+// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends, or
+// after the first if OneLap. Answers whether it ran one.
+template <bool OneLap>
+bool ArmDSP::runFromProgramROM() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
-  if (!(pipeline.reload || followsProgramROM())) return;
+  if (!(pipeline.reload || followsProgramROM())) return false;
   bool fetched = false;
   runningFromROM = true;
   while (true) {
@@ -91,11 +93,15 @@ void ArmDSP::runFromProgramROM() {
       restoreStages();
       executeArm();
     }
-    if (pace.turnEnded) [[unlikely]]
+    if (OneLap || pace.turnEnded) [[unlikely]]
       break;
   }
   runningFromROM = false;
   if (fetched) restoreStages();
+  return fetched;
 }
+
+template bool ArmDSP::runFromProgramROM<false>();
+template bool ArmDSP::runFromProgramROM<true>();
 
 }  // namespace SuperFamicom
