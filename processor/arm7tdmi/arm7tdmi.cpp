@@ -62,7 +62,7 @@ void ARM7TDMI::fetch() {
 
 void ARM7TDMI::exception(PSR::Mode mode, uint32 address) {
   PSR interrupted = cpsr();
-  cpsr().mode = mode;
+  registers.setMode(mode);
   if (PSR* spsr = registers.spsr()) *spsr = interrupted;
   cpsr().t = false;
   cpsr().i = true;
@@ -72,7 +72,11 @@ void ARM7TDMI::exception(PSR::Mode mode, uint32 address) {
 }
 
 void ARM7TDMI::restoreStatus() {
-  if (PSR* spsr = registers.spsr()) cpsr() = *spsr;
+  PSR* spsr = registers.spsr();
+  if (!spsr) return;
+  PSR saved = *spsr;
+  registers.setMode(saved.mode);
+  cpsr() = saved;
 }
 
 void ARM7TDMI::branchExchange(uint32 target) {

@@ -99,6 +99,7 @@ void ARM7TDMI::armMoveToStatus(uint fields, bool saved, uint32 word) {
   PSR* target = saved ? registers.spsr() : &cpsr();
   if (!target) return;
   if (bit(fields, 0) && cpsr().mode != PSR::User) {
+    if (!saved) registers.setMode(word);
     target->setControl(word);
     // Entering Thumb state this way does not refill the pipeline.
     if (!saved && target->t) registers[PC] += 2;
@@ -198,9 +199,9 @@ void ARM7TDMI::armInstructionMoveMultiple(ArmOpcode op) {
   if (op.writeback() && op.load()) assign(op.n(), end);
 
   uint5 mode = cpsr().mode;
-  if (op.userBank() && !returns) cpsr().mode = PSR::User;
+  if (op.userBank() && !returns) registers.setMode(PSR::User);
   transferBlock(op.load(), list, lowest, op.writeback() ? op.n() : NoBase, end);
-  cpsr().mode = mode;
+  registers.setMode(mode);
   pipeline.nonsequential = 1;
 
   if (op.load()) idle();

@@ -2,6 +2,9 @@
 // modes put in place of the upper ones.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 #include "processor/processor.hpp"
 
 namespace Processor {
@@ -48,6 +51,11 @@ struct PSR {
   bool n = false;
 };
 
+// The registers of the current mode lie in one flat array, so that an instruction finds each of its
+// operands with a single load. A mode change swaps the banked ones: the new mode's copies come into the
+// array and the main copies they displace wait in that mode's bank. Every change of mode goes through
+// `setMode`; the banks are seen in their own layout, each holding its mode's copies and `r` the main ones,
+// only through `banked`, which is how a state is saved and loaded.
 struct ArmRegisters {
   enum : uint { SP = 13, LR = 14, PC = 15 };
 
@@ -63,22 +71,32 @@ struct ArmRegisters {
   };
 
   // Register n as the current mode sees it.
-  [[gnu::always_inline]] uint32& operator[](uint n) {
-    if (n < 8 || n == PC) return r[n];
-    if (cpsr.mode == PSR::FIQ) return fiq[n];
-    if (n < SP) return r[n];
-    auto* bank = smallBank();
-    return bank ? (*bank)[n] : r[n];
-  }
+  uint32& operator[](uint n) { return r[n]; }
 
   // Null in a mode that has none.
   PSR* spsr() {
     if (cpsr.mode == PSR::FIQ) return &fiq.spsr;
-    auto* bank = smallBank();
+    auto* bank = smallBank(cpsr.mode);
     return bank ? &bank->spsr : nullptr;
   }
 
-  void serialize(serializer& s) { s(r, cpsr, fiq, irq, supervisor, abort, undefined); }
+  void setMode(uint5 mode) {
+    if (mode == cpsr.mode) return;
+    exchangeBank(cpsr.mode);
+    cpsr.mode = mode;
+    exchangeBank(mode);
+  }
+
+  // Lets `visit` see and change every register in the banks' layout, the mode included.
+  void banked(auto&& visit) {
+    exchangeBank(cpsr.mode);
+    visit();
+    exchangeBank(cpsr.mode);
+  }
+
+  void serialize(serializer& s) {
+    banked([&] { s(r, cpsr, fiq, irq, supervisor, abort, undefined); });
+  }
   bool operator==(const ArmRegisters&) const = default;
 
   uint32 r[16] = {};
@@ -87,13 +105,22 @@ struct ArmRegisters {
   Bank<SP> irq, supervisor, abort, undefined;
 
 private:
-  Bank<SP>* smallBank() {
-    switch (cpsr.mode) {
+  Bank<SP>* smallBank(uint mode) {
+    switch (mode) {
     case PSR::IRQ: return &irq;
     case PSR::Supervisor: return &supervisor;
     case PSR::Abort: return &abort;
     case PSR::Undefined: return &undefined;
     default: return nullptr;
+    }
+  }
+
+  // Between the flat array and the mode's bank, in either direction.
+  void exchangeBank(uint mode) {
+    if (mode == PSR::FIQ) {
+      std::swap_ranges(std::begin(fiq.r), std::end(fiq.r), &r[8]);
+    } else if (auto* bank = smallBank(mode)) {
+      std::swap_ranges(std::begin(bank->r), std::end(bank->r), &r[SP]);
     }
   }
 };

@@ -20,7 +20,7 @@ void ArmDSP::Enter() {
   pace.turnEnded = false;
   skipWaiting();
   while (!pace.turnEnded) {
-    runFromProgramROM();
+    runFromProgramROM<false>();
     if (!pace.turnEnded) execute();
   }
 }
@@ -46,7 +46,7 @@ void ArmDSP::execute() {
   const std::tuple before(pipeline, registers, carry, bridge.status());
   written = false;
   while (start - pace.left < LongestLap) {
-    execute();
+    if (!runFromProgramROM<true>()) execute();
     if (written || pace.turnEnded) return;
     if (std::forward_as_tuple(pipeline, registers, carry, bridge.status()) != before) continue;
     pace.left = (pace.left - 1) % (start - pace.left) + 1;

@@ -47,7 +47,8 @@ private:
   void decodeProgramROM();
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
-  void runFromProgramROM();
+  template <bool OneLap>
+  bool runFromProgramROM();
   void restoreStages();
   void skipWaiting();
   void endTurn();

@@ -56,16 +56,19 @@ void ArmDSP::restoreStages() {
 }
 
 // Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
-// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends.
-void ArmDSP::runFromProgramROM() {
+// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends, or
+// after the first if OneLap. Answers whether it ran one.
+template <bool OneLap>
+bool ArmDSP::runFromProgramROM() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
-  if (!(pipeline.reload || followsProgramROM())) return;
+  if (!(pipeline.reload || followsProgramROM())) return false;
   bool fetched = false;
   runningFromROM = true;
   while (true) {
     cpsr().t = false;
-    if (irq && !cpsr().i) break;
-    if (pipeline.reload) {
+    if (irq && !cpsr().i) [[unlikely]]
+      break;
+    if (pipeline.reload) [[unlikely]] {
       uint32 target = pc & ~3;
       if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
       pipeline.reload = 0;
@@ -74,7 +77,7 @@ void ArmDSP::runFromProgramROM() {
       pipeline.nonsequential = 0;
       pc += 4;
       step(1);
-    } else if (!alignedInProgramROM(pc + 4)) {
+    } else if (!alignedInProgramROM(pc + 4)) [[unlikely]] {
       break;
     }
     pipeline.nonsequential = 0;
@@ -84,16 +87,21 @@ void ArmDSP::runFromProgramROM() {
     fetched = true;
 
     opcode = romWord(pc - 8);
-    if (Routine routine = decodedROM[index(pc - 8)]) {
+    if (Routine routine = decodedROM[index(pc - 8)]) [[likely]] {
       if (holds(Processor::ArmOpcode{opcode})) routine(*this, Processor::ArmOpcode{opcode});
     } else {
       restoreStages();
       executeArm();
     }
-    if (pace.turnEnded) break;
+    if (OneLap || pace.turnEnded) [[unlikely]]
+      break;
   }
   runningFromROM = false;
   if (fetched) restoreStages();
+  return fetched;
 }
+
+template bool ArmDSP::runFromProgramROM<false>();
+template bool ArmDSP::runFromProgramROM<true>();
 
 }  // namespace SuperFamicom

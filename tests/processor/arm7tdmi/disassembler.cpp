@@ -24,7 +24,7 @@ TEST(Arm7tdmiDisassembler, ShowsTheRegistersOfTheCurrentModeAndItsSpsrIfItHasOne
   arm.cpsr().z = true;
   EXPECT_TRUE(arm.disassembleRegisters().match(
       "r0:00000000 r1:* r12:00000000 sp:00000abc lr:00000000 pc:00000000 cpsr:nZcv/IFt/13 spsr:nzcv/iFt/00"));
-  arm.cpsr().mode = 0x05;
+  arm.registers.setMode(0x05);
   EXPECT_TRUE(arm.disassembleRegisters().match("* sp:00000000 * cpsr:nZcv/IFt/05"));
 }
 

@@ -26,19 +26,21 @@ void apply(Values& values, const std::string& settings) {
   }
 }
 
-// Calls `visit` with the name and place of every register but r15.
+// Calls `visit` with the name and place of every register but r15, each bank holding its own mode's copies.
 void forEachRegister(ArmRegisters& registers, auto visit) {
-  for (uint n = 0; n < 15; n++) visit("r" + std::to_string(n), registers.r[n]);
-  visit("cpsr", registers.cpsr);
-  auto visitBank = [&](const std::string& suffix, auto& bank) {
-    for (uint n = 15 - std::size(bank.r); n < 15; n++) visit("r" + std::to_string(n) + suffix, bank[n]);
-    visit("spsr" + suffix, bank.spsr);
-  };
-  visitBank("_fiq", registers.fiq);
-  visitBank("_irq", registers.irq);
-  visitBank("_svc", registers.supervisor);
-  visitBank("_abt", registers.abort);
-  visitBank("_und", registers.undefined);
+  registers.banked([&] {
+    for (uint n = 0; n < 15; n++) visit("r" + std::to_string(n), registers.r[n]);
+    visit("cpsr", registers.cpsr);
+    auto visitBank = [&](const std::string& suffix, auto& bank) {
+      for (uint n = 15 - std::size(bank.r); n < 15; n++) visit("r" + std::to_string(n) + suffix, bank[n]);
+      visit("spsr" + suffix, bank.spsr);
+    };
+    visitBank("_fiq", registers.fiq);
+    visitBank("_irq", registers.irq);
+    visitBank("_svc", registers.supervisor);
+    visitBank("_abt", registers.abort);
+    visitBank("_und", registers.undefined);
+  });
 }
 
 uint32 valueOf(uint32 word) { return word; }
@@ -189,6 +191,40 @@ TEST(Arm7tdmi, TheStateKeepsItsLayout) {
   expected[144] = 0xa3;
   expected[187] = 0xa4;
   EXPECT_EQ(stateOf(arm), expected);
+}
+
+// Whichever mode is current, a state holds r8-r14 in the layout above: the main copies first, then each
+// bank's own, and a load puts the current mode's copies back in use.
+TEST(Arm7tdmi, AStateKeepsEachModesRegistersInItsOwnBank) {
+  struct Row {
+    PSR::Mode mode;
+    uint firstBanked;
+    uint bankOffset;
+  };
+  for (auto [mode, firstBanked, bankOffset] :
+       {Row{PSR::FIQ, 8, 72}, Row{PSR::IRQ, 13, 108}, Row{PSR::Supervisor, 13, 124}, Row{PSR::Abort, 13, 140},
+        Row{PSR::Undefined, 13, 156}, Row{PSR::System, 15, 0}}) {
+    SCOPED_TRACE(uint(mode));
+    Board arm;
+    arm.registers.setMode(mode);
+    for (uint n = 8; n < 15; n++) arm.assign(n, 0xa0 + n);
+
+    Bytes state = stateOf(arm);
+    for (uint n = 8; n < 15; n++) {
+      bool banked = n >= firstBanked;
+      EXPECT_EQ(state[4 * n], banked ? 0 : 0xa0 + n) << n;
+      if (banked) {
+        EXPECT_EQ(state[bankOffset + 4 * (n - firstBanked)], 0xa0 + n) << n;
+      }
+    }
+
+    Board copy;
+    restore(copy, state);
+    EXPECT_EQ(copy.cpsr().mode, mode);
+    for (uint n = 8; n < 15; n++) EXPECT_EQ(copy.r(n), 0xa0 + n) << n;
+    copy.registers.setMode(PSR::User);
+    for (uint n = 8; n < 15; n++) EXPECT_EQ(copy.r(n), n >= firstBanked ? 0 : 0xa0 + n) << n;
+  }
 }
 
 TEST(Arm7tdmi, RandomProgramsFromRandomStatesContinueIdenticallyAfterALoad) {

@@ -78,6 +78,12 @@ case "mov r7, #1; mov r8, #2; mov lr, #3", "steps=3 cpsr=11", "r7=1 r8_fiq=2 r14
 case "mov r12, #1; mov sp, #2", "steps=2 cpsr=12", "r12=1 r13_irq=2"
 case "mov sp, lr", "cpsr=17 r14_abt=4", "r13_abt=4"
 
+@ A change of mode puts the old mode's copies away and brings in the new mode's, however it comes about.
+case "msr cpsr_c, #0xd1; mov r0, r8; mov r8, #1", "steps=3 cpsr=d3 r8=7 r8_fiq=9", "r0=9 r8_fiq=1 cpsr=d1"
+case "msr cpsr_c, #0xdf; mov r0, r8; mov r1, sp", "steps=3 cpsr=d1 r8=7 r8_fiq=9 r13=6", "r0=7 r1=6 cpsr=df"
+case ".word 0xe130f000; mov r0, r8; mov r1, sp", "steps=3 cpsr=92 spsr_irq=d1 r8=7 r8_fiq=9 r13_fiq=4 r13_irq=5", "r0=9 r1=4 cpsr=d1"  @ teq r0, r0 with d = 15
+case "svc #1", "cpsr=d1 r13_fiq=4 r14_fiq=5 r13=6", "pc=8 cpsr=d3 spsr_svc=d1 r14_svc=1004"
+
 @ A mode number that names no mode has the main registers and no SPSR.
 case "mov sp, #1; mrs r0, spsr; msr spsr_fc, sp", "steps=3 r0=5 cpsr=14", "r13=1"
 case "movs pc, lr", "r14=3000 cpsr=0", "pc=3000"
