@@ -125,6 +125,9 @@ private:
     left.push_back(samples[0] * 32768);
     right.push_back(samples[1] * 32768);
   }
+  void audioSamples(std::span<const double> frames) override {
+    for (uint index = 0; index + 1 < frames.size(); index += 2) audioSample(&frames[index], 2);
+  }
 
   Load load(uint id, const string&, const string&, const string_vector&) override { return {id}; }
   int16 inputPoll(uint, uint, uint id) override { return inputs.at(id); }

@@ -38,9 +38,13 @@ void ICD2::main() {
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
   } else {
     // The mixer waits for every stream, so a Game Boy held in reset must still supply its silence.
-    constexpr double Silence[2] = {};
+    static constexpr double Silence[2 * 256] = {};
     uint samples = (clocks + ClocksPerSample - 1) / ClocksPerSample;
-    for (uint count = 0; count < samples; count++) stream->write(Silence);
+    for (uint count = samples; count;) {
+      uint written = std::min<uint>(count, std::size(Silence) / 2);
+      stream->write({Silence, 2 * written});
+      count -= written;
+    }
     step(samples * ClocksPerSample);
   }
   synchronize(cpu);
@@ -123,7 +127,7 @@ void ICD2::writeControl(uint8 data) {
   control = data;
 }
 
-void ICD2::audioSample(const double* samples, uint) { stream->write(samples); }
+void ICD2::audioSamples(std::span<const double> frames) { stream->write(frames); }
 
 void ICD2::lcdScanline() {
   uint line = GameBoy::ppu.line();

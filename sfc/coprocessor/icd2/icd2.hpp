@@ -23,7 +23,7 @@ struct ICD2 final : GameBoy::SuperGameBoyInterface, Thread {
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);
 
-  void audioSample(const double* samples, uint channels) override;
+  void audioSamples(std::span<const double> frames) override;
   int16 inputPoll(uint port, uint device, uint id) override;
   void lcdScanline() override;
   void lcdOutput(uint2 shade) override;
