@@ -16,6 +16,9 @@ constexpr double RingSeconds = 0.02;
 // Keeps silence from decaying into denormal numbers in the filters, which are very slow to compute with.
 constexpr double DenormalGuard = 1e-25;
 
+// Below this, a double holds every multiple of its own last place up to itself, 1 among them.
+constexpr double ExactCountdown = 0x1p52;
+
 double butterworthQuality(uint pass, uint passes) {
   return -0.5 / std::cos((2.0 * passes + pass + 0.5) * std::numbers::pi / (2.0 * passes));
 }
@@ -89,10 +92,17 @@ void Stream::writeBatch(const double* frames, uint count) {
   for (ChannelPair& pair : _pairs) pair.filter(frames, _channels, count);
 
   // The Game Boy writes some fifty frames for each one that comes out.
+  // Each frame takes 1 from the position, and an output falls due when it is no more than 1. Taking 1 from a
+  // number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once.
   double position = _position;
-  for (uint frame = 0; frame < count; frame++) {
+  for (uint frame = 0; frame < count;) {
     if (position <= 1.0) position = resample(frame, position);
-    position -= 1.0;
+    uint frames = 1;
+    if (position > 1.0 && position < ExactCountdown) {
+      frames = uint(std::min(double(count - frame), std::ceil(position - 1.0)));
+    }
+    position -= frames;
+    frame += frames;
   }
   _position = position;
 
@@ -116,6 +126,11 @@ uint Stream::read(double* samples) {
   return _channels;
 }
 
+// A frame's two channels of the pair, as they enter the first filter.
+inline SamplePair Stream::ChannelPair::input(const double* frame) const {
+  return SamplePair{frame[first], frame[second]} + DenormalGuard;
+}
+
 // Each filter's coefficients and memory are taken out of the structure for the loop, so that they stay in
 // registers rather than being reloaded after every store to the window.
 template <typename Source>
@@ -131,6 +146,15 @@ void Stream::ChannelPair::runStage(Filter& stage, uint count, Source source) {
     stage.biquad.z1 = biquad.z1;
     stage.biquad.z2 = biquad.z2;
   }
+}
+
+// A first-order filter followed by that many second-order ones, and nothing else.
+bool Stream::ChannelPair::isChain(uint passes) const {
+  if (filters.size() != 1 + passes || filters[0].order != Filter::Order::First) return false;
+  for (uint pass = 1; pass <= passes; pass++) {
+    if (filters[pass].order != Filter::Order::Second) return false;
+  }
+  return true;
 }
 
 // The chain of a first-order filter and then the passes of a second-order one, which is the Game Boy's output
@@ -156,20 +180,36 @@ void Stream::ChannelPair::runChain(uint count, auto source) {
   }
 }
 
+// The same loop in the host's three-operand instructions, which take a coefficient from memory without first
+// copying it into a register. They round exactly as the older ones do, and nothing is fused.
+#if defined(__x86_64__)
+bool Stream::ChannelPair::hostHasAVX() {
+  static const bool supported = __builtin_cpu_supports("avx");
+  return supported;
+}
+
+[[gnu::target("avx"), gnu::flatten]] void Stream::ChannelPair::runChainAVX(const double* frames,
+                                                                           uint channels, uint count) {
+  runChain<3>(count, [&](uint index) { return input(&frames[index * channels]); });
+}
+#endif
+
 // The first filter takes the frames straight from the chip; every later one works on the window in place.
 void Stream::ChannelPair::filter(const double* frames, uint channels, uint count) {
-  auto input = [&](uint index) {
-    const double* frame = &frames[index * channels];
-    return SamplePair{frame[first], frame[second]} + DenormalGuard;
-  };
-  if (isChain(3)) return runChain<3>(count, input);
+  auto source = [&](uint index) { return input(&frames[index * channels]); };
+  if (isChain(3)) {
+#if defined(__x86_64__)
+    if (hostHasAVX()) return runChainAVX(frames, channels, count);
+#endif
+    return runChain<3>(count, source);
+  }
 
   SamplePair* samples = &window[HistorySize];
   if (filters.empty()) {
-    for (uint index = 0; index < count; index++) samples[index] = input(index);
+    for (uint index = 0; index < count; index++) samples[index] = source(index);
     return;
   }
-  runStage(filters[0], count, input);
+  runStage(filters[0], count, source);
   for (uint stage = 1; stage < filters.size(); stage++) {
     runStage(filters[stage], count, [samples](uint index) { return samples[index]; });
   }

@@ -66,18 +66,14 @@ private:
 
   struct ChannelPair {
     void filter(const double* frames, uint channels, uint count);
+    SamplePair input(const double* frame) const;
     template <typename Source>
     void runStage(Filter& stage, uint count, Source source);
     template <uint Passes>
     void runChain(uint count, auto source);
-    // A first-order filter followed by that many second-order ones, and nothing else.
-    bool isChain(uint passes) const {
-      if (filters.size() != 1 + passes || filters[0].order != Filter::Order::First) return false;
-      for (uint pass = 1; pass <= passes; pass++) {
-        if (filters[pass].order != Filter::Order::Second) return false;
-      }
-      return true;
-    }
+    static bool hostHasAVX();
+    void runChainAVX(const double* frames, uint channels, uint count);
+    bool isChain(uint passes) const;
 
     uint first = 0, second = 0;  // an odd channel out is paired with itself
     vector<Filter> filters;

@@ -50,7 +50,8 @@ struct SuperGameBoyInterface {
   virtual void audioSamples(std::span<const double> frames) = 0;
   virtual int16 inputPoll(uint port, uint device, uint id) = 0;
   virtual void lcdScanline() = 0;
-  virtual void lcdOutput(uint2 shade) = 0;
+  // The shades of a run of pixels on the current line, from left to right.
+  virtual void lcdOutput(std::span<const uint8> shades) = 0;
   virtual void joypWrite(bool p15, bool p14) = 0;
 
 protected:

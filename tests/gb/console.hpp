@@ -133,7 +133,7 @@ private:
   int16 inputPoll(uint, uint, uint id) override { return inputs.at(id); }
   void inputRumble(uint, uint, uint, bool enable) override { rumbling = enable; }
   void lcdScanline() override { lines++; }
-  void lcdOutput(uint2 shade) override { shades.push_back(shade); }
+  void lcdOutput(std::span<const uint8> run) override { shades.insert(shades.end(), run.begin(), run.end()); }
   void joypWrite(bool, bool) override {}
 };
 
