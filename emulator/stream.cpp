@@ -98,7 +98,7 @@ void Stream::writeBatch(const double* frames, uint count) {
   for (uint frame = 0; frame < count;) {
     if (position <= 1.0) position = resample(frame, position);
     uint frames = 1;
-    if (position > 1.0 && position < ExactCountdown) {
+    if (count - frame > 1 && position > 1.0 && position < ExactCountdown) {
       frames = uint(std::min(double(count - frame), std::ceil(position - 1.0)));
     }
     position -= frames;
@@ -106,7 +106,10 @@ void Stream::writeBatch(const double* frames, uint count) {
   }
   _position = position;
 
-  for (ChannelPair& pair : _pairs) std::ranges::copy_n(&pair.window[count], HistorySize, pair.window);
+  // The history moves down over itself, lowest first.
+  for (ChannelPair& pair : _pairs) {
+    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[count + index];
+  }
 }
 
 [[gnu::noinline]] double Stream::resample(uint frame, double position) {

@@ -147,7 +147,7 @@ void ICD2::lcdOutput(std::span<const uint8> shades) {
     planes[1] = planes[1] << 1 | bit(shade, 1);
     if (++x < Width) continue;
     x = 0;
-    y = (y + 1) % 8;
+    y = (y + 1) % (PixelsPerRow / Width);
   }
   capture.writePosition = y * Width + x;
 }
