@@ -46,7 +46,7 @@ struct Stream {
   void addFilter(Filter::Order order, Filter::Type type, double cutoffFrequency, uint passes = 1);
 
   // For the chip: one sample a channel. Whatever can then be mixed reaches the platform at once.
-  void write(const double* samples) { write({samples, _channels}); }
+  void write(const double* samples) { writeBatch(samples, 1); }
 
   // Frames one after another, each one sample a channel: the same as writing them one at a time.
   void write(std::span<const double> frames);
