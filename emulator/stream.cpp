@@ -1,6 +1,7 @@
 #include "emulator/stream.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,9 @@ constexpr double RingSeconds = 0.02;
 
 // Keeps silence from decaying into denormal numbers in the filters, which are very slow to compute with.
 constexpr double DenormalGuard = 1e-25;
+
+// Below this, a double holds every multiple of its own last place up to itself, 1 among them.
+constexpr double ExactCountdown = 0x1p52;
 
 double butterworthQuality(uint pass, uint passes) {
   return -0.5 / std::cos((2.0 * passes + pass + 0.5) * std::numbers::pi / (2.0 * passes));
@@ -48,7 +52,7 @@ void Stream::setFrequency(double inputFrequency, maybe<double> outputFrequency) 
   _step = _inputFrequency / _outputFrequency;
   _position = 0.0;
   for (ChannelPair& pair : _pairs) {
-    std::ranges::fill(pair.history, SamplePair{});
+    std::ranges::fill(pair.window, SamplePair{});
     // The first write yields a sample even while the mixer has no rate.
     pair.ring.resize(uint(std::max(1.0, _outputFrequency * RingSeconds)));
   }
@@ -72,19 +76,48 @@ void Stream::addFilter(Filter::Order order, Filter::Type type, double cutoffFreq
   }
 }
 
-void Stream::write(const double* samples) {
-  for (ChannelPair& pair : _pairs) pair.push(SamplePair{samples[pair.first], samples[pair.second]});
-
-  // The Game Boy writes some fifty frames for each one that comes out.
-  if (_position <= 1.0) resample();
-  _position -= 1.0;
+void Stream::write(std::span<const double> frames) {
+  for (uint offset = 0; offset < frames.size();) {
+    uint count = std::min<uint>(BatchFrames, (frames.size() - offset) / _channels);
+    if (!count) return;
+    writeBatch(&frames[offset], count);
+    offset += count * _channels;
+  }
 }
 
-[[gnu::noinline]] void Stream::resample() {
-  for (; _position <= 1.0; _position += _step) {
-    for (ChannelPair& pair : _pairs) pair.ring.write(pair.interpolate(_position));
+// A filter's memory depends only on its own earlier inputs, so running each filter over the whole batch
+// before the next does the same operations on the same values as running each sample through all of them:
+// every result is the same to the last bit. The resampler then looks at the samples in the order they came.
+void Stream::writeBatch(const double* frames, uint count) {
+  for (ChannelPair& pair : _pairs) pair.filter(frames, _channels, count);
+
+  // The Game Boy writes some fifty frames for each one that comes out.
+  // Each frame takes 1 from the position, and an output falls due when it is no more than 1. Taking 1 from a
+  // number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once.
+  double position = _position;
+  for (uint frame = 0; frame < count;) {
+    if (position <= 1.0) position = resample(frame, position);
+    uint frames = 1;
+    if (count - frame > 1 && position > 1.0 && position < ExactCountdown) {
+      frames = uint(std::min(double(count - frame), std::ceil(position - 1.0)));
+    }
+    position -= frames;
+    frame += frames;
+  }
+  _position = position;
+
+  // The history moves down over itself, lowest first.
+  for (ChannelPair& pair : _pairs) {
+    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[count + index];
+  }
+}
+
+[[gnu::noinline]] double Stream::resample(uint frame, double position) {
+  for (; position <= 1.0; position += _step) {
+    for (ChannelPair& pair : _pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
   }
   audio.process();
+  return position;
 }
 
 uint Stream::read(double* samples) {
@@ -96,20 +129,101 @@ uint Stream::read(double* samples) {
   return _channels;
 }
 
-inline void Stream::ChannelPair::push(SamplePair sample) {
-  sample += DenormalGuard;
-  for (Filter& filter : filters) sample = filter.process(sample);
-  history[0] = history[1];
-  history[1] = history[2];
-  history[2] = history[3];
-  history[3] = sample;
+// A frame's two channels of the pair, as they enter the first filter.
+inline SamplePair Stream::ChannelPair::input(const double* frame) const {
+  return SamplePair{frame[first], frame[second]} + DenormalGuard;
+}
+
+// Each filter's coefficients and memory are taken out of the structure for the loop, so that they stay in
+// registers rather than being reloaded after every store to the window.
+template <typename Source>
+void Stream::ChannelPair::runStage(Filter& stage, uint count, Source source) {
+  SamplePair* samples = &window[HistorySize];
+  if (stage.order == Filter::Order::First) {
+    Filter::OnePole onePole = stage.onePole;
+    for (uint index = 0; index < count; index++) samples[index] = onePole.process(source(index));
+    stage.onePole.z = onePole.z;
+  } else {
+    DSP::IIR::Section<SamplePair> biquad = stage.biquad;
+    for (uint index = 0; index < count; index++) samples[index] = biquad.process(source(index));
+    stage.biquad.z1 = biquad.z1;
+    stage.biquad.z2 = biquad.z2;
+  }
+}
+
+// A first-order filter followed by that many second-order ones, and nothing else.
+bool Stream::ChannelPair::isChain(uint passes) const {
+  if (filters.size() != 1 + passes || filters[0].order != Filter::Order::First) return false;
+  for (uint pass = 1; pass <= passes; pass++) {
+    if (filters[pass].order != Filter::Order::Second) return false;
+  }
+  return true;
+}
+
+// The chain of a first-order filter and then the passes of a second-order one, which is the Game Boy's output
+// stage, runs as one loop with every memory in a register. Each sample still meets the filters in their
+// order.
+template <uint Passes>
+void Stream::ChannelPair::runChain(uint count, auto source) {
+  SamplePair* samples = &window[HistorySize];
+  Filter::OnePole onePole = filters[0].onePole;
+  std::array<DSP::IIR::Section<SamplePair>, Passes> biquads;
+  for (uint pass = 0; pass < Passes; pass++) biquads[pass] = filters[1 + pass].biquad;
+
+  for (uint index = 0; index < count; index++) {
+    SamplePair sample = onePole.process(source(index));
+    for (auto& biquad : biquads) sample = biquad.process(sample);
+    samples[index] = sample;
+  }
+
+  filters[0].onePole.z = onePole.z;
+  for (uint pass = 0; pass < Passes; pass++) {
+    filters[1 + pass].biquad.z1 = biquads[pass].z1;
+    filters[1 + pass].biquad.z2 = biquads[pass].z2;
+  }
+}
+
+// The same loop in the host's three-operand instructions, which take a coefficient from memory without first
+// copying it into a register. They round exactly as the older ones do, and nothing is fused.
+#if defined(__x86_64__)
+bool Stream::ChannelPair::hostHasAVX() {
+  static const bool supported = __builtin_cpu_supports("avx");
+  return supported;
+}
+
+[[gnu::target("avx"), gnu::flatten]] void Stream::ChannelPair::runChainAVX(const double* frames,
+                                                                           uint channels, uint count) {
+  runChain<3>(count, [&](uint index) { return input(&frames[index * channels]); });
+}
+#endif
+
+// The first filter takes the frames straight from the chip; every later one works on the window in place.
+void Stream::ChannelPair::filter(const double* frames, uint channels, uint count) {
+  auto source = [&](uint index) { return input(&frames[index * channels]); };
+  if (isChain(3)) {
+#if defined(__x86_64__)
+    if (hostHasAVX()) return runChainAVX(frames, channels, count);
+#endif
+    return runChain<3>(count, source);
+  }
+
+  SamplePair* samples = &window[HistorySize];
+  if (filters.empty()) {
+    for (uint index = 0; index < count; index++) samples[index] = source(index);
+    return;
+  }
+  runStage(filters[0], count, source);
+  for (uint stage = 1; stage < filters.size(); stage++) {
+    runStage(filters[stage], count, [samples](uint index) { return samples[index]; });
+  }
 }
 
 void Stream::serialize(serializer& s) {
   s(_position);
   for (ChannelPair& pair : _pairs) {
     for (Filter& filter : pair.filters) s(filter.onePole.z, filter.biquad.z1, filter.biquad.z2);
-    s(pair.history, pair.ring);
+    s.array(pair.window, HistorySize);
+    s(pair.ring);
   }
   if (!s.loading()) return;
 
@@ -126,13 +240,13 @@ void Stream::serialize(serializer& s) {
       settle(filter.biquad.z1);
       settle(filter.biquad.z2);
     }
-    for (SamplePair& sample : pair.history) settle(sample);
+    for (uint index = 0; index < HistorySize; index++) settle(pair.window[index]);
     for (SamplePair& sample : pair.ring.slots()) settle(sample);
   }
 }
 
 // A cubic through history[1] at mu = 0 and history[2] at mu = 1.
-inline SamplePair Stream::ChannelPair::interpolate(double mu) const {
+inline SamplePair Stream::interpolate(const SamplePair* history, double mu) {
   SamplePair a = history[3] - history[2] - history[0] + history[1];
   SamplePair b = history[0] - history[1] - a;
   SamplePair c = history[2] - history[0];

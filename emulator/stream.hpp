@@ -2,6 +2,8 @@
 // filtered, resampled to the mixer's rate by cubic interpolation, and queued for up to 20 ms.
 #pragma once
 
+#include <span>
+
 #include "emulator/emulator.hpp"
 #include "kesl/dsp/biquad.hpp"
 #include "kesl/maybe.hpp"
@@ -44,7 +46,10 @@ struct Stream {
   void addFilter(Filter::Order order, Filter::Type type, double cutoffFrequency, uint passes = 1);
 
   // For the chip: one sample a channel. Whatever can then be mixed reaches the platform at once.
-  void write(const double* samples);
+  void write(const double* samples) { writeBatch(samples, 1); }
+
+  // Frames one after another, each one sample a channel: the same as writing them one at a time.
+  void write(std::span<const double> frames);
 
   // For the mixer. `read` gives one sample a channel and returns their number.
   bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
@@ -55,17 +60,33 @@ struct Stream {
   void serialize(serializer&);
 
 private:
+  // Frames are filtered this many at a time, each filter over all of them before the next.
+  static constexpr uint BatchFrames = 128;
+  static constexpr uint HistorySize = 4;
+
   struct ChannelPair {
-    void push(SamplePair sample);
-    SamplePair interpolate(double mu) const;
+    void filter(const double* frames, uint channels, uint count);
+    SamplePair input(const double* frame) const;
+    template <typename Source>
+    void runStage(Filter& stage, uint count, Source source);
+    template <uint Passes>
+    void runChain(uint count, auto source);
+    static bool hostHasAVX();
+    void runChainAVX(const double* frames, uint channels, uint count);
+    bool isChain(uint passes) const;
 
     uint first = 0, second = 0;  // an odd channel out is paired with itself
     vector<Filter> filters;
-    SamplePair history[4] = {};  // oldest first
+    // The resampler's history before the batch, oldest first, then the batch's filtered samples. The four
+    // that end at a sample are the history once that sample has come in.
+    SamplePair window[HistorySize + BatchFrames] = {};
     queue<SamplePair> ring;
   };
 
-  void resample();
+  static SamplePair interpolate(const SamplePair* history, double mu);
+  void writeBatch(const double* frames, uint count);
+  // Resamples from the history that ends at `frame`, and returns the position past it.
+  double resample(uint frame, double position);
 
   uint _channels = 0;
   vector<ChannelPair> _pairs;

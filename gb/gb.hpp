@@ -1,6 +1,8 @@
 // The Game Boy: a machine of its own, with its own scheduler, that runs alone or inside the Super Game Boy.
 #pragma once
 
+#include <span>
+
 #include "emulator/cheat.hpp"
 #include "emulator/emulator.hpp"
 #include "emulator/scheduler.hpp"
@@ -44,10 +46,12 @@ enum : uint { Up, Down, Left, Right, B, A, Select, Start, AxisX, AxisY, Rumble }
 // The wires that lead to the screen, the speaker and the buttons of a handheld, and to the ICD2 chip in a
 // Super Game Boy.
 struct SuperGameBoyInterface {
-  virtual void audioSample(const double* samples, uint channels) = 0;
+  // Stereo frames one after another, left then right.
+  virtual void audioSamples(std::span<const double> frames) = 0;
   virtual int16 inputPoll(uint port, uint device, uint id) = 0;
   virtual void lcdScanline() = 0;
-  virtual void lcdOutput(uint2 shade) = 0;
+  // The shades of a run of pixels on the current line, from left to right.
+  virtual void lcdOutput(std::span<const uint8> shades) = 0;
   virtual void joypWrite(bool p15, bool p14) = 0;
 
 protected:

@@ -43,10 +43,13 @@ void APU::run(uint clocks) {
   noise.run({batch.levels[3], clocks});
   sequencer.run(batch, clocks);
 
+  double frames[2 * BatchSize];
   for (uint clock = 0; clock < clocks; clock++) {
-    const double samples[] = {batch.left[clock] / 32768.0, batch.right[clock] / 32768.0};
-    system.isSuperGameBoy() ? superGameBoy->audioSample(samples, 2) : stream->write(samples);
+    frames[2 * clock + 0] = batch.left[clock] / 32768.0;
+    frames[2 * clock + 1] = batch.right[clock] / 32768.0;
   }
+  std::span<const double> written{frames, 2 * clocks};
+  system.isSuperGameBoy() ? superGameBoy->audioSamples(written) : stream->write(written);
 }
 
 void APU::clockFrameSequencer() {

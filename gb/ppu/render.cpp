@@ -40,16 +40,14 @@ void PPU::scanlineCGB() { searchObjects(); }
 
 void PPU::runDMG(Span span) {
   runLayers(span, status.backgroundEnable);
+  uint8 shades[Width];
   for (uint x = span.begin; x < span.end; x++) {
     Pixel background = drawing.backgroundLayer[x], object = drawing.objectLayer[x];
     bool objectOnTop = object.index && (!background.index || object.priority);
-    uint shade = objectOnTop ? object.color : background.color;
-    if (system.isSuperGameBoy()) {
-      superGameBoy->lcdOutput(shade);
-    } else {
-      screen[status.ly * Width + x] = shade;
-    }
+    shades[x] = objectOnTop ? object.color : background.color;
   }
+  if (system.isSuperGameBoy()) return superGameBoy->lcdOutput({&shades[span.begin], span.end - span.begin});
+  for (uint x = span.begin; x < span.end; x++) screen[status.ly * Width + x] = shades[x];
 }
 
 // In colour, LCDC bit 0 does not hide the background: it takes away its priority.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "tests/emulator/recorder.hpp"
 
@@ -127,6 +128,96 @@ TEST_F(Mixer, ReverbEchoesAnEighthAfterEachDelay) {
     EXPECT_NEAR(sound[start + delay][1], 0.0, 1e-12);
   }
   EXPECT_NEAR(sound[start + 2 * 1229][0], 1.0 / 64, 1e-12);
+}
+
+// The Game Boy's output stage, worked out one frame at a time: each sample through the one-pole and then the
+// three Butterworth passes, and a cubic through the last four whenever the resampler's position is due.
+struct OutputStage {
+  OutputStage(double input, double output) : step(input / output) {
+    onePole.reset(Filter::Type::HighPass, 20.0, input);
+    for (uint pass = 0; pass < 3; pass++) {
+      DSP::IIR::Biquad design;
+      double quality = -0.5 / std::cos((2.0 * 3 + pass + 0.5) * std::numbers::pi / (2.0 * 3));
+      design.reset(DSP::IIR::Biquad::Type::LowPass, 20000.0, input, quality);
+      biquads[pass] = design.widened<SamplePair>();
+    }
+  }
+
+  void restart(double input, double output) {
+    step = input / output;
+    position = 0.0;
+    for (SamplePair& sample : history) sample = SamplePair{};
+  }
+
+  void write(double left, double right, std::vector<std::vector<double>>& sound) {
+    SamplePair sample = onePole.process(SamplePair{left, right} + 1e-25);
+    for (auto& biquad : biquads) sample = biquad.process(sample);
+    for (uint index = 0; index < 3; index++) history[index] = history[index + 1];
+    history[3] = sample;
+    for (; position <= 1.0; position += step) {
+      double mu = position;
+      SamplePair a = history[3] - history[2] - history[0] + history[1];
+      SamplePair b = history[0] - history[1] - a;
+      SamplePair c = history[2] - history[0];
+      SamplePair out = c * mu + (b * mu * mu + a * mu * mu * mu) + history[1];
+      sound.push_back({out[0], out[1]});
+    }
+    position -= 1.0;
+  }
+
+  double step, position = 0.0;
+  Filter::OnePole onePole;
+  DSP::IIR::Section<SamplePair> biquads[3];
+  SamplePair history[4] = {};
+};
+
+// Runs of frames of any length, through a saved state and across a change of rate, give the very samples that
+// the filters and the resampler give one frame at a time.
+TEST_F(Mixer, FramesWrittenInRunsComeOutAsWrittenOneByOne) {
+  for (double rate : {2147727.0, 42000.0}) {
+    audio.reset();
+    sound.clear();
+    auto stream = audio.createStream(2, rate);
+    stream->addFilter(Filter::Order::First, Filter::Type::HighPass, 20.0, 1);
+    stream->addFilter(Filter::Order::Second, Filter::Type::LowPass, 20000.0, 3);
+    OutputStage reference(rate, 44100);
+    std::vector<std::vector<double>> expected;
+
+    // A square wave with a little noise on it, and a right side that differs now and then.
+    uint32_t noise = 1;
+    uint n = 0;
+    auto run = [&](uint count) {
+      std::vector<double> frames;
+      for (uint index = 0; index < count; index++, n++) {
+        noise = noise * 1103515245 + 12345;
+        double left = (n / 700 % 2 ? 0.25 : -0.25) + (noise >> 16) / 1048576.0, right = n % 3 ? left : -left;
+        frames.insert(frames.end(), {left, right});
+        reference.write(left, right, expected);
+      }
+      stream->write(frames);
+    };
+
+    for (uint count : {1u, 127u, 128u, 129u, 1000u, 3u}) run(count);
+    serializer saved(1024);
+    stream->serialize(saved);
+    OutputStage referenceSaved = reference;
+    run(77);
+    serializer loading(saved.data(), saved.size());
+    stream->serialize(loading);
+    reference = referenceSaved;
+    run(300);
+
+    stream->setFrequency(rate / 3);
+    reference.restart(rate / 3, 44100);
+    for (uint count : {1u, 255u, 2000u}) run(count);
+
+    ASSERT_GT(expected.size(), 50u);
+    ASSERT_EQ(sound.size(), expected.size());
+    for (uint index = 0; index < sound.size(); index++) {
+      ASSERT_EQ(sound[index][0], expected[index][0]) << rate << " " << index;
+      ASSERT_EQ(sound[index][1], expected[index][1]) << rate << " " << index;
+    }
+  }
 }
 
 }  // namespace

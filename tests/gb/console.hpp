@@ -125,12 +125,15 @@ private:
     left.push_back(samples[0] * 32768);
     right.push_back(samples[1] * 32768);
   }
+  void audioSamples(std::span<const double> frames) override {
+    for (uint index = 0; index + 1 < frames.size(); index += 2) audioSample(&frames[index], 2);
+  }
 
   Load load(uint id, const string&, const string&, const string_vector&) override { return {id}; }
   int16 inputPoll(uint, uint, uint id) override { return inputs.at(id); }
   void inputRumble(uint, uint, uint, bool enable) override { rumbling = enable; }
   void lcdScanline() override { lines++; }
-  void lcdOutput(uint2 shade) override { shades.push_back(shade); }
+  void lcdOutput(std::span<const uint8> run) override { shades.insert(shades.end(), run.begin(), run.end()); }
   void joypWrite(bool, bool) override {}
 };
 

@@ -38,9 +38,13 @@ void ICD2::main() {
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
   } else {
     // The mixer waits for every stream, so a Game Boy held in reset must still supply its silence.
-    constexpr double Silence[2] = {};
+    static constexpr double Silence[2 * 256] = {};
     uint samples = (clocks + ClocksPerSample - 1) / ClocksPerSample;
-    for (uint count = 0; count < samples; count++) stream->write(Silence);
+    for (uint count = samples; count;) {
+      uint written = std::min<uint>(count, std::size(Silence) / 2);
+      stream->write({Silence, 2 * written});
+      count -= written;
+    }
     step(samples * ClocksPerSample);
   }
   synchronize(cpu);
@@ -123,7 +127,7 @@ void ICD2::writeControl(uint8 data) {
   control = data;
 }
 
-void ICD2::audioSample(const double* samples, uint) { stream->write(samples); }
+void ICD2::audioSamples(std::span<const double> frames) { stream->write(frames); }
 
 void ICD2::lcdScanline() {
   uint line = GameBoy::ppu.line();
@@ -132,12 +136,20 @@ void ICD2::lcdScanline() {
   capture.writePosition = 0;
 }
 
-void ICD2::lcdOutput(uint2 shade) {
-  uint x = capture.writePosition % GameBoy::PPU::Width, y = capture.writePosition / GameBoy::PPU::Width;
-  uint8* planes = &capture.buffer[capture.writeBank * BankSize + x / 8 * 16 + y * 2];
-  planes[0] = planes[0] << 1 | bit(shade, 0);
-  planes[1] = planes[1] << 1 | bit(shade, 1);
-  capture.writePosition = (capture.writePosition + 1) % PixelsPerRow;
+// A bank holds eight lines of twenty tiles: each pixel goes into the two bit planes of its tile's row.
+void ICD2::lcdOutput(std::span<const uint8> shades) {
+  constexpr uint Width = GameBoy::PPU::Width;
+  uint8* bank = &capture.buffer[capture.writeBank * BankSize];
+  uint x = capture.writePosition % Width, y = capture.writePosition / Width;
+  for (uint2 shade : shades) {
+    uint8* planes = &bank[x / 8 * 16 + y * 2];
+    planes[0] = planes[0] << 1 | bit(shade, 0);
+    planes[1] = planes[1] << 1 | bit(shade, 1);
+    if (++x < Width) continue;
+    x = 0;
+    y = (y + 1) % (PixelsPerRow / Width);
+  }
+  capture.writePosition = y * Width + x;
 }
 
 void ICD2::serializeAppendix(serializer& s) {

@@ -23,10 +23,10 @@ struct ICD2 final : GameBoy::SuperGameBoyInterface, Thread {
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);
 
-  void audioSample(const double* samples, uint channels) override;
+  void audioSamples(std::span<const double> frames) override;
   int16 inputPoll(uint port, uint device, uint id) override;
   void lcdScanline() override;
-  void lcdOutput(uint2 shade) override;
+  void lcdOutput(std::span<const uint8> shades) override;
   void joypWrite(bool p15, bool p14) override;
 
   uint revision = 1;  // as the manifest gives it; both answer alike
