@@ -10,8 +10,9 @@ void PPU::serialize(serializer& s) {
   PPUcounter::serialize(s);
   if (s.loading() && hcounter() != 0) tick(lineClocks() - hcounter());
 
-  s(vram.mask);
-  if (vram.mask != 0xffff) vram.mask = 0x7fff;
+  // The size of video RAM is the console's, set by its board, and a state cannot change it.
+  uint32 mask = vram.mask;
+  s(mask);
   s.array(vram.data, vram.mask + 1);
 
   s(ppu1.version, ppu1.openBus, ppu2.version, ppu2.openBus, display.interlace, display.overscan);

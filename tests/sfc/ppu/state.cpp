@@ -73,6 +73,24 @@ TEST(PpuState, NoContentsCrashOrHangTheMachine) {
   }
 }
 
+// A forged state that names the larger video RAM would otherwise make every later state of the game longer.
+TEST(PpuState, AStateCannotChangeTheSizeOfVideoRam) {
+  constexpr uint MaskOffset = ThreadSize + 10250;
+  Machine machine;
+  machine.boot(sleepingGame());
+  machine.run();
+  Bytes state = machine.saveState();
+  Bytes chip = stateOf(ppu);
+  auto own = std::search(state.begin(), state.end(), chip.begin(), chip.end());
+  ASSERT_TRUE(own != state.end());
+
+  std::ranges::copy(Bytes{0xff, 0xff, 0x00, 0x00}, own + MaskOffset);
+  ASSERT_TRUE(machine.loadState(state));
+  machine.run();
+  EXPECT_EQ(stateOf(ppu).size(), StateSize);
+  EXPECT_EQ(machine.saveState().size(), state.size());
+}
+
 TEST(PpuState, AResetKeepsVideoRamAndForcesTheBlankThatOpensIt) {
   Machine machine;
   machine.bootIdle();
