@@ -8,18 +8,12 @@ seen: .res 1
 
 .code
 setup:
-  put BGMODE, 1
-  put BG1SC, $40
-  put BG2SC, $48
-  put BG12NBA, $10
-  put TM, %10011
+  two_layers
   put CGADSUB, $33
   rts
 
 animate:
-  lda frame
-  scroll BG1HOFS
-  scroll BG2VOFS
+  scroll_two_layers
   rts
 
 rest:

@@ -15,19 +15,13 @@ StreamSize = $2000
 
 .code
 setup:
-  put BGMODE, 1
-  put BG1SC, $40
-  put BG2SC, $48
-  put BG12NBA, $10
-  put TM, %10011
+  two_layers
   put DMAP + $70, 1
   put BBAD + $70, <VMDATAL
   rts
 
 animate:
-  lda frame
-  scroll BG1HOFS
-  scroll BG2VOFS
+  scroll_two_layers
   rts
 
 header "VRAM DMA"

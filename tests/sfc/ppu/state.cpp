@@ -20,6 +20,12 @@ Folder sleepingGame() {
   return lorom(Bytes(0x8000, WAI));
 }
 
+// Where the S-PPU's own block stands in a state of the whole machine.
+Bytes::iterator ppuBlockIn(Bytes& state) {
+  Bytes chip = stateOf(ppu);
+  return std::search(state.begin(), state.end(), chip.begin(), chip.end());
+}
+
 TEST(PpuState, GrowsWithTheVideoRamThatTheSystemNames) {
   Machine machine;
   machine.bootIdle();
@@ -57,9 +63,8 @@ TEST(PpuState, NoContentsCrashOrHangTheMachine) {
   machine.boot(sleepingGame());
   machine.run();
   Bytes state = machine.saveState();
-  Bytes chip = stateOf(ppu);
-  auto own = std::search(state.begin(), state.end(), chip.begin(), chip.end());
-  ASSERT_TRUE(own != state.end() && chip.size() == StateSize);
+  auto own = ppuBlockIn(state);
+  ASSERT_TRUE(own != state.end() && stateOf(ppu).size() == StateSize);
 
   for (uint salt = 0; salt < 12; salt++) {
     Bytes junk = salt ? pattern(StateSize - ThreadSize, salt * 77777) : Bytes(StateSize - ThreadSize, 0xff);
@@ -80,8 +85,7 @@ TEST(PpuState, AStateCannotChangeTheSizeOfVideoRam) {
   machine.boot(sleepingGame());
   machine.run();
   Bytes state = machine.saveState();
-  Bytes chip = stateOf(ppu);
-  auto own = std::search(state.begin(), state.end(), chip.begin(), chip.end());
+  auto own = ppuBlockIn(state);
   ASSERT_TRUE(own != state.end());
 
   std::ranges::copy(Bytes{0xff, 0xff, 0x00, 0x00}, own + MaskOffset);
