@@ -20,18 +20,18 @@ void HG51B::power() {
   regs.n = regs.z = regs.c = false;
 }
 
-void HG51B::exec(uint24 base) {
-  if (regs.halt) return;
+bool HG51B::exec(uint24 base) {
+  if (regs.halt) return false;
   uint24 address = base + regs.pc * 2;
   uint8 low = read(address);
   uint8 high = read(address + 1);
-  execute(high << 8 | low);
+  return execute(high << 8 | low);
 }
 
-void HG51B::execute(uint16 opcode) {
+bool HG51B::execute(uint16 opcode) {
   regs.opcode = opcode;
   regs.pc = inPage(regs.pc + 1);
-  instruction();
+  return Instructions[byte(opcode, 1)](*this, byte(opcode, 0));
 }
 
 uint24 HG51B::registerRead(uint8 number) {

@@ -35,10 +35,11 @@ struct HG51B {
   virtual void write(uint24 address, uint8 data) = 0;
 
   void power();
-  // Runs one instruction of the program that starts at `base`, unless the core is halted.
-  void exec(uint24 base);
+  // Runs one instruction of the program that starts at `base`, unless the core is halted. Answers whether the
+  // core runs on in the same page.
+  bool exec(uint24 base);
   // The same, for an owner that has the word at `pc` to hand.
-  void execute(uint16 opcode);
+  bool execute(uint16 opcode);
   void serialize(serializer&);
 
   // Registers by the numbers that instructions give them.
@@ -60,25 +61,30 @@ private:
   void pull();
 
   // instructions.cpp
-  void instruction();
-  uint8 immediate() const { return byte(regs.opcode, 0); }
-  uint32 sa() const;
-  uint32 ri();
-  uint24 np() const;
-  uint24 ramOperand();
+  using Instruction = bool (*)(HG51B&, uint8 low);
+  static const std::array<Instruction, 256> Instructions;  // by high byte
+  // Answers false when the core halts.
+  template <uint High>
+  bool instruction(uint8 low);
+  template <uint High>
+  static bool staysInPage(HG51B&, uint8 low);
+  uint32 sa(uint16 op) const;
+  uint32 ri(uint16 op);
+  uint24 np(uint16 op) const;
+  uint24 ramOperand(uint16 op);
 
-  void jump(bool condition);
-  void skip(bool flag);
+  void jump(uint16 op, bool condition);
+  void skip(uint16 op, bool flag);
   uint32 add(uint32 x, uint32 y);
   uint32 subtract(uint32 x, uint32 y);
   uint32 test(uint32 result);
   uint32 rotate(uint32 count) const;
-  void multiply();
+  void multiply(uint16 op);
   void readBus();
-  void readRAM(uint lane);
-  void writeRAM(uint lane);
-  void swap();
-  void unknown();
+  void readRAM(uint16 op, uint lane);
+  void writeRAM(uint16 op, uint lane);
+  void swap(uint8 number);
+  bool unknown();
 };
 
 }  // namespace Processor

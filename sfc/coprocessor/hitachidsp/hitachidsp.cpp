@@ -27,16 +27,17 @@ void HitachiDSP::main() {
 [[gnu::flatten]] uint HitachiDSP::runPage(uint clocks) {
   const uint page = regs.pc >> 8;
   auto run = [&](auto next) {
-    do next();
-    while (--clocks && !regs.halt && regs.pc >> 8 == page);
+    bool stays;
+    do stays = next();
+    while (--clocks && stays);
     return clocks;
   };
   const uint8* code = pageInROM(io.programOffset + page * PageSize);
   if (!code) [[unlikely]]
-    return run([&] { exec(io.programOffset); });
+    return run([&] { return exec(io.programOffset); });
   return run([&] {
     const uint8* word = code + 2 * uint8(regs.pc);
-    execute(word[0] | word[1] << 8);
+    return execute(word[0] | word[1] << 8);
   });
 }
 
