@@ -10,9 +10,9 @@ void ARM7TDMI::setSignAndZero(uint32 result) {
   cpsr().n = bit(result, 31);
 }
 
-uint32 ARM7TDMI::ADD(uint32 a, uint32 b, bool carryIn) {
+uint32 ARM7TDMI::ADD(uint32 a, uint32 b, bool carryIn, bool flags) {
   uint64 sum = uint64(a) + b + carryIn;
-  if (updatesFlags()) {
+  if (flags) {
     cpsr().v = bit(~(a ^ b) & (a ^ sum), 31);
     cpsr().c = bit(sum, 32);
     setSignAndZero(sum);
@@ -21,10 +21,10 @@ uint32 ARM7TDMI::ADD(uint32 a, uint32 b, bool carryIn) {
 }
 
 // C is the adder's carry, so it is set when nothing was borrowed.
-uint32 ARM7TDMI::SUB(uint32 a, uint32 b, bool carryIn) { return ADD(a, ~b, carryIn); }
+uint32 ARM7TDMI::SUB(uint32 a, uint32 b, bool carryIn, bool flags) { return ADD(a, ~b, carryIn, flags); }
 
-uint32 ARM7TDMI::BIT(uint32 result) {
-  if (updatesFlags()) {
+uint32 ARM7TDMI::BIT(uint32 result, bool flags) {
+  if (flags) {
     cpsr().c = carry;
     setSignAndZero(result);
   }

@@ -119,9 +119,13 @@ private:
   // algorithms.cpp
   bool updatesFlags() { return cpsr().t || ArmOpcode{opcode}.save(); }
   void setSignAndZero(uint32 result);
-  uint32 ADD(uint32 a, uint32 b, bool carryIn);
-  uint32 SUB(uint32 a, uint32 b, bool carryIn);
-  uint32 BIT(uint32 result);
+  // With `flags`, they set the flags as well.
+  uint32 ADD(uint32 a, uint32 b, bool carryIn, bool flags);
+  uint32 SUB(uint32 a, uint32 b, bool carryIn, bool flags);
+  uint32 BIT(uint32 result, bool flags);
+  uint32 ADD(uint32 a, uint32 b, bool carryIn) { return ADD(a, b, carryIn, updatesFlags()); }
+  uint32 SUB(uint32 a, uint32 b, bool carryIn) { return SUB(a, b, carryIn, updatesFlags()); }
+  uint32 BIT(uint32 result) { return BIT(result, updatesFlags()); }
   uint32 LSL(uint32 value, uint8 amount);
   uint32 LSR(uint32 value, uint8 amount);
   uint32 ASR(uint32 value, uint8 amount);
@@ -139,14 +143,14 @@ private:
 
   // instructions-arm.cpp
   template <uint Mode>
-  void armALU(uint d, uint32 rn, uint32 operand);
+  void armALU(bool save, uint d, uint32 rn, uint32 operand);
   void armALU(uint mode, uint d, uint32 rn, uint32 operand);
-  // The data-processing forms for one operation and shift, for the routines that `decodeArm` picks.
-  template <uint Mode>
+  // The data-processing forms for one operation, S bit and shift, for the routines that `decodeArm` picks.
+  template <uint Mode, bool Save>
   void armDataImmediate(ArmOpcode);
-  template <uint Mode, ArmShift Type>
+  template <uint Mode, bool Save, ArmShift Type>
   void armDataImmediateShift(ArmOpcode);
-  template <uint Mode, ArmShift Type>
+  template <uint Mode, bool Save, ArmShift Type>
   void armDataRegisterShift(ArmOpcode);
   void armMoveToStatus(uint fields, bool saved, uint32 word);
   void armTransfer(ArmOpcode, uint mode, uint32 offset);

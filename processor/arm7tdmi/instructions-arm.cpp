@@ -6,50 +6,52 @@
 
 namespace Processor {
 
+// S is the instruction's bit 20; in Thumb state the flags always change.
 template <uint Mode>
-void ARM7TDMI::armALU(uint d, uint32 rn, uint32 operand) {
-  if constexpr (Mode == 0) assign(d, BIT(rn & operand));           // AND
-  if constexpr (Mode == 1) assign(d, BIT(rn ^ operand));           // EOR
-  if constexpr (Mode == 2) assign(d, SUB(rn, operand, 1));         // SUB
-  if constexpr (Mode == 3) assign(d, SUB(operand, rn, 1));         // RSB
-  if constexpr (Mode == 4) assign(d, ADD(rn, operand, 0));         // ADD
-  if constexpr (Mode == 5) assign(d, ADD(rn, operand, cpsr().c));  // ADC
-  if constexpr (Mode == 6) assign(d, SUB(rn, operand, cpsr().c));  // SBC
-  if constexpr (Mode == 7) assign(d, SUB(operand, rn, cpsr().c));  // RSC
-  if constexpr (Mode == 8) BIT(rn & operand);                      // TST
-  if constexpr (Mode == 9) BIT(rn ^ operand);                      // TEQ
-  if constexpr (Mode == 10) SUB(rn, operand, 1);                   // CMP
-  if constexpr (Mode == 11) ADD(rn, operand, 0);                   // CMN
-  if constexpr (Mode == 12) assign(d, BIT(rn | operand));          // ORR
-  if constexpr (Mode == 13) assign(d, BIT(operand));               // MOV
-  if constexpr (Mode == 14) assign(d, BIT(rn & ~operand));         // BIC
-  if constexpr (Mode == 15) assign(d, BIT(~operand));              // MVN
+void ARM7TDMI::armALU(bool save, uint d, uint32 rn, uint32 operand) {
+  const bool f = save || cpsr().t;
+  if constexpr (Mode == 0) assign(d, BIT(rn & operand, f));           // AND
+  if constexpr (Mode == 1) assign(d, BIT(rn ^ operand, f));           // EOR
+  if constexpr (Mode == 2) assign(d, SUB(rn, operand, 1, f));         // SUB
+  if constexpr (Mode == 3) assign(d, SUB(operand, rn, 1, f));         // RSB
+  if constexpr (Mode == 4) assign(d, ADD(rn, operand, 0, f));         // ADD
+  if constexpr (Mode == 5) assign(d, ADD(rn, operand, cpsr().c, f));  // ADC
+  if constexpr (Mode == 6) assign(d, SUB(rn, operand, cpsr().c, f));  // SBC
+  if constexpr (Mode == 7) assign(d, SUB(operand, rn, cpsr().c, f));  // RSC
+  if constexpr (Mode == 8) BIT(rn & operand, f);                      // TST
+  if constexpr (Mode == 9) BIT(rn ^ operand, f);                      // TEQ
+  if constexpr (Mode == 10) SUB(rn, operand, 1, f);                   // CMP
+  if constexpr (Mode == 11) ADD(rn, operand, 0, f);                   // CMN
+  if constexpr (Mode == 12) assign(d, BIT(rn | operand, f));          // ORR
+  if constexpr (Mode == 13) assign(d, BIT(operand, f));               // MOV
+  if constexpr (Mode == 14) assign(d, BIT(rn & ~operand, f));         // BIC
+  if constexpr (Mode == 15) assign(d, BIT(~operand, f));              // MVN
   // The return from an exception. The comparisons do it too, though they do not branch.
-  if (d == PC && ArmOpcode{opcode}.save()) restoreStatus();
+  if (save && d == PC) restoreStatus();
 }
 
 void ARM7TDMI::armALU(uint mode, uint d, uint32 rn, uint32 operand) {
   [&]<uint... Modes>(std::integer_sequence<uint, Modes...>) {
-    (void)((mode == Modes && (armALU<Modes>(d, rn, operand), true)) || ...);
+    (void)((mode == Modes && (armALU<Modes>(ArmOpcode{opcode}.save(), d, rn, operand), true)) || ...);
   }
   (std::make_integer_sequence<uint, 16>());
 }
 
-template <uint Mode>
+template <uint Mode, bool Save>
 void ARM7TDMI::armDataImmediate(ArmOpcode op) {
-  armALU<Mode>(op.d(), r(op.n()), ROR(op.immediate(), op.rotation()));
+  armALU<Mode>(Save, op.d(), r(op.n()), ROR(op.immediate(), op.rotation()));
 }
 
-template <uint Mode, ArmShift Type>
+template <uint Mode, bool Save, ArmShift Type>
 void ARM7TDMI::armDataImmediateShift(ArmOpcode op) {
-  armALU<Mode>(op.d(), r(op.n()), shiftByImmediate<Type>(r(op.m()), op.shift()));
+  armALU<Mode>(Save, op.d(), r(op.n()), shiftByImmediate<Type>(r(op.m()), op.shift()));
 }
 
 // The shift amount takes the instruction's first cycle, so every operand is read a cycle late.
-template <uint Mode, ArmShift Type>
+template <uint Mode, bool Save, ArmShift Type>
 void ARM7TDMI::armDataRegisterShift(ArmOpcode op) {
   uint32 operand = shift<Type>(late(op.m()), late(op.s()));
-  armALU<Mode>(op.d(), late(op.n()), operand);
+  armALU<Mode>(Save, op.d(), late(op.n()), operand);
 }
 
 void ARM7TDMI::armInstructionDataImmediate(ArmOpcode op) {
@@ -65,27 +67,33 @@ void ARM7TDMI::armInstructionDataRegisterShift(ArmOpcode op) {
   armALU(op.operation(), op.d(), late(op.n()), operand);
 }
 
-// Data processing gets a routine for each operation and shift, which leaves only the registers to look up.
+// Data processing gets a routine for each operation, S bit and shift, which leaves only the registers to look
+// up.
 ARM7TDMI::Routine ARM7TDMI::decodeArm(uint32 word) {
   ArmOpcode op{word};
   auto forEach = []<uint... Forms>(auto routine, std::integer_sequence<uint, Forms...>) {
     return std::array<Routine, sizeof...(Forms)>{routine.template operator()<Forms>()...};
   };
   static constexpr auto Immediate =
-      forEach([]<uint Form> { return &Decoder::call<&ARM7TDMI::armDataImmediate<Form>>; },
-              std::make_integer_sequence<uint, 16>());
+      forEach([]<uint Form> { return &Decoder::call<&ARM7TDMI::armDataImmediate<Form / 2, Form % 2 == 1>>; },
+              std::make_integer_sequence<uint, 32>());
   static constexpr auto ImmediateShift = forEach(
       []<uint Form> {
-        return &Decoder::call<&ARM7TDMI::armDataImmediateShift<Form / 4, ArmShift(Form % 4)>>;
+        return &Decoder::call<
+            &ARM7TDMI::armDataImmediateShift<Form / 8, Form / 4 % 2 == 1, ArmShift(Form % 4)>>;
       },
-      std::make_integer_sequence<uint, 64>());
+      std::make_integer_sequence<uint, 128>());
   static constexpr auto RegisterShift = forEach(
-      []<uint Form> { return &Decoder::call<&ARM7TDMI::armDataRegisterShift<Form / 4, ArmShift(Form % 4)>>; },
-      std::make_integer_sequence<uint, 64>());
+      []<uint Form> {
+        return &Decoder::call<
+            &ARM7TDMI::armDataRegisterShift<Form / 8, Form / 4 % 2 == 1, ArmShift(Form % 4)>>;
+      },
+      std::make_integer_sequence<uint, 128>());
 
   Routine routine = Decoder::routine(op);
-  uint form = op.operation() * 4 + uint(op.shiftType());
-  if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediate>) return Immediate[op.operation()];
+  uint operation = op.operation() * 2 + op.save();
+  uint form = operation * 4 + uint(op.shiftType());
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediate>) return Immediate[operation];
   if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediateShift>) return ImmediateShift[form];
   if (routine == &Decoder::call<&ARM7TDMI::armInstructionDataRegisterShift>) return RegisterShift[form];
   return routine;

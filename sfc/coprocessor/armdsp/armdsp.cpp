@@ -48,6 +48,9 @@ void ArmDSP::execute() {
   while (start - pace.left < LongestLap) {
     if (!runFromProgramROM<true>()) execute();
     if (written || pace.turnEnded) return;
+    // A lap ends where it began; r15 tells most cheaply that it has not.
+    if (registers.r[Processor::ArmRegisters::PC] != std::get<1>(before).r[Processor::ArmRegisters::PC])
+      continue;
     if (std::forward_as_tuple(pipeline, registers, carry, bridge.status()) != before) continue;
     pace.left = (pace.left - 1) % (start - pace.left) + 1;
     return;

@@ -45,6 +45,7 @@ private:
 
   // program-rom.cpp
   void decodeProgramROM();
+  static void enterException(ARM7TDMI&, Processor::ArmOpcode);
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
   template <bool OneLap>
@@ -87,8 +88,13 @@ private:
 
   bool written = false;  // by the ARM, anywhere, in the lap that `skipWaiting` is watching
 
-  std::array<Routine, 32 * 1024> decodedROM{};  // a routine for each word of the program ROM
-  bool runningFromROM = false;                  // the fetch stage then holds the ROM word at its address
+  // Each word of the program ROM, with the routine that executes it.
+  struct DecodedWord {
+    Routine routine = nullptr;
+    uint32 word = 0;
+  };
+  std::array<DecodedWord, 32 * 1024> decodedROM{};
+  bool runningFromROM = false;  // the fetch stage then holds the ROM word at its address
 };
 
 extern ArmDSP armdsp;

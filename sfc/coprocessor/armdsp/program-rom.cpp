@@ -27,8 +27,17 @@ uint index(uint32 address) { return address % (128 * 1024) / 4; }
 }  // namespace
 
 void ArmDSP::decodeProgramROM() {
-  for (uint32 address = 0; address < programROM.size(); address += 4)
-    decodedROM[index(address)] = decodeArm(romWord(address));
+  for (uint32 address = 0; address < programROM.size(); address += 4) {
+    Routine routine = decodeArm(romWord(address));
+    decodedROM[index(address)] = {routine ? routine : &enterException, romWord(address)};
+  }
+}
+
+// The exception entries read the pipeline's stages, so those are written out first.
+void ArmDSP::enterException(ARM7TDMI& core, Processor::ArmOpcode) {
+  auto& self = static_cast<ArmDSP&>(core);
+  self.restoreStages();
+  self.executeArm();
 }
 
 uint32 ArmDSP::romWord(uint32 address) const {
@@ -56,18 +65,18 @@ void ArmDSP::restoreStages() {
 }
 
 // Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
-// lap that would fetch outside the ROM or take an interrupt, and after the lap in which the turn ends, or
-// after the first if OneLap. Answers whether it ran one.
+// lap that would fetch outside the ROM, and after the lap in which the turn ends, or after the first if
+// OneLap. Answers whether it ran one. Only a loaded state raises the IRQ line, and a state is loaded between
+// turns, so a line that is low now stays low for the run; with the line high, the usual way takes each
+// instruction.
 template <bool OneLap>
 bool ArmDSP::runFromProgramROM() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
-  if (!(pipeline.reload || followsProgramROM())) return false;
+  if (irq || !(pipeline.reload || followsProgramROM())) return false;
   bool fetched = false;
   runningFromROM = true;
   while (true) {
     cpsr().t = false;
-    if (irq && !cpsr().i) [[unlikely]]
-      break;
     if (pipeline.reload) [[unlikely]] {
       uint32 target = pc & ~3;
       if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
@@ -86,13 +95,9 @@ bool ArmDSP::runFromProgramROM() {
     pipeline.fetch.address = pc;
     fetched = true;
 
-    opcode = romWord(pc - 8);
-    if (Routine routine = decodedROM[index(pc - 8)]) [[likely]] {
-      if (holds(Processor::ArmOpcode{opcode})) routine(*this, Processor::ArmOpcode{opcode});
-    } else {
-      restoreStages();
-      executeArm();
-    }
+    const DecodedWord& decoded = decodedROM[index(pc - 8)];
+    opcode = decoded.word;
+    if (holds(Processor::ArmOpcode{opcode})) decoded.routine(*this, Processor::ArmOpcode{opcode});
     if (OneLap || pace.turnEnded) [[unlikely]]
       break;
   }
