@@ -44,13 +44,14 @@ void ArmDSP::execute() {
   const int start = pace.left;
   if (start < 2 * LongestLap) return;
   const std::tuple before(pipeline, registers, carry, bridge.status());
+  const uint32& pc = registers.r[Processor::ArmRegisters::PC];
+  const Watch watch{pc, start - LongestLap};
   written = false;
   while (start - pace.left < LongestLap) {
-    if (!runFromProgramROM<true>()) execute();
+    if (!runFromProgramROM<true>(watch)) execute();
     if (written || pace.turnEnded) return;
-    // A lap ends where it began; r15 tells most cheaply that it has not.
-    if (registers.r[Processor::ArmRegisters::PC] != std::get<1>(before).r[Processor::ArmRegisters::PC])
-      continue;
+    // A lap ends where it began.
+    if (pc != watch.pc) continue;
     if (std::forward_as_tuple(pipeline, registers, carry, bridge.status()) != before) continue;
     pace.left = (pace.left - 1) % (start - pace.left) + 1;
     return;

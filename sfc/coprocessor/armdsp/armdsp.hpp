@@ -48,8 +48,12 @@ private:
   static void enterException(ARM7TDMI&, Processor::ArmOpcode);
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
-  template <bool OneLap>
-  bool runFromProgramROM();
+  struct Watch {
+    uint32 pc = 0;
+    int left = 0;
+  };
+  template <bool Watched>
+  bool runFromProgramROM(Watch = {});
   void restoreStages();
   void skipWaiting();
   void endTurn();

@@ -65,12 +65,13 @@ void ArmDSP::restoreStages() {
 }
 
 // Each lap is one `execute`: the refill if one is due, the fetch, then the instruction. It leaves before a
-// lap that would fetch outside the ROM, and after the lap in which the turn ends, or after the first if
-// OneLap. Answers whether it ran one. Only a loaded state raises the IRQ line, and a state is loaded between
-// turns, so a line that is low now stays low for the run; with the line high, the usual way takes each
-// instruction.
-template <bool OneLap>
-bool ArmDSP::runFromProgramROM() {
+// lap that would fetch outside the ROM, and after the lap in which the turn ends. Answers whether it ran one.
+// Only a loaded state raises the IRQ line, and a state is loaded between turns, so a line that is low now
+// stays low for the run; with the line high, the usual way takes each instruction.
+// While watched, it also leaves after a lap that writes, or that brings r15 to the watched address, or the
+// clocks left down to the watched count: `skipWaiting` would go on after any other.
+template <bool Watched>
+bool ArmDSP::runFromProgramROM(Watch watch) {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
   if (irq || !(pipeline.reload || followsProgramROM())) return false;
   bool fetched = false;
@@ -98,15 +99,17 @@ bool ArmDSP::runFromProgramROM() {
     const DecodedWord& decoded = decodedROM[index(pc - 8)];
     opcode = decoded.word;
     if (holds(Processor::ArmOpcode{opcode})) decoded.routine(*this, Processor::ArmOpcode{opcode});
-    if (OneLap || pace.turnEnded) [[unlikely]]
+    if (pace.turnEnded) [[unlikely]]
       break;
+    if constexpr (Watched)
+      if (written || pc == watch.pc || pace.left <= watch.left) break;
   }
   runningFromROM = false;
   if (fetched) restoreStages();
   return fetched;
 }
 
-template bool ArmDSP::runFromProgramROM<false>();
-template bool ArmDSP::runFromProgramROM<true>();
+template bool ArmDSP::runFromProgramROM<false>(Watch);
+template bool ArmDSP::runFromProgramROM<true>(Watch);
 
 }  // namespace SuperFamicom
