@@ -34,6 +34,21 @@ bool HG51B::execute(uint16 opcode) {
   return Instructions[byte(opcode, 1)](*this, byte(opcode, 0));
 }
 
+// Words are little-endian, so the high byte that picks the routine comes second. No routine reads the opcode,
+// so it is written back once, at the end.
+uint HG51B::runPage(const uint8* words, uint clocks) {
+  const uint24 page = regs.pc & 0xffff00;
+  const uint8* word;
+  bool stays;
+  do {
+    word = words + 2 * uint8(regs.pc);
+    regs.pc = page | uint8(regs.pc + 1);
+    stays = Instructions[word[1]](*this, word[0]);
+  } while (--clocks && stays);
+  regs.opcode = word[0] | word[1] << 8;
+  return clocks;
+}
+
 uint24 HG51B::registerRead(uint8 number) {
   if (uint24* stored = storedRegister(number)) return *stored;
   if (number >> 4 == 0x5) return Constants[number & 15];

@@ -38,8 +38,9 @@ struct HG51B {
   // Runs one instruction of the program that starts at `base`, unless the core is halted. Answers whether the
   // core runs on in the same page.
   bool exec(uint24 base);
-  // The same, for an owner that has the word at `pc` to hand.
-  bool execute(uint16 opcode);
+  // Runs the page that the core is in, from its 256 words at `words`, for at most `clocks` instructions and
+  // until the core halts or leaves the page. Answers how many of the clocks are left.
+  uint runPage(const uint8* words, uint clocks);
   void serialize(serializer&);
 
   // Registers by the numbers that instructions give them.
@@ -55,6 +56,7 @@ protected:
 
 private:
   // hg51b.cpp
+  bool execute(uint16 opcode);
   uint24* storedRegister(uint8 number);
   uint24 inPage(uint8 offset) const { return (regs.pc & 0xffff00) | offset; }
   void push();
@@ -69,7 +71,7 @@ private:
   template <uint High>
   static bool staysInPage(HG51B&, uint8 low);
   uint32 sa(uint16 op) const;
-  uint32 ri(uint16 op);
+  uint24 ri(uint16 op);
   uint24 np(uint16 op) const;
   uint24 ramOperand(uint16 op);
 
@@ -84,7 +86,7 @@ private:
   void readRAM(uint16 op, uint lane);
   void writeRAM(uint16 op, uint lane);
   void swap(uint8 number);
-  bool unknown();
+  bool unknown(uint16 op);
 };
 
 }  // namespace Processor

@@ -14,17 +14,17 @@ bool HG51B::instruction(uint8 low) {
   uint24& a = regs.a;
   // clang-format off
   switch (High) {
-  case 0x00:                                  if (low) return unknown(); break;
+  case 0x00:                                  if (low) return unknown(op); break;
   case 0x08: case 0x0a: case 0x28: case 0x2a: jump(op, true); break;
   case 0x0c: case 0x0e: case 0x2c: case 0x2e: jump(op, regs.z); break;
   case 0x10: case 0x12: case 0x30: case 0x32: jump(op, regs.c); break;
   case 0x14: case 0x16: case 0x34: case 0x36: jump(op, regs.n); break;
-  case 0x1c:                                  if (low) return unknown(); break;
-  case 0x25:                                  if (low > 1) return unknown(); skip(op, regs.c); break;
-  case 0x26:                                  if (low > 1) return unknown(); skip(op, regs.z); break;
-  case 0x27:                                  if (low > 1) return unknown(); skip(op, regs.n); break;
-  case 0x3c:                                  if (low) return unknown(); pull(); break;
-  case 0x40:                                  if (low) return unknown(); readBus(); break;
+  case 0x1c:                                  if (low) return unknown(op); break;
+  case 0x25:                                  if (low > 1) return unknown(op); skip(op, regs.c); break;
+  case 0x26:                                  if (low > 1) return unknown(op); skip(op, regs.z); break;
+  case 0x27:                                  if (low > 1) return unknown(op); skip(op, regs.n); break;
+  case 0x3c:                                  if (low) return unknown(op); pull(); break;
+  case 0x40:                                  if (low) return unknown(op); readBus(); break;
   case 0x48 ... 0x4f:                         subtract(ri(op), sa(op)); break;
   case 0x50 ... 0x57:                         subtract(sa(op), ri(op)); break;
   case 0x59: case 0x5d:                       a = signExtend<8>(ri(op)); break;
@@ -35,7 +35,7 @@ bool HG51B::instruction(uint8 low) {
   case 0x68: case 0x6c:                       readRAM(op, 0); break;
   case 0x69: case 0x6d:                       readRAM(op, 1); break;
   case 0x6a: case 0x6e:                       readRAM(op, 2); break;
-  case 0x70:                                  if (low) return unknown(); regs.romData = dataROM[a & 0x3ff]; break;
+  case 0x70:                                  if (low) return unknown(op); regs.romData = dataROM[a & 0x3ff]; break;
   case 0x7c:                                  setByte(regs.p, 0, low); break;
   case 0x7d:                                  setByte(regs.p, 1, low); break;
   case 0x80 ... 0x87:                         a = add(sa(op), ri(op)); break;
@@ -54,8 +54,8 @@ bool HG51B::instruction(uint8 low) {
   case 0xe9: case 0xed:                       writeRAM(op, 1); break;
   case 0xea: case 0xee:                       writeRAM(op, 2); break;
   case 0xf0:                                  swap(low); break;
-  case 0xfc:                                  if (low) return unknown(); regs.halt = true; return false;
-  default:                                    return unknown();
+  case 0xfc:                                  if (low) return unknown(op); regs.halt = true; return false;
+  default:                                    return unknown(op);
   }
   // clang-format on
   return true;
@@ -82,7 +82,7 @@ uint32 HG51B::sa(uint16 op) const {
 }
 
 // The register or immediate operand.
-uint32 HG51B::ri(uint16 op) { return bit(op, 10) ? byte(op, 0) : +registerRead(byte(op, 0)); }
+uint24 HG51B::ri(uint16 op) { return bit(op, 10) ? uint24(byte(op, 0)) : registerRead(byte(op, 0)); }
 
 // The new program counter of a jump.
 uint24 HG51B::np(uint16 op) const {
@@ -147,9 +147,9 @@ void HG51B::swap(uint8 number) {
   regs.a = value;
 }
 
-[[gnu::noinline]] bool HG51B::unknown() {
+[[gnu::noinline]] bool HG51B::unknown(uint16 op) {
   uint16 address = inPage(regs.pc - 1);
-  print("Hitachi DSP: unknown opcode @ ", hex(address, 4), " = ", hex(regs.opcode, 4), "\n");
+  print("Hitachi DSP: unknown opcode @ ", hex(address, 4), " = ", hex(op, 4), "\n");
   regs.halt = true;
   return false;
 }

@@ -25,20 +25,12 @@ void HitachiDSP::main() {
 // no instruction writes to the chip's bus, its DMA ends before a turn begins, and the S-CPU writes between
 // turns, after which the page is looked up afresh.
 [[gnu::flatten]] uint HitachiDSP::runPage(uint clocks) {
-  const uint page = regs.pc >> 8;
-  auto run = [&](auto next) {
-    bool stays;
-    do stays = next();
-    while (--clocks && stays);
-    return clocks;
-  };
-  const uint8* code = pageInROM(io.programOffset + page * PageSize);
-  if (!code) [[unlikely]]
-    return run([&] { return exec(io.programOffset); });
-  return run([&] {
-    const uint8* word = code + 2 * uint8(regs.pc);
-    return execute(word[0] | word[1] << 8);
-  });
+  if (const uint8* words = pageInROM(io.programOffset + (regs.pc >> 8) * PageSize)) [[likely]]
+    return HG51B::runPage(words, clocks);
+  bool stays;
+  do stays = exec(io.programOffset);
+  while (--clocks && stays);
+  return clocks;
 }
 
 void HitachiDSP::dma() {

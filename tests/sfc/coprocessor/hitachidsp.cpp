@@ -153,16 +153,22 @@ TEST_F(Cx4, ItsBusShowsTheBoardAndZeroElsewhere) {
   EXPECT_EQ(read(0x6bff), 0);
 }
 
-// Words of two programs, one at 00:8000 and one at 01:8000, for the chip to switch between.
+// Words of the programs below, which the chip runs from the ROM at 00:8000 and on.
 constexpr uint16 loadImmediate(uint8 value) { return 0x6400 | value; }
 constexpr uint16 addImmediate(uint8 value) { return 0x8400 | value; }
 constexpr uint16 jumpTo(uint8 word) { return 0x0800 | word; }
-constexpr uint16 StoreR0 = 0xe060, Halt = 0xfc00;
+constexpr uint16 farPage(uint8 page) { return 0x7c00 | page; }
+constexpr uint16 callFar(uint8 word) { return 0x2a00 | word; }
+constexpr uint16 StoreR0 = 0xe060, Halt = 0xfc00, Return = 0x3c00, SkipUnlessCarry = 0x2500;
+
+void place(Bytes& programs, uint offset, std::initializer_list<uint16> words) {
+  for (uint16 word : words) writeLittle(&programs[std::exchange(offset, offset + 2)], 2, word);
+}
 
 TEST_F(Cx4, EachInstructionIsFetchedFromTheProgramOffsetOfTheMoment) {
   Bytes programs(0x10000);
   auto place = [&](uint offset, std::initializer_list<uint16> words) {
-    for (uint16 word : words) writeLittle(&programs[std::exchange(offset, offset + 2)], 2, word);
+    Tests::place(programs, offset, words);
   };
   place(0x0000, {loadImmediate(1), StoreR0, jumpTo(2)});
   place(0x8000, {loadImmediate(2), StoreR0, addImmediate(4), StoreR0, Halt});
@@ -185,6 +191,29 @@ TEST_F(Cx4, EachInstructionIsFetchedFromTheProgramOffsetOfTheMoment) {
   EXPECT_EQ(read(Status), Running);
   EXPECT_EQ(read(0x7f80, 3), (Bytes{1, 0, 0}));
   write(ProgramOffset, second);
+  wait(2 * Line);
+  EXPECT_EQ(read(Status), Halted);
+  EXPECT_EQ(read(0x7f80, 3), (Bytes{5, 0, 0}));
+}
+
+// A page of 256 words runs from the ROM as a whole until the program leaves it.
+TEST_F(Cx4, TheProgramLeavesItsPageByAFarCallAReturnOrASkip) {
+  Bytes programs(0x10000);
+  place(programs, 0x0000, {farPage(1), loadImmediate(1), callFar(0), StoreR0, Halt});
+  place(programs, 0x0200, {addImmediate(2), Return});
+  // A skip from the last word but one passes over the last word, into the next page.
+  place(programs, 0x1000, {loadImmediate(1), jumpTo(254)});
+  place(programs, 0x1000 + 2 * 254, {SkipUnlessCarry, Halt, addImmediate(4), StoreR0, Halt});
+
+  bootIdle(cx4(programs));
+  write(ProgramOffset, {0x00, 0x80, 0x00});
+  write(Start, 0);
+  wait(2 * Line);
+  EXPECT_EQ(read(Status), Halted);
+  EXPECT_EQ(read(0x7f80, 3), (Bytes{3, 0, 0}));
+
+  write(ProgramOffset, {0x00, 0x90, 0x00});
+  write(Start, 0);
   wait(2 * Line);
   EXPECT_EQ(read(Status), Halted);
   EXPECT_EQ(read(0x7f80, 3), (Bytes{5, 0, 0}));
