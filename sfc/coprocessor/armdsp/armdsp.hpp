@@ -96,6 +96,7 @@ private:
   struct DecodedWord {
     Routine routine = nullptr;
     uint32 word = 0;
+    bool always = false;  // whatever the flags
   };
   std::array<DecodedWord, 32 * 1024> decodedROM{};
   bool runningFromROM = false;  // the fetch stage then holds the ROM word at its address

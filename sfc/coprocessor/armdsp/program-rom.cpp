@@ -28,8 +28,10 @@ uint index(uint32 address) { return address % (128 * 1024) / 4; }
 
 void ArmDSP::decodeProgramROM() {
   for (uint32 address = 0; address < programROM.size(); address += 4) {
-    Routine routine = decodeArm(romWord(address));
-    decodedROM[index(address)] = {routine ? routine : &enterException, romWord(address)};
+    uint32 word = romWord(address);
+    Routine routine = decodeArm(word);
+    decodedROM[index(address + 8)] = {routine ? routine : &enterException, word,
+                                      Processor::ArmOpcode{word}.unconditional()};
   }
 }
 
@@ -74,13 +76,11 @@ template <bool Watched>
 bool ArmDSP::runFromProgramROM(Watch watch) {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
   if (irq || !(pipeline.reload || followsProgramROM())) return false;
-  bool fetched = false;
-  runningFromROM = true;
-  while (true) {
+  auto lap = [&] {
     cpsr().t = false;
     if (pipeline.reload) [[unlikely]] {
       uint32 target = pc & ~3;
-      if (!inProgramROM(target) || !inProgramROM(target + 8)) break;
+      if (!inProgramROM(target) || !inProgramROM(target + 8)) return false;
       pipeline.reload = 0;
       pc = target;
       step(1);
@@ -88,22 +88,30 @@ bool ArmDSP::runFromProgramROM(Watch watch) {
       pc += 4;
       step(1);
     } else if (!alignedInProgramROM(pc + 4)) [[unlikely]] {
-      break;
+      return false;
     }
     pipeline.nonsequential = 0;
     pc += 4;
     step(1);
     pipeline.fetch.address = pc;
-    fetched = true;
 
-    const DecodedWord& decoded = decodedROM[index(pc - 8)];
+    const DecodedWord& decoded = decodedROM[index(pc)];
     opcode = decoded.word;
-    if (holds(Processor::ArmOpcode{opcode})) decoded.routine(*this, Processor::ArmOpcode{opcode});
+    if (decoded.always || holds(Processor::ArmOpcode{opcode}))
+      decoded.routine(*this, Processor::ArmOpcode{opcode});
+    return true;
+  };
+  auto goesOn = [&] {
     if (pace.turnEnded) [[unlikely]]
-      break;
-    if constexpr (Watched)
-      if (written || pc == watch.pc || pace.left <= watch.left) break;
-  }
+      return false;
+    if constexpr (Watched) return !written && pc != watch.pc && pace.left > watch.left;
+    return true;
+  };
+
+  runningFromROM = true;
+  bool fetched = lap();
+  if (fetched)
+    while (goesOn() && lap()) continue;
   runningFromROM = false;
   if (fetched) restoreStages();
   return fetched;
