@@ -70,23 +70,23 @@ private:
   bool instruction(uint8 low);
   template <uint High>
   static bool staysInPage(HG51B&, uint8 low);
-  uint32 sa(uint16 op) const;
-  uint24 ri(uint16 op);
-  uint24 np(uint16 op) const;
-  uint24 ramOperand(uint16 op);
+  uint32 sa(uint op) const;
+  uint24 ri(uint op);
+  uint24 np(uint op) const;
+  uint24 ramOperand(uint op);
 
-  void jump(uint16 op, bool condition);
-  void skip(uint16 op, bool flag);
+  void jump(uint op, bool condition);
+  void skip(uint op, bool flag);
   uint32 add(uint32 x, uint32 y);
   uint32 subtract(uint32 x, uint32 y);
   uint32 test(uint32 result);
   uint32 rotate(uint32 count) const;
-  void multiply(uint16 op);
+  void multiply(uint op);
   void readBus();
-  void readRAM(uint16 op, uint lane);
-  void writeRAM(uint16 op, uint lane);
+  void readRAM(uint op, uint lane);
+  void writeRAM(uint op, uint lane);
   void swap(uint8 number);
-  bool unknown(uint16 op);
+  bool unknown(uint op);
 };
 
 }  // namespace Processor

@@ -10,7 +10,7 @@ namespace Processor {
 // Each high byte has its own copy of the routine, in which those bits are constants.
 template <uint High>
 bool HG51B::instruction(uint8 low) {
-  const uint16 op = High << 8 | low;
+  const uint op = High << 8 | low;
   uint24& a = regs.a;
   // clang-format off
   switch (High) {
@@ -76,29 +76,29 @@ const std::array<HG51B::Instruction, 256> HG51B::Instructions =
 (std::make_index_sequence<256>());
 
 // The shifted accumulator. What leaves its 24 bits still counts towards the carry.
-uint32 HG51B::sa(uint16 op) const {
+uint32 HG51B::sa(uint op) const {
   static constexpr uint Shifts[4] = {0, 1, 8, 16};
   return regs.a << Shifts[bits(op, 8, 9)];
 }
 
 // The register or immediate operand.
-uint24 HG51B::ri(uint16 op) { return bit(op, 10) ? uint24(byte(op, 0)) : registerRead(byte(op, 0)); }
+uint24 HG51B::ri(uint op) { return bit(op, 10) ? uint24(byte(op, 0)) : registerRead(byte(op, 0)); }
 
 // The new program counter of a jump.
-uint24 HG51B::np(uint16 op) const {
+uint24 HG51B::np(uint op) const {
   return bit(op, 9) ? uint24(regs.p << 8 | byte(op, 0)) : inPage(byte(op, 0));
 }
 
-uint24 HG51B::ramOperand(uint16 op) { return ri(op) + (bit(op, 10) ? +regs.ramAddress : 0); }
+uint24 HG51B::ramOperand(uint op) { return ri(op) + (bit(op, 10) ? +regs.ramAddress : 0); }
 
-void HG51B::jump(uint16 op, bool condition) {
+void HG51B::jump(uint op, bool condition) {
   if (!condition) return;
   if (bit(op, 13)) push();
   regs.pc = np(op);
 }
 
 // Unlike a fetch, a skip carries into the next page.
-void HG51B::skip(uint16 op, bool flag) {
+void HG51B::skip(uint op, bool flag) {
   if (flag == bit(op, 0)) regs.pc++;
 }
 
@@ -120,7 +120,7 @@ uint32 HG51B::test(uint32 result) {
 
 uint32 HG51B::rotate(uint32 count) const { return regs.a >> (count & 31) | regs.a << ((24 - count) & 31); }
 
-void HG51B::multiply(uint16 op) {
+void HG51B::multiply(uint op) {
   int64 product = int64(signExtend<24>(regs.a)) * signExtend<24>(ri(op));
   regs.productLow = product;
   regs.productHigh = product >> 24;
@@ -133,11 +133,11 @@ void HG51B::readBus() {
   regs.busAddress++;
 }
 
-void HG51B::readRAM(uint16 op, uint lane) {
+void HG51B::readRAM(uint op, uint lane) {
   if (uint address = ramOperand(op); address < dataRAM.size()) setByte(regs.ramData, lane, dataRAM[address]);
 }
 
-void HG51B::writeRAM(uint16 op, uint lane) {
+void HG51B::writeRAM(uint op, uint lane) {
   if (uint address = ramOperand(op); address < dataRAM.size()) dataRAM[address] = byte(regs.ramData, lane);
 }
 
@@ -147,7 +147,7 @@ void HG51B::swap(uint8 number) {
   regs.a = value;
 }
 
-[[gnu::noinline]] bool HG51B::unknown(uint16 op) {
+[[gnu::noinline]] bool HG51B::unknown(uint op) {
   uint16 address = inPage(regs.pc - 1);
   print("Hitachi DSP: unknown opcode @ ", hex(address, 4), " = ", hex(op, 4), "\n");
   regs.halt = true;
