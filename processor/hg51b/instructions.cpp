@@ -64,12 +64,15 @@ bool HG51B::instruction(uint8 low) {
 // Only the program flow group, below 4000, moves the program counter beyond its page.
 template <uint High>
 bool HG51B::staysInPage(HG51B& core, uint8 low) {
-  if constexpr (High >= 0x40) return core.instruction<High>(low);
-  uint page = core.regs.pc >> 8;
-  return core.instruction<High>(low) && core.regs.pc >> 8 == page;
+  if constexpr (High >= 0x40) {
+    return core.instruction<High>(low);
+  } else {
+    uint page = core.regs.pc >> 8;
+    return core.instruction<High>(low) && core.regs.pc >> 8 == page;
+  }
 }
 
-const std::array<HG51B::Instruction, 256> HG51B::Instructions =
+constinit const std::array<HG51B::Instruction, 256> HG51B::Instructions =
     []<size_t... High>(std::index_sequence<High...>) {
   return std::array<Instruction, 256>{&staysInPage<High>...};
 }

@@ -92,7 +92,8 @@ private:
 
   bool written = false;  // by the ARM, anywhere, in the lap that `skipWaiting` is watching
 
-  // Each word of the program ROM, with the routine that executes it.
+  // Each word of the program ROM with the routine that executes it, by the address 8 bytes on: where r15
+  // stands while it executes.
   struct DecodedWord {
     Routine routine = nullptr;
     uint32 word = 0;
