@@ -49,8 +49,8 @@ private:
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
   struct Watch {
-    uint32 pc = 0;
-    int left = 0;
+    uint32 pc;
+    int left;
   };
   template <bool Watched>
   bool runFromProgramROM(Watch = {});
