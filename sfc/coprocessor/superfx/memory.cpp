@@ -39,7 +39,7 @@ void SuperFX::waitFor(const bool& granted) {
 [[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
   r[15] = r[15] + 1;
-  prefetch();
+  fetchesLeft ? fetchCached() : prefetch();
   return data;
 }
 
@@ -74,7 +74,10 @@ uint8 SuperFX::readOpcode(uint16 address) {
   cache.valid[line] = true;
 }
 
-void SuperFX::flushCache() { std::ranges::fill(cache.valid, false); }
+void SuperFX::flushCache() {
+  std::ranges::fill(cache.valid, false);
+  endStretch();
+}
 
 uint8 SuperFX::readCache(uint offset) const { return cache.bytes[(offset + cbr) % cache.Size]; }
 

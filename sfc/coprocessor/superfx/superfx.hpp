@@ -49,6 +49,13 @@ private:
   // superfx.cpp
   static void Enter();
   void main();
+  bool beginStretch();
+  uint cyclesToSpare() const;
+  void fetchCached();
+  void runBuffersInStretch();
+  void settleStretch();
+  void endStretch();
+  void retire();
   void step(uint clocks) override;
   void runBuffers(uint clocks);
   void endTurn();
@@ -97,6 +104,9 @@ private:
   bool fillingROMBuffer = false;
   int turnClocks = 0;  // from the thread's clock to the S-CPU's
   int clocksLeft = 0;  // of that turn
+  // A stretch of cached fetches, which never outlasts main(). Its cycles are not yet in `clocksLeft`.
+  uint stretchLength = 0;
+  uint fetchesLeft = 0;
 };
 
 extern SuperFX superfx;
