@@ -91,8 +91,10 @@ void SuperFX::writeCache(uint offset, uint8 data) {
 // The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.
 
 void SuperFX::updateROMBuffer() {
+  settleStretch();
   sfr.r = true;
   romBufferClocks = accessClocks();
+  shortenStretch();
 }
 
 void SuperFX::fillROMBuffer() {
@@ -105,6 +107,7 @@ void SuperFX::fillROMBuffer() {
 }
 
 void SuperFX::syncROMBuffer() {
+  settleStretch();
   if (romBufferClocks) step(romBufferClocks);
 }
 
@@ -118,6 +121,7 @@ uint8 SuperFX::readROMBuffer() {
 void SuperFX::drainRAMBuffer() { write(RAMBase | rambr << 16 | ramBufferAddress, ramBufferData); }
 
 void SuperFX::syncRAMBuffer() {
+  settleStretch();
   if (ramBufferClocks) step(ramBufferClocks);
 }
 
@@ -131,6 +135,7 @@ void SuperFX::writeRAMBuffer(uint16 address, uint8 data) {
   ramBufferClocks = accessClocks();
   ramBufferAddress = address;
   ramBufferData = data;
+  shortenStretch();
 }
 
 }  // namespace SuperFamicom

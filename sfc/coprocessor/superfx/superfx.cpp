@@ -27,15 +27,19 @@ bool expires(uint& count, uint clocks) {
   }
 }
 
+// The S-CPU only runs, and the thread's safe point can only be wanted, once the turn has ended. Until then
+// the instructions follow one another here.
 void SuperFX::main() {
   if (!sfr.g) return rest();
-  if (!beginStretch()) {
-    uint8 opcode = pipeline;
-    prefetch();
-    instruction(opcode);
-    return retire();
-  }
+  turnEnded = false;
   do {
+    if (!beginStretch()) {
+      uint8 opcode = pipeline;
+      prefetch();
+      instruction(opcode);
+      retire();
+      continue;
+    }
     while (fetchesLeft) {
       uint8 opcode = pipeline;
       fetchCached();
@@ -45,53 +49,47 @@ void SuperFX::main() {
       retire();
     }
     endStretch();
-  } while (beginStretch());
+  } while (sfr.g && !turnEnded);
 }
 
 // Most of a program's time goes to opcodes in valid lines of the cache. Such a fetch only reads the cache
 // and spends a cycle, and the next is just the same, from the next byte, until the program jumps or stops,
 // the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
 // of them reaches as far as the valid lines ahead, and its cycles are counted when something needs the time
-// of the turn. It stops short of the turn's last clock, which only step() may spend.
-// Within a stretch the thread does not come back to its safe point, which is never wanted there: a turn on
-// the way to one is a single clock, too short for a stretch.
+// of the turn or of the buffers. It stops short of the cycle that would finish a buffer or the turn, which
+// only step() may spend.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
   if (!sfr.g || offset >= cache.Size || !cache.valid[offset / cache.LineSize]) return false;
   uint line = offset / cache.LineSize + 1;
   while (line < std::size(cache.valid) && cache.valid[line]) line++;
-  stretchLength = fetchesLeft = std::min(line * cache.LineSize - offset, cyclesToSpare());
+  stretchLength = fetchesLeft = line * cache.LineSize - offset;
+  shortenStretch();
   return fetchesLeft;
 }
 
-// The cycles that the turn holds before its last clock.
-uint SuperFX::cyclesToSpare() const { return clocksLeft > 0 ? uint(clocksLeft - 1) / cycleClocks() : 0; }
-
 void SuperFX::fetchCached() {
+  fetchesLeft--;
   pipeline = cache.bytes[uint16(r[15] - cbr)];
   r[15].modified = false;
-  if (buffersBusy()) [[unlikely]]
-    return runBuffersInStretch();
-  fetchesLeft--;
 }
 
-// A buffer needs each cycle as it comes, as it may finish in any of them.
-[[gnu::noinline]] void SuperFX::runBuffersInStretch() {
-  settleStretch();
-  runBuffers(cycleClocks());
-  // Waiting for a bus there may have taken the stretch's time, or the turn.
-  if (fetchesLeft) {
-    stretchLength = fetchesLeft--;
-  } else {
-    clocksLeft -= int(cycleClocks());
-    if (clocksLeft <= 0) endTurn();
-  }
-}
-
-// Brings `clocksLeft` up to date with the cycles of the stretch so far.
+// Brings the turn and the buffers up to date with the cycles of the stretch so far.
 void SuperFX::settleStretch() {
-  clocksLeft -= int((stretchLength - fetchesLeft) * cycleClocks());
+  uint clocks = (stretchLength - fetchesLeft) * cycleClocks();
+  clocksLeft -= int(clocks);
+  if (romBufferClocks) romBufferClocks -= clocks;
+  if (ramBufferClocks) ramBufferClocks -= clocks;
   stretchLength = fetchesLeft;
+}
+
+// Keeps a settled stretch short of the cycles that finish the turn and the buffers.
+void SuperFX::shortenStretch() {
+  auto cyclesBefore = [&](int clocks) { return clocks > 0 ? uint(clocks - 1) / cycleClocks() : 0; };
+  uint limit = cyclesBefore(clocksLeft);
+  if (romBufferClocks) limit = std::min(limit, cyclesBefore(romBufferClocks));
+  if (ramBufferClocks) limit = std::min(limit, cyclesBefore(ramBufferClocks));
+  stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
 }
 
 void SuperFX::endStretch() {
@@ -120,7 +118,7 @@ void SuperFX::step(uint clocks) {
   clocksLeft -= int(clocks);
   if (clocksLeft <= 0) [[unlikely]]
     return endTurn();
-  if (fetchesLeft) stretchLength = fetchesLeft = std::min(fetchesLeft, cyclesToSpare());
+  if (fetchesLeft) shortenStretch();
 }
 
 // The two buffers work alongside the program.
@@ -131,6 +129,7 @@ void SuperFX::step(uint clocks) {
 
 [[gnu::noinline]] void SuperFX::endTurn() {
   endStretch();
+  turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
   clocksLeft = turnClocks = turn(cpu);

@@ -50,10 +50,9 @@ private:
   static void Enter();
   void main();
   bool beginStretch();
-  uint cyclesToSpare() const;
   void fetchCached();
-  void runBuffersInStretch();
   void settleStretch();
+  void shortenStretch();
   void endStretch();
   void retire();
   void step(uint clocks) override;
@@ -104,7 +103,9 @@ private:
   bool fillingROMBuffer = false;
   int turnClocks = 0;  // from the thread's clock to the S-CPU's
   int clocksLeft = 0;  // of that turn
-  // A stretch of cached fetches, which never outlasts main(). Its cycles are not yet in `clocksLeft`.
+  bool turnEnded = false;
+  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet in `clocksLeft`
+  // nor in the buffers' counts.
   uint stretchLength = 0;
   uint fetchesLeft = 0;
 };
