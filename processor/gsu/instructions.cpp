@@ -182,8 +182,8 @@ void GSU::instructionADD_ADC(uint n) {
   uint a = src();
   uint b = operand(n);
   uint sum = a + b + (sfr.alt1 && sfr.cy);
-  sfr.ov = bit(~(a ^ b) & (b ^ sum), 15);
-  sfr.cy = bit(sum, 16);
+  sfr.ov = int16(~(a ^ b) & (b ^ sum)) < 0;
+  sfr.cy = sum > 0xffff;
   finish(sum);
 }
 
@@ -193,8 +193,8 @@ void GSU::instructionSUB_SBC_CMP(uint n) {
   uint a = src();
   uint b = alt == 2 ? n : r[n].value;
   uint difference = a - b - (alt == 1 && !sfr.cy);
-  sfr.ov = bit((a ^ b) & (a ^ difference), 15);
-  sfr.cy = !bit(difference, 16);
+  sfr.ov = int16((a ^ b) & (a ^ difference)) < 0;
+  sfr.cy = difference <= 0xffff;
   if (alt != 3) dst() = difference;
   setSignAndZero(difference);
   resetPrefix();
