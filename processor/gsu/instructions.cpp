@@ -12,17 +12,17 @@ void GSU::instruction(uint8 opcode) {
   case 0x02:          return instructionCACHE();
   case 0x03:          return instructionLSR();
   case 0x04:          return instructionROL();
-  case 0x05:          return instructionBranch(true);             // BRA
-  case 0x06:          return instructionBranch(sfr.s == sfr.ov);  // BGE
-  case 0x07:          return instructionBranch(sfr.s != sfr.ov);  // BLT
-  case 0x08:          return instructionBranch(!sfr.z);           // BNE
-  case 0x09:          return instructionBranch(sfr.z);            // BEQ
-  case 0x0a:          return instructionBranch(!sfr.s);           // BPL
-  case 0x0b:          return instructionBranch(sfr.s);            // BMI
-  case 0x0c:          return instructionBranch(!sfr.cy);          // BCC
-  case 0x0d:          return instructionBranch(sfr.cy);           // BCS
-  case 0x0e:          return instructionBranch(!sfr.ov);          // BVC
-  case 0x0f:          return instructionBranch(sfr.ov);           // BVS
+  case 0x05:          return instructionBranch(true);               // BRA
+  case 0x06:          return instructionBranch(sfr.s() == sfr.ov);  // BGE
+  case 0x07:          return instructionBranch(sfr.s() != sfr.ov);  // BLT
+  case 0x08:          return instructionBranch(!sfr.z());           // BNE
+  case 0x09:          return instructionBranch(sfr.z());            // BEQ
+  case 0x0a:          return instructionBranch(!sfr.s());           // BPL
+  case 0x0b:          return instructionBranch(sfr.s());            // BMI
+  case 0x0c:          return instructionBranch(!sfr.cy);            // BCC
+  case 0x0d:          return instructionBranch(sfr.cy);             // BCS
+  case 0x0e:          return instructionBranch(!sfr.ov);            // BVC
+  case 0x0f:          return instructionBranch(sfr.ov);             // BVS
   case 0x10 ... 0x1f: return instructionTO_MOVE(n);
   case 0x20 ... 0x2f: return instructionWITH(n);
   case 0x30 ... 0x3b: return instructionStore(n);
@@ -135,7 +135,7 @@ void GSU::instructionBranch(bool taken) {
 
 void GSU::instructionLOOP() {
   setSignAndZero(r[12] = r[12] - 1);
-  if (!sfr.z) r[15] = r[13];
+  if (!sfr.z()) r[15] = r[13];
   resetPrefix();
 }
 
@@ -158,10 +158,7 @@ void GSU::instructionJMP_LJMP(uint n) {
 
 // Arithmetic and logic.
 
-void GSU::setSignAndZero(uint16 value) {
-  sfr.s = bit(value, 15);
-  sfr.z = value == 0;
-}
+void GSU::setSignAndZero(uint16 value) { sfr.setSignAndZero(value); }
 
 // How most instructions end.
 void GSU::finish(uint16 result) {
@@ -174,17 +171,19 @@ void GSU::finishShift(uint16 result, bool carry) {
   finish(result);
 }
 
+// Bit 7 is the sign, and moves to where S is read from.
 void GSU::finishByte(uint8 result) {
-  finish(result);
-  sfr.s = bit(result, 7);
+  dst() = result;
+  sfr.setSignAndZero(result << 8);
+  resetPrefix();
 }
 
 void GSU::instructionADD_ADC(uint n) {
   uint a = src();
   uint b = operand(n);
   uint sum = a + b + (sfr.alt1 && sfr.cy);
-  sfr.ov = bit(~(a ^ b) & (b ^ sum), 15);
-  sfr.cy = bit(sum, 16);
+  sfr.ov = int16(~(a ^ b) & (b ^ sum)) < 0;
+  sfr.cy = sum > 0xffff;
   finish(sum);
 }
 
@@ -194,8 +193,8 @@ void GSU::instructionSUB_SBC_CMP(uint n) {
   uint a = src();
   uint b = alt == 2 ? n : r[n].value;
   uint difference = a - b - (alt == 1 && !sfr.cy);
-  sfr.ov = bit((a ^ b) & (a ^ difference), 15);
-  sfr.cy = !bit(difference, 16);
+  sfr.ov = int16((a ^ b) & (a ^ difference)) < 0;
+  sfr.cy = difference <= 0xffff;
   if (alt != 3) dst() = difference;
   setSignAndZero(difference);
   resetPrefix();
@@ -234,10 +233,9 @@ void GSU::instructionHIB() { finishByte(byte(src(), 1)); }
 // a certain size.
 void GSU::instructionMERGE() {
   uint16 result = dst() = (r[7] & 0xff00) | r[8] >> 8;
-  sfr.s = result & 0x8080;
+  sfr.setSignAndZero(result & 0x8080, result & 0xf0f0);
   sfr.ov = result & 0xc0c0;
   sfr.cy = result & 0xe0e0;
-  sfr.z = result & 0xf0f0;
   resetPrefix();
 }
 

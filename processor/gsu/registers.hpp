@@ -26,14 +26,13 @@ struct GsuRegister {
 // SFR
 struct GsuStatus {
   uint16 word() const {
-    return inert | z << 1 | cy << 2 | s << 3 | ov << 4 | g << 5 | r << 6 | alt1 << 8 | alt2 << 9 | b << 12 |
-           irq << 15;
+    return inert | z() << 1 | cy << 2 | s() << 3 | ov << 4 | g << 5 | r << 6 | alt1 << 8 | alt2 << 9 |
+           b << 12 | irq << 15;
   }
 
   void assign(uint16 data) {
-    z = bit(data, 1);
+    setSignAndZero(bit(data, 3), bit(data, 1));
     cy = bit(data, 2);
-    s = bit(data, 3);
     ov = bit(data, 4);
     g = bit(data, 5);
     r = bit(data, 6);
@@ -46,15 +45,21 @@ struct GsuStatus {
 
   uint alt() const { return alt2 << 1 | alt1; }
 
+  // Nearly every instruction sets S and Z from its result, and few read them, so the result is kept in their
+  // place: Z while its low 16 bits are clear, S from bit 15 or, where Z comes with it, bit 16.
+  bool z() const { return !uint16(signAndZero); }
+  bool s() const { return signAndZero & 0x18000; }
+  void setSignAndZero(uint16 result) { signAndZero = result; }
+  void setSignAndZero(bool sign, bool zero) { signAndZero = zero ? sign << 16 : sign ? 0x8000 : 1; }
+
   void serialize(serializer& state) {
     uint16 data = word();
     state(data);
     assign(data);
   }
 
-  bool z = false;
+  uint32 signAndZero = 1;
   bool cy = false;
-  bool s = false;
   bool ov = false;
   bool g = false;  // go: the program is running
   bool r = false;  // the ROM buffer is being filled

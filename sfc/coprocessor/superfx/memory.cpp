@@ -39,7 +39,7 @@ void SuperFX::waitFor(const bool& granted) {
 [[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
   r[15] = r[15] + 1;
-  prefetch();
+  fetchesLeft ? fetchCached() : prefetch();
   return data;
 }
 
@@ -74,7 +74,10 @@ uint8 SuperFX::readOpcode(uint16 address) {
   cache.valid[line] = true;
 }
 
-void SuperFX::flushCache() { std::ranges::fill(cache.valid, false); }
+void SuperFX::flushCache() {
+  std::ranges::fill(cache.valid, false);
+  endStretch();
+}
 
 uint8 SuperFX::readCache(uint offset) const { return cache.bytes[(offset + cbr) % cache.Size]; }
 
@@ -88,8 +91,10 @@ void SuperFX::writeCache(uint offset, uint8 data) {
 // The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.
 
 void SuperFX::updateROMBuffer() {
+  settleStretch();
   sfr.r = true;
   romBufferClocks = accessClocks();
+  shortenStretch();
 }
 
 void SuperFX::fillROMBuffer() {
@@ -102,6 +107,7 @@ void SuperFX::fillROMBuffer() {
 }
 
 void SuperFX::syncROMBuffer() {
+  settleStretch();
   if (romBufferClocks) step(romBufferClocks);
 }
 
@@ -115,6 +121,7 @@ uint8 SuperFX::readROMBuffer() {
 void SuperFX::drainRAMBuffer() { write(RAMBase | rambr << 16 | ramBufferAddress, ramBufferData); }
 
 void SuperFX::syncRAMBuffer() {
+  settleStretch();
   if (ramBufferClocks) step(ramBufferClocks);
 }
 
@@ -128,6 +135,7 @@ void SuperFX::writeRAMBuffer(uint16 address, uint8 data) {
   ramBufferClocks = accessClocks();
   ramBufferAddress = address;
   ramBufferData = data;
+  shortenStretch();
 }
 
 }  // namespace SuperFamicom

@@ -27,13 +27,77 @@ bool expires(uint& count, uint clocks) {
   }
 }
 
+// The S-CPU only runs, and the thread's safe point can only be wanted, once the turn has ended. Until then
+// the instructions follow one another here.
 void SuperFX::main() {
   if (!sfr.g) return rest();
+  turnEnded = false;
+  do {
+    if (!beginStretch()) {
+      uint8 opcode = pipeline;
+      prefetch();
+      instruction(opcode);
+      retire();
+      continue;
+    }
+    while (fetchesLeft) {
+      uint8 opcode = pipeline;
+      fetchCached();
+      instruction(opcode);
+      // A jump leaves the stretch, and so does a STOP.
+      if (r[15].modified || !sfr.g) endStretch();
+      retire();
+    }
+    endStretch();
+  } while (sfr.g && !turnEnded);
+}
 
-  uint8 opcode = pipeline;
-  prefetch();
-  instruction(opcode);
+// Most of a program's time goes to opcodes in valid lines of the cache. Such a fetch only reads the cache
+// and spends a cycle, and the next is just the same, from the next byte, until the program jumps or stops,
+// the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
+// of them reaches as far as the valid lines ahead, and its cycles are counted when something needs the time
+// of the turn or of the buffers. It stops short of the cycle that would finish a buffer or the turn, which
+// only step() may spend.
+bool SuperFX::beginStretch() {
+  uint16 offset = r[15] - cbr;
+  if (!sfr.g || offset >= cache.Size || !cache.valid[offset / cache.LineSize]) return false;
+  uint line = offset / cache.LineSize + 1;
+  while (line < std::size(cache.valid) && cache.valid[line]) line++;
+  stretchLength = fetchesLeft = line * cache.LineSize - offset;
+  shortenStretch();
+  return fetchesLeft;
+}
 
+void SuperFX::fetchCached() {
+  fetchesLeft--;
+  pipeline = cache.bytes[uint16(r[15] - cbr)];
+  r[15].modified = false;
+}
+
+// Brings the turn and the buffers up to date with the cycles of the stretch so far.
+void SuperFX::settleStretch() {
+  uint clocks = (stretchLength - fetchesLeft) * cycleClocks();
+  clocksLeft -= int(clocks);
+  if (romBufferClocks) romBufferClocks -= clocks;
+  if (ramBufferClocks) ramBufferClocks -= clocks;
+  stretchLength = fetchesLeft;
+}
+
+// Keeps a settled stretch short of the cycles that finish the turn and the buffers.
+void SuperFX::shortenStretch() {
+  auto cyclesBefore = [&](int clocks) { return clocks > 0 ? uint(clocks - 1) / cycleClocks() : 0; };
+  uint limit = cyclesBefore(clocksLeft);
+  if (romBufferClocks) limit = std::min(limit, cyclesBefore(romBufferClocks));
+  if (ramBufferClocks) limit = std::min(limit, cyclesBefore(ramBufferClocks));
+  stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
+}
+
+void SuperFX::endStretch() {
+  settleStretch();
+  stretchLength = fetchesLeft = 0;
+}
+
+void SuperFX::retire() {
   if (r[14].modified) {
     r[14].modified = false;
     updateROMBuffer();
@@ -48,11 +112,13 @@ void SuperFX::main() {
 
 // Nothing else runs during the chip's turn, so its clocks are counted down, and reach the thread at the end.
 void SuperFX::step(uint clocks) {
+  settleStretch();
   if (buffersBusy()) [[unlikely]]
     runBuffers(clocks);
   clocksLeft -= int(clocks);
   if (clocksLeft <= 0) [[unlikely]]
-    endTurn();
+    return endTurn();
+  if (fetchesLeft) shortenStretch();
 }
 
 // The two buffers work alongside the program.
@@ -62,6 +128,8 @@ void SuperFX::step(uint clocks) {
 }
 
 [[gnu::noinline]] void SuperFX::endTurn() {
+  endStretch();
+  turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
   clocksLeft = turnClocks = turn(cpu);
@@ -69,6 +137,7 @@ void SuperFX::step(uint clocks) {
 
 // Only the S-CPU can start the GSU or grant it a bus. Once the buffers are done, the turn passes in one step.
 [[gnu::noinline]] void SuperFX::rest() {
+  settleStretch();
   uint passes = buffersBusy() ? 1 : std::max(1u, (clocksLeft + IdleClocks - 1) / IdleClocks);
   step(passes * IdleClocks);
 }

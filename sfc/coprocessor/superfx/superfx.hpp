@@ -49,6 +49,12 @@ private:
   // superfx.cpp
   static void Enter();
   void main();
+  bool beginStretch();
+  void fetchCached();
+  void settleStretch();
+  void shortenStretch();
+  void endStretch();
+  void retire();
   void step(uint clocks) override;
   void runBuffers(uint clocks);
   void endTurn();
@@ -97,6 +103,11 @@ private:
   bool fillingROMBuffer = false;
   int turnClocks = 0;  // from the thread's clock to the S-CPU's
   int clocksLeft = 0;  // of that turn
+  bool turnEnded = false;
+  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet in `clocksLeft`
+  // nor in the buffers' counts.
+  uint stretchLength = 0;
+  uint fetchesLeft = 0;
 };
 
 extern SuperFX superfx;

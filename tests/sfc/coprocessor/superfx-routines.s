@@ -82,4 +82,14 @@ routine 13                    ; each long jump empties the cache
   ljmp r8
   nop
 
+routine 14                    ; the same endless loop over three lines of the cache
+  cache
+  color
+  move r13, r15
+.repeat 40
+  nop
+.endrepeat
+  loop
+  nop
+
 gsu_end

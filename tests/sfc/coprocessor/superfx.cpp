@@ -51,6 +51,7 @@ enum Routine : uint {
   PlotDiagonal,
   ReadPixels,
   LongJump,
+  LongLoop,
 };
 
 constexpr uint16 entry(Routine routine) { return 0x8000 + routine * 0x40; }
@@ -285,6 +286,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
            {entry(PlotDiagonal), 0, 0, 3 * 2 + 4 * 6, 3 + 4 * 5},
            {entry(ReadPixels), 0, 3, 4 * 2 + 8 * 6, 4 + 8 * 5},
            {entry(LongJump), 0, 0, 6 * 2 + 16 * 6, 6 + 16 * 5},
+           {entry(LongLoop), 0, 0, 42 * 2, 42},
        }) {
     for (bool fast : {false, true}) {
       start();
@@ -307,6 +309,17 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
         turns -= counter();
       });
       EXPECT_NEAR(double(Clocks) / turns, fast ? row.fast : row.slow, 0.3) << std::hex << row.address;
+    }
+  }
+}
+
+TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
+  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop}) {
+    for (bool fast : {false, true}) {
+      start();
+      write(CLSR, fast);
+      write16(R15, entry(routine));
+      EXPECT_TRUE(continuesIdentically(1)) << routine << " " << fast;
     }
   }
 }
