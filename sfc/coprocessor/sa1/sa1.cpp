@@ -32,7 +32,11 @@ void SA1::main() {
     interruptDue = false;
     return interrupt();
   }
-  instruction();
+  // Until an interrupt is due, the S-CPU holds the SA-1 or a safe point is wanted, the way back through the
+  // loop would only lead here again. WAI and STP leave an instruction still waiting only on the way to a safe
+  // point, which the scheduler's mode shows.
+  do instruction();
+  while (!interruptDue && !toSA1.wait && !toSA1.reset && scheduler.mode() == Emulator::Scheduler::Mode::Run);
 }
 
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with
@@ -133,12 +137,21 @@ SA1::Area SA1::access(uint24 address) {
   return area;
 }
 
-// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. The page is looked up
-// after the tick, which may have let the S-CPU run and change the mapping.
-[[gnu::flatten]] uint8 SA1::read(uint24 address) {
-  tick();
-  if (const uint8* page = romPages[address / PageSize]) [[likely]]
+// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. A quiet tick lets no
+// one else run, so the page it reads can be looked up before it is counted.
+uint8 SA1::read(uint24 address) {
+  const uint8* page = romPages[address / PageSize];
+  if (page && deferred < quiet) [[likely]] {
+    deferred++;
     return page[address % PageSize];
+  }
+  return readCycle(address);
+}
+
+// Any other tick may let the S-CPU run and change the mapping, so the page is looked up after it.
+[[gnu::noinline, gnu::flatten]] uint8 SA1::readCycle(uint24 address) {
+  tick();
+  if (const uint8* page = romPages[address / PageSize]) return page[address % PageSize];
   Area area = access(address);
   return busRead(area, address, r.mdr);
 }
