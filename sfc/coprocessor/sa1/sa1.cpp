@@ -18,7 +18,10 @@ void SA1::Enter() {
   });
 }
 
-void SA1::main() {
+// Flattened, the instruction set is compiled here a second time, for the SA-1 alone: every bus cycle is then
+// known to be the SA-1's, and the common case of each is inlined in place of a call through the hooks that
+// the S-CPU shares. The rarer ways stay out of line, so that the copy stays a fraction of a megabyte.
+[[gnu::flatten]] void SA1::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (toSA1.wait || toSA1.reset) {
@@ -120,8 +123,17 @@ bool SA1::Timer::matches() const {
   return hcounter == (hEnable ? hcnt * 4 : 0) && (!vEnable || vcounter == vcnt);
 }
 
+// An idle cycle is nearly always a quiet tick.
+void SA1::idle() {
+  if (!r.wai && !r.stp && deferred < quiet) [[likely]] {
+    deferred++;
+    return;
+  }
+  idleCycle();
+}
+
 // Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts.
-[[gnu::flatten]] void SA1::idle() {
+[[gnu::noinline, gnu::flatten]] void SA1::idleCycle() {
   if ((r.wai || r.stp) && !interruptDue && !synchronizing()) {
     countDeferred();
     skipTicks(quietTicks());
@@ -156,7 +168,8 @@ uint8 SA1::read(uint24 address) {
   return busRead(area, address, r.mdr);
 }
 
-[[gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
+// Out of line: inlined at every store, it would double the size of the SA-1's instruction set for little.
+[[gnu::noinline, gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
   tick();
   Area area = access(address);
   busWrite(area, address, r.mdr = data);

@@ -97,6 +97,7 @@ private:
   void timerEvent();
   uint quietTicks() const;
   void skipTicks(uint count);
+  void idleCycle();
   uint8 readCycle(uint24 address);
   Area access(uint24 address);
   void latchInterrupt(Source&, uint16 vector);
