@@ -43,8 +43,11 @@ void SA1::Enter() {
 }
 
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with
-// it the DMA unit's.
+// it the DMA unit's. While even the end of the SA-1's quiet stretch lies behind the S-CPU, the SA-1 cannot be
+// ahead, and its ticks need not be counted yet: they are counted wherever the S-CPU or the timer could see
+// them.
 void SA1::synchronizeCPU() {
+  if (quietEnd < cpu.clock()) return;
   countDeferred();
   if (active()) synchronize(cpu);
 }
@@ -56,8 +59,8 @@ void SA1::synchronizeSA1() {
 // Between the points where the S-CPU could see the SA-1's clock, its time, and the timer's, need not be
 // counted one tick at a time. A tick that would neither reach the end of the SA-1's stretch of 256 nor a
 // carry or match of the timer is only counted as deferred; the deferred ticks are added before the SA-1 next
-// reaches a shared memory or a register, gives way to the S-CPU, or stops for a safe point, so that no one
-// ever sees them missing.
+// gives way to the S-CPU, stops for a safe point, or touches the timer, or a shared memory or a register
+// while it may be ahead, so that no one ever sees them missing.
 void SA1::tick() {
   if (deferred < quiet) [[likely]] {
     deferred++;
@@ -75,6 +78,7 @@ void SA1::tick() {
   if (timer.hcounter >= timer.nextEvent) [[unlikely]]
     timerEvent();
   quiet = quietTicks();
+  quietEnd = clock() + scalar() * quiet * ClocksPerTick;
 }
 
 void SA1::countDeferred() {
@@ -223,6 +227,7 @@ void SA1::power() {
 
   tickCounter = 0;
   deferred = quiet = 0;
+  quietEnd = NoQuietEnd;
   interruptDue = false;
   cpubwram.converting = false;
   toSA1 = {};
