@@ -18,6 +18,7 @@ namespace SuperFamicom {
            toSA1.message;
 
   case 0x2302:  // HCR: its low byte latches both counters
+    countDeferred();
     timer.hcr = timer.hcounter >> 2;
     timer.vcr = timer.vcounter;
     return byte(timer.hcr, 0);
@@ -122,6 +123,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
 }
 
 void SA1::writeTimer(uint16 port, uint8 data) {
+  countDeferred();
   timer.nextEvent = 0;
   quiet = 0;
   switch (port) {

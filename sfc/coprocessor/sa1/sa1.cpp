@@ -18,7 +18,10 @@ void SA1::Enter() {
   });
 }
 
-void SA1::main() {
+// Flattened, the instruction set is compiled here a second time, for the SA-1 alone: every bus cycle is then
+// known to be the SA-1's, and the common case of each is inlined in place of a call through the hooks that
+// the S-CPU shares. The rarer ways stay out of line, so that the copy stays a fraction of a megabyte.
+[[gnu::flatten]] void SA1::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (toSA1.wait || toSA1.reset) {
@@ -32,12 +35,19 @@ void SA1::main() {
     interruptDue = false;
     return interrupt();
   }
-  instruction();
+  // Until an interrupt is due, the S-CPU holds the SA-1 or a safe point is wanted, the way back through the
+  // loop would only lead here again. WAI and STP leave an instruction still waiting only on the way to a safe
+  // point, which the scheduler's mode shows.
+  do instruction();
+  while (!interruptDue && !toSA1.wait && !toSA1.reset && scheduler.mode() == Emulator::Scheduler::Mode::Run);
 }
 
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with
-// it the DMA unit's.
+// it the DMA unit's. While even the end of the SA-1's quiet stretch lies behind the S-CPU, the SA-1 cannot be
+// ahead, and its ticks need not be counted yet: they are counted wherever the S-CPU or the timer could see
+// them.
 void SA1::synchronizeCPU() {
+  if (quietEnd < cpu.clock()) return;
   countDeferred();
   if (active()) synchronize(cpu);
 }
@@ -49,8 +59,8 @@ void SA1::synchronizeSA1() {
 // Between the points where the S-CPU could see the SA-1's clock, its time, and the timer's, need not be
 // counted one tick at a time. A tick that would neither reach the end of the SA-1's stretch of 256 nor a
 // carry or match of the timer is only counted as deferred; the deferred ticks are added before the SA-1 next
-// reaches a shared memory or a register, gives way to the S-CPU, or stops for a safe point, so that no one
-// ever sees them missing.
+// gives way to the S-CPU, stops for a safe point, or touches the timer, or a shared memory or a register
+// while it may be ahead, so that no one ever sees them missing.
 void SA1::tick() {
   if (deferred < quiet) [[likely]] {
     deferred++;
@@ -68,6 +78,7 @@ void SA1::tick() {
   if (timer.hcounter >= timer.nextEvent) [[unlikely]]
     timerEvent();
   quiet = quietTicks();
+  quietEnd = clock() + scalar() * quiet * ClocksPerTick;
 }
 
 void SA1::countDeferred() {
@@ -116,8 +127,17 @@ bool SA1::Timer::matches() const {
   return hcounter == (hEnable ? hcnt * 4 : 0) && (!vEnable || vcounter == vcnt);
 }
 
+// An idle cycle is nearly always a quiet tick.
+void SA1::idle() {
+  if (!r.wai && !r.stp && deferred < quiet) [[likely]] {
+    deferred++;
+    return;
+  }
+  idleCycle();
+}
+
 // Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts.
-[[gnu::flatten]] void SA1::idle() {
+[[gnu::noinline, gnu::flatten]] void SA1::idleCycle() {
   if ((r.wai || r.stp) && !interruptDue && !synchronizing()) {
     countDeferred();
     skipTicks(quietTicks());
@@ -133,17 +153,27 @@ SA1::Area SA1::access(uint24 address) {
   return area;
 }
 
-// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. The page is looked up
-// after the tick, which may have let the S-CPU run and change the mapping.
-[[gnu::flatten]] uint8 SA1::read(uint24 address) {
-  tick();
-  if (const uint8* page = romPages[address / PageSize]) [[likely]]
+// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. A quiet tick lets no
+// one else run, so the page it reads can be looked up before it is counted.
+uint8 SA1::read(uint24 address) {
+  const uint8* page = romPages[address / PageSize];
+  if (page && deferred < quiet) [[likely]] {
+    deferred++;
     return page[address % PageSize];
+  }
+  return readCycle(address);
+}
+
+// Any other tick may let the S-CPU run and change the mapping, so the page is looked up after it.
+[[gnu::noinline, gnu::flatten]] uint8 SA1::readCycle(uint24 address) {
+  tick();
+  if (const uint8* page = romPages[address / PageSize]) return page[address % PageSize];
   Area area = access(address);
   return busRead(area, address, r.mdr);
 }
 
-[[gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
+// Out of line: inlined at every store, it would double the size of the SA-1's instruction set for little.
+[[gnu::noinline, gnu::flatten]] void SA1::write(uint24 address, uint8 data) {
   tick();
   Area area = access(address);
   busWrite(area, address, r.mdr = data);
@@ -197,6 +227,7 @@ void SA1::power() {
 
   tickCounter = 0;
   deferred = quiet = 0;
+  quietEnd = NoQuietEnd;
   interruptDue = false;
   cpubwram.converting = false;
   toSA1 = {};

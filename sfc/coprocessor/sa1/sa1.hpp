@@ -97,6 +97,8 @@ private:
   void timerEvent();
   uint quietTicks() const;
   void skipTicks(uint count);
+  void idleCycle();
+  uint8 readCycle(uint24 address);
   Area access(uint24 address);
   void latchInterrupt(Source&, uint16 vector);
   void synchronizeCPU();
@@ -145,6 +147,9 @@ private:
   uint8 tickCounter = 0;
   uint deferred = 0;  // ticks that have passed but are not yet counted
   uint quiet = 0;     // of the counted ticks' successors, how many will do nothing but count
+  // The clock once they have passed, or later: it is only ever compared with the S-CPU's.
+  static constexpr uint128 NoQuietEnd = ~uint128(0);
+  uint128 quietEnd = NoQuietEnd;
   bool interruptDue = false;
 
   // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.

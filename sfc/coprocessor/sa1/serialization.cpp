@@ -36,6 +36,7 @@ void SA1::serialize(serializer& s) {
   if (!s.loading()) return;
   timer.nextEvent = 0;
   quiet = 0;
+  quietEnd = NoQuietEnd;
   dma.setFormat(dma.size, dma.depth);
   dma.line %= 16;
   mapROM();

@@ -345,6 +345,31 @@ TEST_F(SA1, TheTimerKeepsTimeWhileTheSa1RunsInRom) {
   EXPECT_TRUE(continuesIdentically(2));
 }
 
+// The S-CPU watches the count and the beam. However far the SA-1 could run on unseen between the S-CPU's
+// reads, each read must find the count of its own moment. An SA-1 that ran on would be up to 28 counts
+// ahead; the S-CPU's refresh, when it falls between a read and the look at the beam, makes 2 or 3 too few.
+TEST_F(SA1, TheSCpuSeesEveryStoreOfTheSa1AtItsMoment) {
+  rom = program("sfc/coprocessor/sa1-counter");
+  bootIdle(cartridge());
+  write16(CRV, 0x8000);
+  write(CCNT, 0x00);
+  constexpr uint ClocksPerCount = 9 * 2;
+  onCpu([&] {
+    uint8 first = cpu.read(IRAM);
+    for (uint clocks = 0, before = cpu.hcounter(), reads = 0; reads < 1000; reads++) {
+      // Gaps of every length from none to a few hundred clocks, so that reads fall throughout the stretches.
+      for (uint gap = reads * 7 % 61; gap--;) cpu.idle();
+      uint8 count = cpu.read(IRAM);
+      clocks += (cpu.hcounter() + 1364 - before) % 1364;
+      before = cpu.hcounter();
+      int lead = int8(count - first - clocks / ClocksPerCount);
+      ASSERT_LE(lead, 1) << reads;
+      ASSERT_GE(lead, -3) << reads;
+    }
+  });
+  EXPECT_TRUE(continuesIdentically(2));
+}
+
 TEST_F(SA1, ReadingHcrLatchesBothCounters) {
   bootIdle(cartridge());
   write(TMC, {0x80, 0});
