@@ -191,9 +191,14 @@ void PPU::Screen::mix(Span columns, bool hires, bool blending) {
   Lanes colorsBefore = everyLane(math.aboveColor);
 
   for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+    // Without colour math a dot's colour is only shown or not. But the left half of a hires dot is mixed as
+    // the dot before it was, and that may be the last one of a span with colour math.
     Lanes aboveColors = above.colors.load(column);
-    if (!blending && !hires) {
-      put(column, aboveColors & mixer.shown, aboveColors & mixer.shown, brightness);
+    if (!blending && !(hires && before.enabled[LaneCount - 1])) {
+      Lanes right = aboveColors & mixer.shown;
+      Lanes left = hires ? below.colors.load(column) & leftNeighbours(before.shown, mixer.shown) : right;
+      before.shown = mixer.shown;
+      put(column, left, right, brightness);
       continue;
     }
 
