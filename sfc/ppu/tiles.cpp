@@ -180,7 +180,8 @@ void PPU::Background::shiftTiles(Span pixels) {
         data = shifted(row, format, pixels.end - index);
         return;
       }
-      row = shifted(row, format, TileWidth);
+      // A whole tile's shift moves only planes that the next fetch replaces, unless more move than show.
+      if constexpr (movingPlanes(format) != Shown) row = shifted(row, format, TileWidth);
     }
   }
 }
