@@ -16,24 +16,32 @@ constexpr int64 clip(int64 distance) { return bit(distance, 13) ? distance | ~0x
 // The products that make up a line's origin lose six of their eight fractional bits.
 constexpr int64 coarse(int64 product) { return product & ~63; }
 
-// One coordinate of eight evenly spaced points on the plane. It has eight fractional bits.
+// One coordinate of eight evenly spaced points on the plane. It has eight fractional bits, and is kept as the
+// low and high halves of 32-bit words, whose sums carry from one half into the other.
 struct Coordinate {
-  Coordinate(uint32 first, uint32 step)
-      : left(first + Words{0, 1, 2, 3} * step), right(left + 4 * step), stride(8 * step) {}
+  Coordinate(uint32 first, uint32 step) : lowStride(8 * step), highStride(8 * step >> 16) {
+    for (uint point = 0; point < LaneCount; point++) {
+      uint32 position = first + point * step;
+      low[point] = position;
+      high[point] = position >> 16;
+    }
+  }
 
-  void advance() { left += stride, right += stride; }
+  void advance() {
+    Lanes sum = low + lowStride;
+    high += highStride - Lanes(sum < low);
+    low = sum;
+  }
 
   // The low ten bits of the whole part, and the bits above them.
-  Lanes inside() const { return narrow(left >> 8 & 1023, right >> 8 & 1023); }
-  Lanes beyond() const { return narrow(left >> 18, right >> 18); }
+  Lanes inside() const { return low >> 8 | (high & 3) << 8; }
+  Lanes beyond() const { return high >> 2; }
 
 private:
-  using Words [[gnu::vector_size(sizeof(Lanes))]] = uint32;
-  static Lanes narrow(Words a, Words b) { return evenLanes(Lanes(a), Lanes(b)); }
-
-  Words left;
-  Words right;
-  uint32 stride;
+  Lanes low;
+  Lanes high;
+  uint16 lowStride;
+  uint16 highStride;
 };
 
 }  // namespace

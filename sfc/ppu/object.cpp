@@ -103,26 +103,24 @@ void PPU::Object::fetchTiles(const OAM::Object& object) {
   uint columns = object.width() / 8;
   uint row = rowOf(object);
   uint nameBase = io.tileBase + (object.nameSelect ? (io.nameSelect + 1) << 12 : 0);
+  Tile* tiles = state.tile[state.active];
 
+  // The S-CPU may run between the reads, so each tile reads the object afresh.
   for (uint column = 0; column < columns; column++) {
     uint9 x = object.x + 8 * column;
     if (object.x != PhantomX && offScreen(x, 8)) continue;
     uint slot = state.tileCount++;
     if (slot >= TileLimit) return;
 
-    Tile& tile = state.tile[state.active][slot];
-    tile.valid = true;
-    tile.x = x;
-    tile.priority = object.priority;
-    tile.palette = 128 + 16 * object.palette;
-    tile.hflip = object.hflip;
-
     // An object's tiles lie on a sheet of sixteen by sixteen, and wrap at its edges.
-    uint4 sheetRow = object.character / 16 + row / 8;
-    uint4 sheetColumn = object.character + (object.hflip ? columns - 1 - column : column);
+    bool hflip = object.hflip;
+    uint character = object.character;
+    uint4 sheetRow = character / 16 + row / 8;
+    uint4 sheetColumn = character + (hflip ? columns - 1 - column : column);
     uint address = ((nameBase + (sheetRow * 16 + sheetColumn) * 16) & 0xfff0) | row % 8;
 
-    tile.data = ppu.vram[address];
+    Tile& tile = tiles[slot];
+    tile = {true, x, object.priority, uint8(128 + 16 * object.palette), hflip, ppu.vram[address]};
     ppu.step(2);
     tile.data |= uint32(ppu.vram[address + 8]) << 16;
     ppu.step(2);

@@ -190,10 +190,19 @@ void PPU::Screen::mix(Span columns, bool hires, bool blending) {
                    everyLaneIf(math.halve)};
   Lanes colorsBefore = everyLane(math.aboveColor);
 
+  // Without colour math a dot's colour is only shown or not. But the left half of a hires dot is mixed as the
+  // dot before it was, and that may be the last one of a span with colour math.
+  bool plain = !blending && !math.enabled;
   for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
     Lanes aboveColors = above.colors.load(column);
     if (!blending && !hires) {
       put(column, aboveColors & mixer.shown, aboveColors & mixer.shown, brightness);
+      continue;
+    }
+    if (plain) {
+      Lanes belowColors = below.colors.load(column) & leftNeighbours(before.shown, mixer.shown);
+      put(column, belowColors, aboveColors & mixer.shown, brightness);
+      before.shown = mixer.shown;
       continue;
     }
 
@@ -206,6 +215,7 @@ void PPU::Screen::mix(Span columns, bool hires, bool blending) {
       left = mixer.mix(belowColors, leftNeighbours(colorsBefore, aboveColors), leftNeighbours(before, now));
       before = now;
       colorsBefore = aboveColors;
+      plain = !blending;  // the dot before is now one of this span
     }
     put(column, left, right, brightness);
   }

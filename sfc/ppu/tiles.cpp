@@ -129,8 +129,8 @@ PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
 }
 
 // Four planes make one 32-bit register, so what leaves a plane on the left enters the next on the right.
-// That comes to light only if the format changes in the middle of a tile.
-uint64 PPU::Background::shifted(uint64 row, Format format, uint pixels) {
+// That comes to light only if the format changes in the middle of a tile. Each caller knows the format.
+[[gnu::always_inline]] inline uint64 PPU::Background::shifted(uint64 row, Format format, uint pixels) {
   if (pixels == 0) return row;
   uint64 moving = row & movingPlanes(format);
   uint64 staying = moving >> 8 >> 8 * (pixels - 1);
@@ -180,7 +180,8 @@ void PPU::Background::shiftTiles(Span pixels) {
         data = shifted(row, format, pixels.end - index);
         return;
       }
-      row = shifted(row, format, TileWidth);
+      // A whole tile's shift moves only planes that the next fetch replaces, unless more move than show.
+      if constexpr (movingPlanes(format) != Shown) row = shifted(row, format, TileWidth);
     }
   }
 }
