@@ -73,6 +73,7 @@ void PPU::prepareWrite(uint16 port) {
 void PPU::writeIO(uint24 address, uint8 data) {
   catchUp();
   if (drawn != HalfDots) prepareWrite(address);
+  windowsSettled = {};
 
   switch (uint16 port = address) {
   case 0x2100:  // INIDISP

@@ -35,6 +35,7 @@ void PPU::main() {
 
   if (vcounter() < DrawnLines) {
     drawn = layersDrawn = 0;
+    windowsSettled = {};
     reach.known = false;
     step(HalfDots * ClocksPerHalfDot);
     settle();
@@ -144,7 +145,8 @@ void PPU::drawScreen(uint halfDot) {
   drawn = halves.end;
   Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
   while (!columns.empty()) {
-    Span alike = window.run(columns);
+    bool settled = columns.begin >= windowsSettled.begin && columns.end <= windowsSettled.end;
+    Span alike = settled ? columns : window.run(columns);
     if (vcounter() != 0) screen.run(alike);
     columns.begin = alike.end;
   }
@@ -159,6 +161,10 @@ uint PPU::drawLayersAhead(uint until) {
     return vcounter() < DrawnLines && hcounter() < ClocksBeforeDots ? ClocksBeforeDots : until;
   draw();
   drawLayers(halfDotAt(until));
+  // The windows decide alike for a span of columns, and go on deciding so while their registers stand still.
+  if (Span columns{std::max(drawn / 2, LeadInDots), halfDotAt(until) / 2}; !columns.empty()) {
+    windowsSettled = window.run(columns);
+  }
   return until;
 }
 
@@ -200,6 +206,7 @@ void PPU::power(bool reset) {
   PPUcounter::reset();
   pending = slack = 0;
   drawn = layersDrawn = HalfDots;
+  windowsSettled = {};
   std::fill_n(output, OutputWidth * OutputHeight, 0);
 
   bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");

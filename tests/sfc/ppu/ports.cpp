@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "tests/sfc/ppu/console.hpp"
 
@@ -324,15 +323,24 @@ TEST_F(PpuPorts, LayersDrawnWhileDmaFillsThePaletteShowTheirOwnPixels) {
   // One colour goes to the palette all along, to whichever entry the drawing last looked at. Every pixel is
   // what the still picture has, in its own colour until its entry has been overwritten, and then in that one.
   constexpr uint16 Sent = 0x7fff;
-  // The start decides which byte of a colour each event cuts in after.
-  for (auto [bgmode, mosaic, ts, start] : {std::tuple<uint8, uint8, uint8, uint>{0x00, 0x00, 0x00, 300},
-                                           {0x00, 0x00, 0x00, 308},
-                                           {0x01, 0x31, 0x00, 300},
-                                           {0x05, 0x00, 0x02, 308}}) {
+  struct Case {
+    uint8 bgmode, mosaic, ts;
+    bool windows;
+    uint start;  // which decides the byte of a colour after which each event cuts in
+  };
+  for (auto [bgmode, mosaic, ts, windows, start] : {Case{0x00, 0x00, 0x00, false, 300},
+                                                    {0x00, 0x00, 0x00, true, 308},
+                                                    {0x01, 0x31, 0x00, false, 300},
+                                                    {0x05, 0x00, 0x02, true, 308}}) {
     Scene scene(7 + bgmode + start);
     scene.bgmode = bgmode;
     scene.mosaic = mosaic;
     scene.ts = ts;
+    if (windows) {
+      scene.wsel = 0xa30b2e;
+      scene.wh = {20, 150, 100, 220};
+      scene.tmw = 0x13;
+    }
     for (uint index = 0; index < 256; index++) scene.cgram[index] = index * 0x7f;
     // Rows of small objects, whose holes put edges all along the lines of the stream.
     scene.obsel = 0;
