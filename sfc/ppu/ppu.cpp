@@ -119,8 +119,11 @@ uint PPU::readersOf(uint address) {
 // what the layers showed in their latest span, so if they are ahead, it first catches up with them.
 void PPU::draw() {
   uint beam = halfDot();
-  if (drawn < layersDrawn && layersDrawn < beam) drawScreen(layersDrawn);
-  drawLayers(beam);
+  if (beam <= drawn) return;
+  if (layersDrawn < beam) {
+    if (drawn < layersDrawn) drawScreen(layersDrawn);
+    drawLayers(beam);
+  }
   drawScreen(beam);
 }
 
@@ -145,8 +148,12 @@ void PPU::drawScreen(uint halfDot) {
   drawn = halves.end;
   Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
   while (!columns.empty()) {
-    bool settled = columns.begin >= windowsSettled.begin && columns.end <= windowsSettled.end;
-    Span alike = settled ? columns : window.run(columns);
+    // Where the layers are ahead, no register has changed as far as they have gone, and the windows can
+    // decide as far at once.
+    if (columns.begin < windowsSettled.begin || columns.end > windowsSettled.end) {
+      windowsSettled = window.run({columns.begin, std::max(columns.end, layersDrawn / 2)});
+    }
+    Span alike{columns.begin, std::min(columns.end, windowsSettled.end)};
     if (vcounter() != 0) screen.run(alike);
     columns.begin = alike.end;
   }
@@ -161,10 +168,6 @@ uint PPU::drawLayersAhead(uint until) {
     return vcounter() < DrawnLines && hcounter() < ClocksBeforeDots ? ClocksBeforeDots : until;
   draw();
   drawLayers(halfDotAt(until));
-  // The windows decide alike for a span of columns, and go on deciding so while their registers stand still.
-  if (Span columns{std::max(drawn / 2, LeadInDots), halfDotAt(until) / 2}; !columns.empty()) {
-    windowsSettled = window.run(columns);
-  }
   return until;
 }
 

@@ -507,7 +507,7 @@ private:
   uint slack = 0;               // clocks that may pass before the S-CPU could be due
   uint drawn = HalfDots;        // how much of the line has been drawn
   uint layersDrawn = HalfDots;  // and how much of it the layers have, which is as much or more
-  Span windowsSettled;          // columns ahead for which the windows have decided, while no register changes
+  Span windowsSettled;  // the columns for which the windows have decided alike, until a register changes
   Reach reach;
 
   // Settings frozen for the frame.
