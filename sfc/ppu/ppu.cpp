@@ -160,12 +160,12 @@ void PPU::drawScreen(uint halfDot) {
 }
 
 // A layer's pixels come out the same whether it is drawn in one span or in many, as long as nothing that it
-// looks at changes meanwhile.
+// looks at changes meanwhile. The layers never get ahead of the beam: it reaches `until` with the last byte.
 uint PPU::drawLayersAhead(uint until) {
   catchUp();
   if (!activeDisplay()) return until;
-  if (drawn == HalfDots)
-    return vcounter() < DrawnLines && hcounter() < ClocksBeforeDots ? ClocksBeforeDots : until;
+  bool yetToBegin = vcounter() < DrawnLines && hcounter() < ClocksBeforeDots;
+  if (drawn == HalfDots) return yetToBegin ? ClocksBeforeDots : until;
   draw();
   drawLayers(halfDotAt(until));
   return until;
