@@ -58,7 +58,7 @@ private:
     uint8 readControl() const;
     void writeControl(uint8 data);
     uint8 bBusRegister(uint index) const;
-    bool writesOnlyVram() const;
+    bool writesOnly(uint8 first, uint count) const;
     bool readsOnlyOpenBus() const;
     int direction() const;  // of the A-bus address
     uint24 tableEntry() const { return aBusBank << 16 | tableAddress; }
@@ -144,6 +144,7 @@ private:
   void dmaRun();
   uint stretchOf(const Channel& channel) const;
   uint streamToVram(Channel& channel, uint index);
+  uint streamToCgram(Channel& channel);
   uint streamFromOpenBus(Channel& channel, uint index);
   void hdmaInitReset();
   void hdmaInit();

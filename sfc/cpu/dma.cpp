@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint BBus = 0x2100;
 constexpr uint8 VMDATAL = 0x18;  // and VMDATAH after it
+constexpr uint8 CGDATA = 0x22;
 
 // By transfer mode: the bytes in one HDMA unit, and the registers that consecutive bytes go to.
 constexpr uint8 transferLength[8] = {1, 2, 2, 4, 4, 4, 2, 4};
@@ -30,9 +31,10 @@ bool CPU::Channel::readsOnlyOpenBus() const {
                                      [&](uint8 offset) { return PPU::writeOnly(bBusAddress + offset); });
 }
 
-bool CPU::Channel::writesOnlyVram() const {
+// Whether every byte goes to one of `count` registers from `first` on.
+bool CPU::Channel::writesOnly(uint8 first, uint count) const {
   return !bToA && std::ranges::all_of(transferPattern[mode], [&](uint8 offset) {
-    return uint8(bBusAddress + offset - VMDATAL) < 2;
+    return uint8(bBusAddress + offset - first) < count;
   });
 }
 
@@ -153,12 +155,15 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   serviceDma();
   for (Channel& channel : channels) {
     if (!channel.dmaEnable) continue;
-    bool toVram = channel.writesOnlyVram();
+    bool toVram = channel.writesOnly(VMDATAL, 2);
+    bool toCgram = channel.writesOnly(CGDATA, 1);
     bool fromOpenBus = channel.readsOnlyOpenBus();
     uint index = 0;
     do {
-      if (toVram || fromOpenBus) {
-        uint moved = toVram ? streamToVram(channel, index) : streamFromOpenBus(channel, index);
+      if (toVram || toCgram || fromOpenBus) {
+        uint moved = toVram    ? streamToVram(channel, index)
+                     : toCgram ? streamToCgram(channel)
+                               : streamFromOpenBus(channel, index);
         index += moved;
         channel.byteCount -= moved;
       }
@@ -225,6 +230,37 @@ uint CPU::streamToVram(Channel& channel, uint index) {
   pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
   channel.aBusAddress += int(bytes) * direction;
   dmaStep(bytes * ClocksPerDmaByte);
+  return bytes;
+}
+
+// Into palette memory. Each byte is still written at its own time, as the S-PPU must draw the picture up to
+// the beam with the colours that it had there, and the second byte of a colour lands wherever the drawing
+// last looked; only the way through the bus is left out.
+uint CPU::streamToCgram(Channel& channel) {
+  if (pendingWrite.valid && pendingWrite.address != (BBus | CGDATA)) return 0;
+  const uint8* source = bus.readable(channel.aBusBank << 16 | channel.aBusAddress);
+  uint bytes = source ? stretchOf(channel) : 0;
+  if (bytes == 0) return 0;
+
+  // Each write lands at the end of the next byte's slot, and the last one at the end of the stretch.
+  if (uint until = hcounter() + bytes * ClocksPerDmaByte; bytes > 1) {
+    if (uint end = ppu.drawLayersAhead(until); end < until) bytes = (end - hcounter()) / ClocksPerDmaByte + 1;
+  }
+  // Only the second byte of a colour needs the S-PPU to have caught up, so time is passed on then.
+  int direction = channel.direction();
+  uint clocks = 0;
+  for (uint byte = 0; byte < bytes; byte++) {
+    clocks += ClocksPerDmaByte;
+    if (pendingWrite.valid) {
+      if (ppu.completesColor()) dmaStep(std::exchange(clocks, 0));
+      ppu.writeCgramData(pendingWrite.data);
+    }
+    pendingWrite = {true, BBus | CGDATA, source[int(byte) * direction]};
+  }
+  dmaStep(clocks);
+
+  r.mdr = pendingWrite.data;
+  channel.aBusAddress += int(bytes) * direction;
   return bytes;
 }
 

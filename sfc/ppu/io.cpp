@@ -65,6 +65,7 @@ void PPU::prepareWrite(uint16 port) {
   if (within(0x2115, 0x2119) || within(0x2121, 0x2122)) return;  // the memories' ports look after themselves
   if (within(0x211a, 0x2120)) return io.bgMode == 7 ? fetch() : void();
   reach.known = false;
+  windowsSettled = {};
   if (within(0x2107, 0x2114)) return fetch();
   if (within(0x2105, 0x2106) || within(0x212c, 0x212d) || port == 0x2133) return drawEveryLayer();
   if (port < 0x2133) draw();

@@ -34,7 +34,8 @@ void PPU::main() {
   for (auto* background : backgrounds()) background->begin();
 
   if (vcounter() < DrawnLines) {
-    drawn = 0;
+    drawn = layersDrawn = 0;
+    windowsSettled = {};
     reach.known = false;
     step(HalfDots * ClocksPerHalfDot);
     settle();
@@ -86,9 +87,9 @@ uint PPU::clocksToCpu() const {
   return 2 * std::min<uint64>(steps + 1, ClocksPerLine);
 }
 
-// How many half dots of the line the beam has passed.
-uint PPU::halfDot() const {
-  return (std::clamp<uint>(hcounter(), ClocksBeforeDots, ClocksBeforeDots + HalfDots * ClocksPerHalfDot) -
+// How many half dots of the line the beam has passed at a position.
+uint PPU::halfDotAt(uint position) {
+  return (std::clamp<uint>(position, ClocksBeforeDots, ClocksBeforeDots + HalfDots * ClocksPerHalfDot) -
           ClocksBeforeDots) /
          ClocksPerHalfDot;
 }
@@ -114,27 +115,60 @@ uint PPU::readersOf(uint address) {
   for (auto* background : backgrounds()) background->mark(reach);
 }
 
-// Line 0 is not shown, and only the objects and the windows go through the motions.
+// Line 0 is not shown, and only the objects and the windows go through the motions. The screen looks at
+// what the layers showed in their latest span, so if they are ahead, it first catches up with them.
 void PPU::draw() {
-  Span halves{drawn, halfDot()};
+  uint beam = halfDot();
+  if (beam <= drawn) return;
+  if (layersDrawn < beam) {
+    if (drawn < layersDrawn) drawScreen(layersDrawn);
+    drawLayers(beam);
+  }
+  drawScreen(beam);
+}
+
+// The backgrounds and the objects, which do not look at the palette.
+void PPU::drawLayers(uint halfDot) {
+  Span halves{layersDrawn, halfDot};
   if (halves.empty()) return;
-  drawn = halves.end;
-  bool shown = vcounter() != 0;
-  if (shown) {
+  layersDrawn = halves.end;
+  if (vcounter() != 0) {
     for (auto* background : backgrounds()) {
-      if (!background->dormant() || drawn == HalfDots) background->run(drawn);
+      if (!background->dormant() || halfDot == HalfDots) background->run(halfDot);
     }
   }
-
-  // The rest is done in the second half of each visible dot.
   Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
-  if (columns.empty()) return;
-  obj.run(columns);
+  if (!columns.empty()) obj.run(columns);
+}
+
+// The rest is done in the second half of each visible dot.
+void PPU::drawScreen(uint halfDot) {
+  Span halves{drawn, halfDot};
+  if (halves.empty()) return;
+  drawn = halves.end;
+  Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
   while (!columns.empty()) {
-    Span alike = window.run(columns);
-    if (shown) screen.run(alike);
+    // Where the layers are ahead, no register has changed as far as they have gone, and the windows can
+    // decide as far at once.
+    if (columns.begin < windowsSettled.begin || columns.end > windowsSettled.end) {
+      windowsSettled = window.run({columns.begin, std::max(columns.end, layersDrawn / 2)});
+    }
+    Span alike{columns.begin, std::min(columns.end, windowsSettled.end)};
+    if (vcounter() != 0) screen.run(alike);
     columns.begin = alike.end;
   }
+}
+
+// A layer's pixels come out the same whether it is drawn in one span or in many, as long as nothing that it
+// looks at changes meanwhile. The layers never get ahead of the beam: it reaches `until` with the last byte.
+uint PPU::drawLayersAhead(uint until) {
+  catchUp();
+  if (!activeDisplay()) return until;
+  bool yetToBegin = vcounter() < DrawnLines && hcounter() < ClocksBeforeDots;
+  if (drawn == HalfDots) return yetToBegin ? ClocksBeforeDots : until;
+  draw();
+  drawLayers(halfDotAt(until));
+  return until;
 }
 
 // Before a change to the backgrounds themselves, the dormant ones must reach the beam as well.
@@ -174,7 +208,8 @@ void PPU::power(bool reset) {
   create(Enter, system.cpuFrequency());
   PPUcounter::reset();
   pending = slack = 0;
-  drawn = HalfDots;
+  drawn = layersDrawn = HalfDots;
+  windowsSettled = {};
   std::fill_n(output, OutputWidth * OutputHeight, 0);
 
   bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");

@@ -54,6 +54,18 @@ struct PPU final : Thread, PPUcounter {
   }
   void writeVramInBlank(bool high, uint8 data) { writeVram(high, data); }
 
+  // For a DMA that only writes CGDATA. Its bytes change nothing but the palette, which only the screen looks
+  // at, so the layers can be drawn at once as far as the beam will have gone by the last of them, at a
+  // position `until` on this line. Returns where the stretch should end: there, or at the start of the
+  // drawing if that is yet to come, so that the rest of the line can be drawn ahead as well.
+  uint drawLayersAhead(uint until);
+  // The first byte of a colour only waits in a latch, which the drawing does not look at.
+  bool completesColor() const { return io.cgramHigh; }
+  void writeCgramData(uint8 data) {
+    if (completesColor()) catchUp();
+    writeCgram(data);
+  }
+
   // Registers 2100-2133 only take writes. A read of one changes nothing, so it needs no catching up: it gets
   // an open-bus byte, this chip's or the S-CPU's own, `data`.
   static bool writeOnly(uint8 port) { return port < 0x34; }
@@ -443,11 +455,14 @@ private:
   uint clocksToCpu() const;
   void scanline();
   void frame();
-  uint halfDot() const;
+  uint halfDot() const { return halfDotAt(hcounter()); }
+  static uint halfDotAt(uint position);
   void fetch(uint layers = 0b1111);
   uint readersOf(uint address);
   void findReach();
   void draw();
+  void drawLayers(uint halfDot);
+  void drawScreen(uint halfDot);
   void drawEveryLayer();
   void prepareWrite(uint16 port);
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
@@ -488,9 +503,11 @@ private:
       std::make_unique<uint32[]>(OutputWidth * (OutputHeight + 2 * BorderRows));
   uint32* output = &buffer[OutputWidth * BorderRows];
 
-  uint pending = 0;       // clocks stepped, but not yet on the thread's clock and the beam counter
-  uint slack = 0;         // clocks that may pass before the S-CPU could be due
-  uint drawn = HalfDots;  // how much of the line has been drawn
+  uint pending = 0;             // clocks stepped, but not yet on the thread's clock and the beam counter
+  uint slack = 0;               // clocks that may pass before the S-CPU could be due
+  uint drawn = HalfDots;        // how much of the line has been drawn
+  uint layersDrawn = HalfDots;  // and how much of it the layers have, which is as much or more
+  Span windowsSettled;  // the columns for which the windows have decided alike, until a register changes
   Reach reach;
 
   // Settings frozen for the frame.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 #include "tests/sfc/ppu/console.hpp"
 
@@ -208,6 +210,173 @@ TEST_F(PpuPorts, WritesDuringThePictureLandWhereTheDrawingLastReached) {
   EXPECT_EQ(peekCgram(0), 0x1234);
   EXPECT_EQ(peekCgram(8), scene.cgram[8]);
   EXPECT_EQ(peekCgram(9), 0x4321);
+}
+
+// Channel 0 sends bytes of work RAM to CGDATA, from `line` and `clocks` on, or one byte over and over.
+struct PaletteStream {
+  static constexpr uint Source = 0x2000;
+
+  void start(PpuPorts& console, const Bytes& data, bool fixed = false) const {
+    console.write(0x7e0000 + Source, data);
+    console.seek(line, clocks);
+    uint16 length = fixed ? 2 * Colors : data.size();
+    console.write(0x4300, Bytes{uint8(fixed ? 0x08 : 0x00), byte(CGDATA, 0), byte(Source, 0), byte(Source, 1),
+                                0x7e, byte(length, 0), byte(length, 1)});
+    console.write(0x420b, 1);
+  }
+
+  static constexpr uint Colors = 2000;  // of a stream from one byte
+
+  uint line;
+  uint clocks;
+};
+
+// The picture of a line, by half dot, as colours.
+struct Row {
+  PpuPorts& console;
+  uint line;
+  uint32 at(uint half) const { return console.pixel(half, 2 * line + 14); }
+};
+
+TEST_F(PpuPorts, DmaIntoThePaletteLandsWhereTheDrawingLastLookedAndShowsFromTheNextDot) {
+  // Only the backdrop is drawn, so what lands in the picture lands on colour 0 and is the backdrop from the
+  // next dot on, for the 16 clocks of a colour, 4 dots; the refresh of work RAM holds one for 10 dots more.
+  // Between the lines each colour goes where CGADD has counted to.
+  constexpr uint Count = 200, First = 0x30;
+  std::vector<uint16> colors(Count);
+  Bytes data;
+  for (uint index = 0; index < Count; index++) {
+    colors[index] = 0x4000 + 3 * index + 1;
+    data.insert(data.end(), {byte(colors[index], 0), byte(colors[index], 1)});
+  }
+  std::map<uint32, int> sent = {{rgb(0), -1}};
+  for (uint index = 0; index < Count; index++) sent[rgb(colors[index])] = index;
+
+  Scene scene(1);
+  scene.tm = 0;
+  scene.cgram = {};
+  show(scene);
+  // In the middle of a line; before the first line is drawn; into HDMA at the end of each line; into the
+  // vertical blank.
+  for (auto [stream, hdma] : {std::pair{PaletteStream{60, 300}, false},
+                              {{0, 1300}, false},
+                              {{120, 700}, true},
+                              {{223, 400}, false}}) {
+    write(INIDISP, 0x80);
+    write(CGADD, 0);
+    write(CGDATA, Bytes(512, 0), 0);
+    write(0x420c, 0);
+    if (hdma) {
+      Bytes table = {0xff};  // a byte on each line
+      table.resize(2 * 128, 0x55);
+      table[128] = 0xff;
+      table.push_back(0);
+      write(0x7e1000, table);
+      write(0x4310, Bytes{0x00, byte(BG1HOFS, 0), 0x00, 0x10, 0x7e});
+      write(0x420c, 0x02);
+    }
+    write(INIDISP, 0x0f);
+    write(CGADD, First);
+    stream.start(*this, data);
+    seek(245);
+
+    std::set<int> shown;
+    uint held = 0;
+    for (uint line = 1; line < 225; line++) {
+      Row row{*this, line};
+      std::vector<std::pair<int, uint>> runs;  // of a colour, and its length in dots
+      for (uint dot = 0; dot < 256; dot++) {
+        ASSERT_TRUE(sent.contains(row.at(2 * dot))) << line << " " << dot;
+        int index = sent[row.at(2 * dot)];
+        if (runs.empty() || runs.back().first != index) runs.push_back({index, 0});
+        runs.back().second++;
+        shown.insert(index);
+      }
+      // The first run may be from the line before, and the last may be cut short.
+      uint heldBefore = held;
+      for (uint run = 1; run + 1 < runs.size(); run++) {
+        if (run > 1) {
+          EXPECT_EQ(runs[run].first, runs[run - 1].first + 1) << line;
+        }
+        if (runs[run].second == 14) {
+          held++;
+        } else {
+          EXPECT_EQ(runs[run].second, 4) << line << " " << run;
+        }
+      }
+      EXPECT_LE(held, heldBefore + 1) << line;
+    }
+    EXPECT_GT(shown.size(), Count / 3);
+    EXPECT_GE(held, 1u);
+    for (uint index = 0; index < Count; index++) {
+      uint16 found = peekCgram(First + index);
+      if (shown.contains(index)) {
+        EXPECT_EQ(found, 0) << index;
+      } else if (found != colors[index]) {
+        EXPECT_EQ(peekCgram(0), colors[index]) << index;  // the last to land on the backdrop, unseen
+      }
+    }
+  }
+}
+
+TEST_F(PpuPorts, LayersDrawnWhileDmaFillsThePaletteShowTheirOwnPixels) {
+  // One colour goes to the palette all along, to whichever entry the drawing last looked at. Every pixel is
+  // what the still picture has, in its own colour until its entry has been overwritten, and then in that one.
+  constexpr uint16 Sent = 0x7fff;
+  struct Case {
+    uint8 bgmode, mosaic, ts;
+    bool windows;
+    uint start;  // which decides the byte of a colour after which each event cuts in
+  };
+  for (auto [bgmode, mosaic, ts, windows, start] : {Case{0x00, 0x00, 0x00, false, 300},
+                                                    {0x00, 0x00, 0x00, true, 308},
+                                                    {0x01, 0x31, 0x00, false, 300},
+                                                    {0x05, 0x00, 0x02, true, 308}}) {
+    Scene scene(7 + bgmode + start);
+    scene.bgmode = bgmode;
+    scene.mosaic = mosaic;
+    scene.ts = ts;
+    if (windows) {
+      scene.wsel = 0xa30b2e;
+      scene.wh = {20, 150, 100, 220};
+      scene.tmw = 0x13;
+    }
+    for (uint index = 0; index < 256; index++) scene.cgram[index] = index * 0x7f;
+    // Rows of small objects, whose holes put edges all along the lines of the stream.
+    scene.obsel = 0;
+    for (uint index = 0; index < 128; index++)
+      scene.placeObject(index, index % 32 * 7, 96 + index / 32 * 8, false);
+    std::map<uint32, uint> entries;
+    for (uint index = 0; index < 256; index++) entries[rgb(scene.cgram[index])] = index;
+    show(scene);
+
+    // The stream ends in the middle of a line.
+    PaletteStream stream{100, start};
+    stream.start(*this, Bytes(2, 0xff), true);
+    EXPECT_GT(cpu.hcounter(), start);
+    EXPECT_LT(cpu.hcounter(), 900u);
+    seek(245);
+
+    std::set<uint> overwritten;
+    for (uint line = 1; line < 225; line++) {
+      Row row{*this, line};
+      auto expected = scene.line(line, SuperFamicom::ppu.field());
+      for (uint half = 0; half < 512; half++) {
+        uint entry = entries.at(rgb(expected[half]));
+        if (row.at(half) == rgb(Sent)) {
+          overwritten.insert(entry);
+          continue;
+        }
+        ASSERT_FALSE(overwritten.contains(entry)) << line << " " << half;
+        ASSERT_EQ(row.at(half), rgb(expected[half])) << line << " " << half;
+      }
+    }
+    EXPECT_GT(overwritten.size(), 8u) << bgmode;
+
+    // A state saved there runs on alike.
+    stream.start(*this, Bytes(2, 0xff), true);
+    EXPECT_TRUE(continuesIdentically());
+  }
 }
 
 TEST_F(PpuPorts, ThePaletteWrapsAndItsTopBitIsOpenBus) {
