@@ -60,10 +60,12 @@ void WDC65816::interrupt() {
   r.pc = readWord(linear(r.vector));
 }
 
-// Left for a save state, both waits keep their flag, and the owner's next step brings them back here.
+// Left for a save state, both waits keep their flag, and the owner's next step brings them back here,
+// to the same poll that it would have made next.
 void WDC65816::instructionWait() {
   r.wai = true;
-  while (r.wai && !synchronizing()) {
+  while (r.wai) {
+    if (synchronizing()) return;
     lastCycle();
     idle();
   }

@@ -209,11 +209,12 @@ TEST(Wdc65816Interrupts, TheEntryNeverPollsAndClearsTheBreakBitOnlyInEmulationMo
   EXPECT_EQ(enter({.p = X8}), "p i 0001f0=12 0001ef=80 0001ee=00 0001ed=10 00ffea 00ffeb");
 }
 
+// Together, the two halves are the cycles of a wait that was never left.
 TEST(Wdc65816Interrupts, AWaitLeftForASaveGoesOnWaitingOnceRestored) {
   Bench cpu({}, {0xcb});
   cpu.onPoll = [&] { cpu.saving = true; };
   cpu.instruction();
-  EXPECT_EQ(cpu.log(), "p | i i");
+  EXPECT_EQ(cpu.log(), "p | i");
 
   Bench restored;
   restore(restored, stateOf(cpu));
