@@ -20,15 +20,7 @@ start:
   ld b, #0xa0
   call fill_random
 
-  ld hl, #restarts
-  ld c, #0x80
-  ld b, #restarts_end - restarts
-2$:
-  ld a, (hl+)
-  ldh (c), a
-  inc c
-  dec b
-  jr nz, 2$
+  to_high_ram restarts, restarts_end
 
   put BGP, 0xe4
   put OBP0, 0xd2

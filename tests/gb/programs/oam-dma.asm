@@ -30,15 +30,7 @@ start:
   store 0x9000, 0x44
   store 0xff00+KNOWN, 0x55
 
-  ld hl, #beside
-  ld c, #0x80
-  ld b, #beside_end - beside
-2$:
-  ld a, (hl+)
-  ldh (c), a
-  inc c
-  dec b
-  jr nz, 2$
+  to_high_ram beside, beside_end
 
   ld sp, #PAIR
   ld hl, #0xff80
