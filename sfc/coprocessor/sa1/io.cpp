@@ -92,14 +92,16 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
   case 0x2207: return setByte(toSA1.civ, 0, data);  // CIV
   case 0x2208: return setByte(toSA1.civ, 1, data);
 
-  case 0x2209:  // SCNT
+  case 0x2209: {  // SCNT
+    bool replaced = replacesVectors();
     toCPU.irqLine = bit(data, 7);
     toCPU.useSIV = bit(data, 6);
     toCPU.useSNV = bit(data, 4);
     toCPU.message = data;
-    mapROM();
+    if (replacesVectors() != replaced) mapROM();
     if (toCPU.irqLine && toCPU.irq.raise()) cpu.r.irq = true;
     return;
+  }
 
   case 0x220a:  // CIE
     toSA1.irq.setEnable(bit(data, 7));

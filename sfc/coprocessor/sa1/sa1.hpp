@@ -37,6 +37,7 @@ struct SA1 final : Processor::WDC65816, Thread {
   // The ROM: below $400000 an offset into the 32 KiB banks laid end to end, else an address in $c0-$ff.
   uint8 mmcromRead(uint24 address, uint8 data);
   void mmcromWrite(uint24, uint8) {}
+  uint8* mmcromPage(uint24 address);
 
   // The S-CPU's way to BW-RAM: an offset into its 8 KiB window, or an address in $40-$4f.
   uint8 mmcbwramRead(uint24 address, uint8 data);
@@ -116,8 +117,10 @@ private:
   void iramWrite(uint address, uint8 data) { iram.writeMirrored(address & IRAMMask, data); }
   maybe<uint24> cpuBWRAMOffset(uint24 address) const;
   uint24 windowOffset(uint24 address) const;
+  bool replacesVectors() const { return toCPU.useSIV || toCPU.useSNV; }
+  uint romOffset(uint24 address) const;
   void mapROM();
-  const uint8* romPiece(uint start, uint size);
+  uint8* romPiece(uint start, uint size);
   uint8 mmcSA1Read(uint24 address, uint8 data);
   void mmcSA1Write(uint24 address, uint8 data);
   Pixel locatePixel(uint24 offset) const;
