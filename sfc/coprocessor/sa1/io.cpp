@@ -70,6 +70,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
     toSA1.reset = bit(data, 5);
     toSA1.nmiLine = bit(data, 4);
     toSA1.message = data;
+    leave = true;
     if (toSA1.irqLine) toSA1.irq.raise();
     if (toSA1.nmiLine) toSA1.nmi.raise();
     return;

@@ -104,6 +104,7 @@ private:
   void latchInterrupt(Source&, uint16 vector);
   void synchronizeCPU();
   void synchronizeSA1();
+  void giveWay();
 
   // memory.cpp
   static Area decodeArea(uint24 address);
@@ -154,6 +155,7 @@ private:
   static constexpr uint128 NoQuietEnd = ~uint128(0);
   uint128 quietEnd = NoQuietEnd;
   bool interruptDue = false;
+  bool leave = false;  // the run of instructions in `main` is to end after the current one
 
   // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.
   std::array<const uint8*, 128> loromPieces{};
