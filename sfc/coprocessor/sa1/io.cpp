@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/cpu/cpu.hpp"
 
@@ -148,9 +150,12 @@ void SA1::writeMapping(uint16 port, uint8 data) {
   case 0x2220:
   case 0x2221:
   case 0x2222:
-  case 0x2223:  // CXB, DXB, EXB, FXB
-    mapping.quarters[port - 0x2220] = {bit(data, 7), bits(data, 0, 2)};
-    return mapROM();
+  case 0x2223: {  // CXB, DXB, EXB, FXB
+    // Both processors' pages are looked up anew only for a change, which is the costly part.
+    Mapping::Quarter quarter{bit(data, 7), bits(data, 0, 2)};
+    if (std::exchange(mapping.quarters[port - 0x2220], quarter) != quarter) mapROM();
+    return;
+  }
   case 0x2224: mapping.cpuBlock = data; return;  // BMAPS
   case 0x2225:                                   // BMAP
     mapping.bitmapView = bit(data, 7);

@@ -211,6 +211,7 @@ private:
     // CXB to FXB: the megabyte of ROM behind each quarter of the ROM area.
     struct Quarter {
       void serialize(serializer&);
+      bool operator==(const Quarter&) const = default;
 
       bool switchesLoROM = false;  // otherwise only banks $c0-$ff follow
       uint bank = 0;
