@@ -84,6 +84,9 @@ protected:
   // pipeline's stages. The owner sets `opcode` and checks the condition with `holds` before it calls one.
   using Routine = void (*)(ARM7TDMI&, ArmOpcode);
   static Routine decodeArm(uint32 word);
+  // Whether an ARM word is data processing that leaves r15 alone. Such a word takes no cycle beyond its
+  // fetch, reaches no memory, and changes neither the mode nor the state, nor the pipeline.
+  static bool computesOnly(uint32 word);
   bool holds(ArmOpcode op) { return op.unconditional() || TST(op.condition()); }
   // Executes the ARM word in `opcode` if its condition holds.
   void executeArm();

@@ -99,6 +99,15 @@ ARM7TDMI::Routine ARM7TDMI::decodeArm(uint32 word) {
   return routine;
 }
 
+bool ARM7TDMI::computesOnly(uint32 word) {
+  ArmOpcode op{word};
+  Routine routine = Decoder::routine(op);
+  bool processesData = routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediate> ||
+                       routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediateShift> ||
+                       routine == &Decoder::call<&ARM7TDMI::armInstructionDataRegisterShift>;
+  return processesData && op.d() != PC;
+}
+
 void ARM7TDMI::armInstructionMoveToRegisterFromStatus(ArmOpcode op) {
   if (PSR* source = op.spsr() ? registers.spsr() : &cpsr()) assign(op.d(), source->word());
 }

@@ -46,6 +46,8 @@ private:
   // program-rom.cpp
   void decodeProgramROM();
   static void enterException(ARM7TDMI&, Processor::ArmOpcode);
+  static void enterStretch(ARM7TDMI&, Processor::ArmOpcode);
+  void runStretch();
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
   struct Watch {
@@ -95,9 +97,11 @@ private:
   // Each word of the program ROM with the routine that executes it, by the address 8 bytes on: where r15
   // stands while it executes.
   struct DecodedWord {
-    Routine routine = nullptr;
+    Routine routine = nullptr;  // the word's own, or at the start of a stretch one that runs the stretch
+    Routine own = nullptr;
     uint32 word = 0;
     bool always = false;  // whatever the flags
+    uint16 stretch = 0;   // words from this one on that only compute
   };
   std::array<DecodedWord, 32 * 1024> decodedROM{};
   bool runningFromROM = false;  // the fetch stage then holds the ROM word at its address
