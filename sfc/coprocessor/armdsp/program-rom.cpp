@@ -77,8 +77,8 @@ void ArmDSP::restoreStages() {
 }
 
 // Each lap is one `execute`: the refill if one is due, the fetch, then the instruction, or the whole of a
-// stretch of data processing that the instruction begins. It leaves before a
-// lap that would fetch outside the ROM, and after the lap in which the turn ends. Answers whether it ran one.
+// stretch of data processing that the instruction begins. It leaves before a lap that would fetch outside
+// the ROM, and after the lap in which the turn ends. Answers whether it ran one.
 // Only a loaded state raises the IRQ line, and a state is loaded between turns, so a line that is low now
 // stays low for the run; with the line high, the usual way takes each instruction.
 // While watched, it also leaves after a lap that writes, or that brings r15 to the watched address, or the
