@@ -26,7 +26,7 @@ struct ArmDSP final : Processor::ARM7TDMI, Thread {
 
   // The ARM's bus.
   void step(uint clocks) override;
-  void sleep() override { step(1); }
+  void sleep(uint cycles) override;
   uint32 get(uint mode, uint32 address) override;
   void set(uint mode, uint32 address, uint32 word) override;
 
@@ -101,7 +101,8 @@ private:
     Routine own = nullptr;
     uint32 word = 0;
     bool always = false;  // whatever the flags
-    uint16 stretch = 0;   // words from this one on that only compute
+    uint16 stretch = 0;   // words from this one on that work in the registers, and a branch after them
+    uint32 clocks = 0;    // the most that they take
   };
   std::array<DecodedWord, 32 * 1024> decodedROM{};
   bool runningFromROM = false;  // the fetch stage then holds the ROM word at its address

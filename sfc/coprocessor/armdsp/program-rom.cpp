@@ -26,6 +26,9 @@ uint index(uint32 address) { return address % (128 * 1024) / 4; }
 
 }  // namespace
 
+// Below this, the laps cost less than setting out on a stretch.
+constexpr uint ShortestStretch = 4;
+
 void ArmDSP::decodeProgramROM() {
   for (uint32 address = 0; address < programROM.size(); address += 4) {
     uint32 word = romWord(address);
@@ -33,13 +36,18 @@ void ArmDSP::decodeProgramROM() {
     if (!routine) routine = &enterException;
     decodedROM[index(address + 8)] = {routine, routine, word, Processor::ArmOpcode{word}.unconditional()};
   }
-  // A stretch ends at the end of the table rather than run on into the ROM's next mirror.
-  uint16 stretch = 0;
+  // A stretch ends at the end of the table rather than run on into the ROM's next mirror, and after a branch.
+  DecodedWord after;
   for (uint entry = decodedROM.size(); entry--;) {
     DecodedWord& decoded = decodedROM[entry];
-    stretch = computesOnly(decoded.word) ? stretch + 1 : 0;
-    decoded.stretch = stretch;
-    if (stretch > 1) decoded.routine = &enterStretch;
+    if (maybe<uint> cycles = worksInRegisters(decoded.word)) {
+      decoded.stretch = after.stretch + 1;
+      decoded.clocks = after.clocks + 1 + *cycles;
+    } else if (onlyBranches(decoded.word)) {
+      decoded.stretch = decoded.clocks = 1;
+    }
+    if (decoded.stretch >= ShortestStretch) decoded.routine = &enterStretch;
+    after = decoded;
   }
 }
 
@@ -129,27 +137,29 @@ bool ArmDSP::runFromProgramROM(Watch watch) {
   return fetched;
 }
 
-// Data processing that leaves r15 alone touches nothing but the registers and the flags, so a stretch of it
-// needs none of a lap's checks in between: with as many clocks left as the stretch has words, none of the
-// fetches after its first can end the turn, and nothing else in it can. Each word still sees r15 where its
-// own fetch has brought it. Only the stages, the open bus and the exception entries read the fetch address,
-// and none of them before the stretch ends; nor can the S-CPU look in. The lap has made the first word's
-// fetch and found that its condition holds.
+// Words that work in the registers alone need none of a lap's checks between them: with more clocks left
+// than the rest of a stretch can take, none of its fetches or internal cycles can end the turn, and nothing
+// else in it can. A branch can end a stretch; the next lap makes the refill. Each word still sees r15 where
+// its own fetch has brought it. Only the stages, the open bus and the exception entries read the fetch
+// address, and none of them before the stretch ends; nor can the S-CPU look in. The lap has made the first
+// word's fetch and found that its condition holds.
 void ArmDSP::runStretch() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
+  const uint32 first = pc;
   const DecodedWord* decoded = &decodedROM[index(pc)];
   decoded->own(*this, Processor::ArmOpcode{decoded->word});
   const int words = decoded->stretch;
-  if (pace.turnEnded || pace.left < words) return;
+  if (pace.turnEnded || pace.left <= int(decoded[1].clocks)) return;
   pace.left -= words - 1;
   for (const DecodedWord* last = decoded + words - 1; decoded != last;) {
     decoded++;
+    pipeline.nonsequential = 0;
     pc += 4;
-    Processor::ArmOpcode op{decoded->word};
+    opcode = decoded->word;
+    Processor::ArmOpcode op{opcode};
     if (decoded->always || holds(op)) decoded->own(*this, op);
   }
-  pipeline.fetch.address = pc;
-  opcode = decoded->word;
+  pipeline.fetch.address = first + 4 * (words - 1);
 }
 
 template bool ArmDSP::runFromProgramROM<false>(Watch);
