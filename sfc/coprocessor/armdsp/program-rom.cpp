@@ -143,7 +143,7 @@ bool ArmDSP::runFromProgramROM(Watch watch) {
 // its own fetch has brought it. Only the stages, the open bus and the exception entries read the fetch
 // address, and none of them before the stretch ends; nor can the S-CPU look in. The lap has made the first
 // word's fetch and found that its condition holds.
-void ArmDSP::runStretch() {
+[[gnu::flatten]] void ArmDSP::runStretch() {
   uint32& pc = registers.r[Processor::ArmRegisters::PC];
   const uint32 first = pc;
   const DecodedWord* decoded = &decodedROM[index(pc)];
