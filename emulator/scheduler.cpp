@@ -44,12 +44,26 @@ void Scheduler::exit(Event event) {
   swick::switchTo(_host);
 }
 
+void Scheduler::exitAtSafePoint(Event event) {
+  Thread& thread = active();
+  thread._parked = true;
+  normaliseClocks();
+  _event = event;
+  // A thread that is being brought to its safe point alone goes on to reach it, and reports it there.
+  _resume = _mode == Mode::SyncOther ? thread.handle() : _primary;
+  swick::switchTo(_host);
+  thread._parked = false;
+}
+
+Thread& Scheduler::active() const {
+  return **std::find_if(_threads, _threads + _count, [](Thread* listed) { return listed->active(); });
+}
+
 void Scheduler::park() {
-  Thread* thread =
-      *std::find_if(_threads, _threads + _count, [](Thread* listed) { return listed->active(); });
-  thread->_parked = true;
+  Thread& thread = active();
+  thread._parked = true;
   exit(Event::Synchronized);
-  thread->_parked = false;
+  thread._parked = false;
 }
 
 // Only the differences between clocks matter; moving the earliest to 0 keeps them from overflowing.

@@ -63,7 +63,13 @@ struct Scheduler {
 
   void exit(Event event);
 
+  // The same from a thread that is at its safe point, having nothing left of its step: it is left waiting
+  // there, and the machine goes on with the primary thread, just as it does after loading a state. A state
+  // saved now needs nothing more of it.
+  void exitAtSafePoint(Event event);
+
 private:
+  Thread& active() const;
   void park();
   void normaliseClocks();
 
