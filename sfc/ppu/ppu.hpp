@@ -243,8 +243,15 @@ private:
 
     uint8 read(uint10 address) const;
     void write(uint10 address, uint8 data);
+    // A bit for each object that would cover a line at a height of `lines`.
+    std::array<uint64, 2> reaching(uint8 line, uint8 lines) const;
+    void findTops();
 
     Object object[128];
+
+  private:
+    uint8 tops[128] =
+        {};  // each object's y again, side by side, so that a line's search takes them in groups
   };
 
   // The object unit works a line ahead: it finds a line's objects, fetches their tiles in the horizontal
@@ -307,7 +314,8 @@ private:
       uint32 data = 0;
     };
 
-    void evaluate(std::span<const OAM::Object> objects);
+    uint8 lines(bool large) const;
+    void evaluate(const std::array<uint64, 2>& reaching, uint first, uint end);
     void paint();
     uint rowOf(const OAM::Object& object) const;
     void fetchTiles(const OAM::Object& object);
