@@ -437,7 +437,15 @@ private:
     };
 
     bool directColorMode() const;
+    // The layers that take part, each with the marks that the screen puts on its pixels.
+    struct Offer {
+      const Strip* pixels;
+      Lanes marks;
+    };
+
     void pick(Front& front, Span columns, uint masked, auto screenOf);
+    template <uint Count>
+    void pick(Front& front, Span columns, const Offer* offers, const Background::Line* direct);
     void mix(Span columns, bool hires, bool blending);
     void latchPaletteAddress(Span columns);
     void put(uint column, Lanes left, Lanes right, uint brightness);
