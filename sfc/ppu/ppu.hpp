@@ -468,6 +468,8 @@ private:
   void step(uint clocks);
   void settle();
   void catchUp();
+  bool restsUntilNextLine() const;
+  bool unseenByObjects(uint16 port) const;
   uint clocksToCpu() const;
   void scanline();
   void frame();
