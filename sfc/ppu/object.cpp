@@ -1,7 +1,6 @@
 // Objects (sprites): at most 32 to a line, and at most 34 tiles of them.
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "sfc/ppu/ppu.hpp"
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <span>
 
 #include "kesl/markup.hpp"
 #include "kesl/serializer.hpp"
@@ -250,8 +249,8 @@ private:
     Object object[128];
 
   private:
-    uint8 tops[128] =
-        {};  // each object's y again, side by side, so that a line's search takes them in groups
+    // Each object's y again, side by side, so that a line's search can take them in groups.
+    uint8 tops[128] = {};
   };
 
   // The object unit works a line ahead: it finds a line's objects, fetches their tiles in the horizontal

@@ -147,7 +147,7 @@ void PPU::Screen::run(Span columns) {
 
 // Finds the frontmost pixels on one screen, and their colours. `screenOf` gives what a layer shows there.
 void PPU::Screen::pick(Front& front, Span columns, uint masked, auto screenOf) {
-  Offer offers[Backdrop];
+  Offer offers[Backdrop];  // one for each source in front of the backdrop
   uint count = 0;
   auto offer = [&](Source source, const Strip& pixels, bool math) {
     if (!bit(masked, source)) offers[count++] = {&pixels, everyLane(marksOf(source, math))};
