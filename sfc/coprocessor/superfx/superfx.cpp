@@ -60,10 +60,11 @@ void SuperFX::main() {
 // only step() may spend.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
-  if (!sfr.g || offset >= cache.Size || !cache.valid[offset / cache.LineSize]) return false;
-  uint line = offset / cache.LineSize + 1;
-  while (line < std::size(cache.valid) && cache.valid[line]) line++;
-  stretchLength = fetchesLeft = line * cache.LineSize - offset;
+  if (!sfr.g || offset >= cache.Size) return false;
+  uint line = offset / cache.LineSize;
+  uint lines = cache.validRun(line);
+  if (!lines) return false;
+  stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
   shortenStretch();
   return fetchesLeft;
 }
