@@ -90,10 +90,10 @@ void SuperFX::writeCache(uint offset, uint8 data) {
 // The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.
 
 void SuperFX::updateROMBuffer() {
-  settleStretch();
+  settle();
   sfr.r = true;
   romBufferClocks = accessClocks();
-  shortenStretch();
+  plan();
 }
 
 void SuperFX::fillROMBuffer() {
@@ -106,7 +106,7 @@ void SuperFX::fillROMBuffer() {
 }
 
 void SuperFX::syncROMBuffer() {
-  settleStretch();
+  settle();
   if (romBufferClocks) step(romBufferClocks);
 }
 
@@ -120,7 +120,7 @@ uint8 SuperFX::readROMBuffer() {
 void SuperFX::drainRAMBuffer() { write(RAMBase | rambr << 16 | ramBufferAddress, ramBufferData); }
 
 void SuperFX::syncRAMBuffer() {
-  settleStretch();
+  settle();
   if (ramBufferClocks) step(ramBufferClocks);
 }
 
@@ -134,7 +134,7 @@ void SuperFX::writeRAMBuffer(uint16 address, uint8 data) {
   ramBufferClocks = accessClocks();
   ramBufferAddress = address;
   ramBufferData = data;
-  shortenStretch();
+  plan();
 }
 
 }  // namespace SuperFamicom

@@ -56,6 +56,8 @@ private:
   void endStretch();
   void retire();
   void step(uint clocks) override;
+  void settle();
+  void plan();
   void runBuffers(uint clocks);
   void endTurn();
   void rest();
@@ -104,8 +106,12 @@ private:
   int turnClocks = 0;  // from the thread's clock to the S-CPU's
   int clocksLeft = 0;  // of that turn
   bool turnEnded = false;
-  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet in `clocksLeft`
-  // nor in the buffers' counts.
+  // Clocks taken from `slack` since `horizon`, the clocks that were left before a count would run out, are
+  // not yet in `clocksLeft` nor in the buffers' counts. They are settled whenever main() returns.
+  uint slack = 0;
+  uint horizon = 0;
+  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet taken from
+  // `slack`.
   uint stretchLength = 0;
   uint fetchesLeft = 0;
 };
