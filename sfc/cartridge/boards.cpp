@@ -96,7 +96,7 @@ void Cartridge::loadSuperFX(Markup::Node node) {
   loadMemory(superfx.rom, node["rom"], Required);
   loadMemory(superfx.ram, node["ram"], Optional);
   loadMaps(node, {&SuperFX::readIO, &superfx}, {&SuperFX::writeIO, &superfx});
-  loadMaps(node["rom"], superfx.cpuROM);
+  loadWithheldMaps(node["rom"], superfx.cpuROM, superfx.rom, superfx.romWithheld);
   loadMaps(node["ram"], superfx.cpuRAM);
 }
 

@@ -108,6 +108,9 @@ private:
                     const Bus::Writer& mcuWriter);
   // The S-CPU reaches these bytes directly, so the memory must not be replaced while the game is loaded.
   void loadPlainMaps(Markup::Node parent, MappedRAM&);
+  // Those of a memory whose chip keeps it from the S-CPU while `withheld` is set, and otherwise serves it
+  // plain.
+  void loadWithheldMaps(Markup::Node parent, Memory&, MappedRAM& bytes, const bool& withheld);
 
   // boards.cpp
   void loadROM(Markup::Node);

@@ -41,6 +41,16 @@ void Cartridge::loadPlainMaps(Markup::Node parent, MappedRAM& memory) {
   }
 }
 
+void Cartridge::loadWithheldMaps(Markup::Node parent, Memory& memory, MappedRAM& bytes,
+                                 const bool& withheld) {
+  for (auto& node : parent.find("map")) {
+    Map map{node, memory.size()};
+    if (failed || !map.size) continue;
+    failed = !bus.mapWithheld(bindMember<&Memory::read>(&memory), bindMember<&Memory::write>(&memory),
+                              bytes.bytes(), withheld, map.address, map.size, map.base, map.mask);
+  }
+}
+
 void Cartridge::loadMaps(Markup::Node parent, Memory& memory) {
   for (auto& map : parent.find("map")) loadMap(map, memory);
 }

@@ -35,6 +35,7 @@ void Bus::reset() {
   handlers[OpenBus].writer = [](uint24, uint8) {};
   pages.fill({});
   divisions.reset();
+  lent.reset();
 }
 
 bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
@@ -51,6 +52,37 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
     if (writable && offset < memory.size()) memory[offset] = data;
   };
   return attach({reader, writer, size, base, mask, memory, writable}, addresses);
+}
+
+bool Bus::mapWithheld(const Reader& reader, const Writer& writer, std::span<uint8> memory,
+                      const bool& withheld, const string& addresses, uint size, uint base, uint mask) {
+  return attach({reader, writer, size, base, mask, memory, false, &withheld}, addresses);
+}
+
+// A page becomes plain only through a read, which the reader serves as plain memory would.
+[[gnu::noinline]] void Bus::lend(uint24 address) {
+  uint index = address / PageSize;
+  Page& page = pages[index];
+  const Handler& handler = handlers[page.id];
+  if (page.divided || page.bytes || *handler.withheld ||
+      !plain(address & ~(PageSize - 1), handler, page.target)) {
+    return;
+  }
+  page.bytes = &handler.memory[page.target];
+  lent.append(index);
+}
+
+void Bus::withhold(const bool& withheld) {
+  vector<uint> kept;
+  for (uint index : lent) {
+    Page& page = pages[index];
+    if (page.divided || handlers[page.id].withheld != &withheld) {
+      kept.append(index);
+    } else {
+      page.bytes = nullptr;
+    }
+  }
+  lent = std::move(kept);
 }
 
 bool Bus::attach(Handler handler, const string& addresses) {
@@ -105,8 +137,7 @@ void Bus::assign(uint first, uint count, uint8 id) {
   if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
-    // The S-CPU's own pages are never plain: reading them does not drive the bus.
-    bool plain = offset + PageSize <= handler.memory.size() && (first & 0x40fc00) != 0x4000;
+    bool plain = !handler.withheld && this->plain(first, handler, offset);
     page = {offset, id, false, plain && handler.writable, plain ? &handler.memory[offset] : nullptr};
     return;
   }
@@ -115,6 +146,12 @@ void Bus::assign(uint first, uint count, uint8 id) {
     handlers[owner].counter--;
     owner = id;
   }
+}
+
+// Whether a whole page from `first` can be read in place. The S-CPU's own pages cannot: reading them does not
+// drive the bus.
+bool Bus::plain(uint first, const Handler& handler, uint offset) const {
+  return offset + PageSize <= handler.memory.size() && (first & 0x40fc00) != 0x4000;
 }
 
 void Bus::divide(Page& page) {

@@ -27,12 +27,20 @@ struct Bus {
   // The same for plain bytes, which must stay where they are for as long as they are mapped.
   bool mapMemory(std::span<uint8>, bool writable, const string& addresses, uint size, uint base = 0,
                  uint mask = 0);
+  // Plain bytes that a unit at times withholds from the S-CPU, whereupon the reader and writer serve them.
+  // Once the unit has let go of them, each page is read in place from its first access through `read` on.
+  // The unit calls withhold() as soon as it sets `withheld`.
+  bool mapWithheld(const Reader&, const Writer&, std::span<uint8>, const bool& withheld,
+                   const string& addresses, uint size, uint base = 0, uint mask = 0);
+  void withhold(const bool& withheld);
   void unmap(const string& addresses);
   uint freeIDs() const;
 
   // `data` is the last value on the bus, which open addresses keep.
   uint8 read(uint24 address, uint8 data) {
     auto [id, offset] = resolve(address);
+    if (handlers[id].withheld) [[unlikely]]
+      lend(address);
     data = handlers[id].reader(offset, data);
     return cheat ? substitute(address, data) : data;
   }
@@ -68,6 +76,7 @@ private:
     uint mask = 0;
     std::span<uint8> memory = {};
     bool writable = false;
+    const bool* withheld = nullptr;
     uint counter = 0;  // addresses that it answers
   };
 
@@ -94,6 +103,8 @@ private:
   }
 
   bool attach(Handler, const string& addresses);
+  bool plain(uint first, const Handler&, uint offset) const;
+  void lend(uint24 address);
   uint8 substitute(uint24 address, uint8 data) const;
   void assign(const string& addresses, uint8 id);
   void assign(uint first, uint count, uint8 id);
@@ -102,6 +113,7 @@ private:
   std::array<Handler, 256> handlers;
   std::array<Page, (1 << 24) / PageSize> pages{};
   vector<std::array<uint8, PageSize>> divisions;  // the handler id of each address of a divided page
+  vector<uint> lent;                              // the pages of withheld bytes that are plain for now
 };
 
 extern Bus bus;

@@ -1,6 +1,7 @@
 // The S-CPU's side of the chip: the registers at 3000-33ff, and the two memories.
 #include "sfc/coprocessor/superfx/superfx.hpp"
 #include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/bus.hpp"
 
 namespace SuperFamicom {
 
@@ -51,9 +52,10 @@ void SuperFX::writeIO(uint24 address, uint8 data) {
       cbr = 0;
       flushCache();
     }
-    return sfr.assign((sfr.word() & StatusMask & 0xff00) | data);
+    sfr.assign((sfr.word() & StatusMask & 0xff00) | data);
+    return updateROMOwner();
 
-  case 0x3031: return sfr.assign(data << 8 | (sfr.word() & StatusMask & 0x00ff));
+  case 0x3031: sfr.assign(data << 8 | (sfr.word() & StatusMask & 0x00ff)); return updateROMOwner();
   case 0x3033: bramr = bit(data, 0); return;
 
   case 0x3034:  // PBR
@@ -73,7 +75,7 @@ void SuperFX::writeIO(uint24 address, uint8 data) {
     scmr.height = bit(data, 5) << 1 | bit(data, 2);
     scmr.ran = bit(data, 3);
     scmr.ron = bit(data, 4);
-    return;
+    return updateROMOwner();
 
   case 0x3100 ... 0x32ff: return writeCache(port - CacheWindow, data);
   }
@@ -83,7 +85,17 @@ void SuperFX::writeRegister(uint n, bool high, uint8 data) {
   setByte(r[n], high, data);
   if (n == 14) updateROMBuffer();
   // Completing the program counter starts the program.
-  if (n == 15 && high) sfr.g = true;
+  if (n == 15 && high) {
+    sfr.g = true;
+    updateROMOwner();
+  }
+}
+
+// The bus lends the ROM's pages to the S-CPU lazily, and has to be told at once when the GSU takes it.
+void SuperFX::updateROMOwner() {
+  bool taken = !romWithheld && sfr.g && scmr.ron;
+  romWithheld = sfr.g && scmr.ron;
+  if (taken) bus.withhold(romWithheld);
 }
 
 uint SuperFX::CPUROM::size() const { return superfx.rom.size(); }

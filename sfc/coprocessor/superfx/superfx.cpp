@@ -51,6 +51,7 @@ void SuperFX::main() {
     endStretch();
   } while (sfr.g && !turnEnded);
   settle();
+  updateROMOwner();
 }
 
 // Most of a program's time goes to opcodes in valid lines of the cache. Such a fetch only reads the cache
@@ -180,6 +181,7 @@ void SuperFX::power() {
   create(Enter, system.cpuFrequency());
   clocksLeft = turnClocks = 0;
   slack = horizon = 0;
+  romWithheld = false;
 
   cache = {};
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};
@@ -205,6 +207,8 @@ void SuperFX::serialize(serializer& s) {
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
   plan();
+  romWithheld = false;
+  updateROMOwner();
 }
 
 }  // namespace SuperFamicom

@@ -35,6 +35,9 @@ struct SuperFX final : Processor::GSU, Thread {
   MappedRAM ram;
   CPUROM cpuROM;
   CPURAM cpuRAM;
+  // The GSU has the ROM, and the S-CPU reads the vectors in its place; otherwise it reads the bytes in place.
+  // It may still be set for a while after the GSU has let go, which only delays the bus.
+  bool romWithheld = false;
 
 private:
   static constexpr uint IdleClocks = 6;
@@ -100,6 +103,7 @@ private:
 
   // io.cpp
   void writeRegister(uint n, bool high, uint8 data);
+  void updateROMOwner();
 
   // None of these holds anything at a safe point, so they are not part of a state.
   bool fillingROMBuffer = false;
