@@ -78,12 +78,12 @@ void SuperFX::fetchCached() {
 }
 
 void SuperFX::settleStretch() {
-  slack -= (stretchLength - fetchesLeft) * cycleClocks();
+  slack -= (stretchLength - fetchesLeft) << cycleShift();
   stretchLength = fetchesLeft;
 }
 
 void SuperFX::shortenStretch() {
-  uint limit = slack ? (slack - 1) / cycleClocks() : 0;
+  uint limit = slack ? (slack - 1) >> cycleShift() : 0;
   stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
 }
 

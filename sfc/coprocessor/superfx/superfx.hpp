@@ -46,6 +46,8 @@ private:
   static constexpr uint FirstRAMBank = 0x60;
   static constexpr uint RAMBase = 0x700000;  // where loads, stores and pixels go
 
+  // A cycle as a shift of clocks: two clocks or, with CLSR set, one.
+  uint cycleShift() const { return !clsr; }
   // The clocks of one byte to or from ROM or RAM.
   uint accessClocks() const { return clsr ? FastAccessClocks : SlowAccessClocks; }
 
