@@ -45,8 +45,13 @@ void SuperFX::main() {
       fetchCached();
       instruction(opcode);
       // A jump leaves the stretch, and so does a STOP.
-      if (r[15].modified || !sfr.g) endStretch();
-      retire();
+      if (r[15].modified || !sfr.g) [[unlikely]] {
+        endStretch();
+        retire();
+        break;
+      }
+      retireR14();
+      r[15] = r[15] + 1;
     }
     endStretch();
   } while (sfr.g && !turnEnded);
@@ -93,15 +98,19 @@ void SuperFX::endStretch() {
 }
 
 void SuperFX::retire() {
-  if (r[14].modified) {
-    r[14].modified = false;
-    updateROMBuffer();
-  }
+  retireR14();
   // After a jump the pipeline still holds the byte that follows it: the delay slot.
   if (r[15].modified) {
     r[15].modified = false;
   } else {
     r[15] = r[15] + 1;
+  }
+}
+
+void SuperFX::retireR14() {
+  if (r[14].modified) [[unlikely]] {
+    r[14].modified = false;
+    updateROMBuffer();
   }
 }
 

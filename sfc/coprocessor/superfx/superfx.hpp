@@ -60,6 +60,7 @@ private:
   void shortenStretch();
   void endStretch();
   void retire();
+  void retireR14();
   void step(uint clocks) override;
   void settle();
   void plan();
