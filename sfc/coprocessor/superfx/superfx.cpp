@@ -40,7 +40,7 @@ void SuperFX::main() {
       retire();
       continue;
     }
-    while (fetchesLeft) {
+    while (true) {
       uint8 opcode = pipeline;
       fetchCached();
       instruction(opcode);
@@ -51,7 +51,12 @@ void SuperFX::main() {
         break;
       }
       retireR14();
-      r[15] = r[15] + 1;
+      // The next fetch clears the mark that stepping R15 leaves, so it is only made where the stretch ends.
+      r[15].value++;
+      if (!fetchesLeft) {
+        r[15].modified = true;
+        break;
+      }
     }
     endStretch();
   } while (sfr.g && !turnEnded);
