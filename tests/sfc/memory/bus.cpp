@@ -117,6 +117,32 @@ TEST_F(BusMap, AnIdIsFreeOnlyWhenItsLastAddressIsGone) {
   EXPECT_TRUE(map(256, "00:0002"));
 }
 
+TEST_F(BusMap, WithheldBytesArePlainFromTheFirstReadOfAPageUntilWithheldAgain) {
+  std::vector<uint8> bytes(0x200);
+  bool withheld = true;
+  auto reader = [&](uint24 offset, uint8) { return bytes[offset]; };
+  for (const char* addresses : {"00:8000-81ff", "40:0000-ffff"}) {
+    bus->mapWithheld(
+        reader, [](uint24, uint8) {}, bytes, withheld, addresses, bytes.size());
+  }
+  bus->read(0x8000, 0);
+  EXPECT_FALSE(bus->readable(0x8000)) << "withheld";
+
+  withheld = false;
+  EXPECT_FALSE(bus->readable(0x8000)) << "not read since";
+  bus->read(0x8010, 0);
+  bus->read(0x404210, 0);
+  EXPECT_EQ(bus->readable(0x8000), &bytes[0]);
+  EXPECT_EQ(bus->readable(0x404200), &bytes[0]) << "a mirror";
+  EXPECT_FALSE(bus->writable(0x8000));
+  EXPECT_FALSE(bus->readable(0x8100)) << "another page";
+
+  withheld = true;
+  bus->withhold(withheld);
+  EXPECT_FALSE(bus->readable(0x8000));
+  EXPECT_FALSE(bus->readable(0x404200));
+}
+
 TEST(Bus, CheatsNameWorkRamByItsOwnBank) {
   Machine machine;
   machine.bootIdle();
