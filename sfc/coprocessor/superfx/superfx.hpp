@@ -35,8 +35,8 @@ struct SuperFX final : Processor::GSU, Thread {
   MappedRAM ram;
   CPUROM cpuROM;
   CPURAM cpuRAM;
-  // The GSU has the ROM, and the S-CPU reads the vectors in its place; otherwise it reads the bytes in place.
-  // It may still be set for a while after the GSU has let go, which only delays the bus.
+  // Set as the GSU takes the ROM, from when the S-CPU reads only vectors there, and it keeps the bus from
+  // serving the ROM's pages in place. A STOP clears it only once main() returns, which merely delays them.
   bool romWithheld = false;
 
 private:
