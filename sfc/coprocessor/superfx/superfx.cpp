@@ -77,13 +77,14 @@ bool SuperFX::beginStretch() {
   uint lines = cache.validRun(line);
   if (!lines) return false;
   stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
+  nextCached = &cache.bytes[offset];
   shortenStretch();
   return fetchesLeft;
 }
 
 void SuperFX::fetchCached() {
   fetchesLeft--;
-  pipeline = cache.bytes[uint16(r[15] - cbr)];
+  pipeline = *nextCached++;
   r[15].modified = false;
 }
 

@@ -121,6 +121,9 @@ private:
   // `slack`.
   uint stretchLength = 0;
   uint fetchesLeft = 0;
+  // The byte of the cache at R15. A stretch ends when R15 is written or CBR moves, so until then each fetch
+  // only takes the next.
+  const uint8* nextCached = nullptr;
 };
 
 extern SuperFX superfx;
