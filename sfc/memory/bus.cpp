@@ -39,8 +39,8 @@ void Bus::reset() {
 }
 
 bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
-              uint mask) {
-  return attach({reader, writer, size, base, mask}, addresses);
+              uint mask, const Pager& pager) {
+  return attach({reader, writer, pager, size, base, mask}, addresses);
 }
 
 bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addresses, uint size, uint base,
@@ -51,12 +51,12 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
   auto writer = [memory, writable](uint24 offset, uint8 data) {
     if (writable && offset < memory.size()) memory[offset] = data;
   };
-  return attach({reader, writer, size, base, mask, memory, writable}, addresses);
+  return attach({reader, writer, {}, size, base, mask, memory, writable}, addresses);
 }
 
 bool Bus::mapWithheld(const Reader& reader, const Writer& writer, std::span<uint8> memory,
                       const bool& withheld, const string& addresses, uint size, uint base, uint mask) {
-  return attach({reader, writer, size, base, mask, memory, false, &withheld}, addresses);
+  return attach({reader, writer, {}, size, base, mask, memory, false, &withheld}, addresses);
 }
 
 // A page becomes plain only through a read, which the reader serves as plain memory would.
@@ -64,12 +64,9 @@ bool Bus::mapWithheld(const Reader& reader, const Writer& writer, std::span<uint
   uint index = address / PageSize;
   Page& page = pages[index];
   const Handler& handler = handlers[page.id];
-  if (page.divided || page.bytes || *handler.withheld ||
-      !plain(address & ~(PageSize - 1), handler, page.target)) {
-    return;
-  }
-  page.bytes = &handler.memory[page.target];
-  lent.append(index);
+  if (page.divided || page.bytes || *handler.withheld) return;
+  page.bytes = plainBytes(address & ~(PageSize - 1), handler, page.target);
+  if (page.bytes) lent.append(index);
 }
 
 void Bus::withhold(const bool& withheld) {
@@ -98,6 +95,21 @@ bool Bus::attach(Handler handler, const string& addresses) {
 }
 
 void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
+
+void Bus::remap() {
+  for (uint index = 0; index < pages.size(); index++) {
+    Page& page = pages[index];
+    const Handler& handler = handlers[page.id];
+    if (!page.divided && handler.pager) page.bytes = plainBytes(index * PageSize, handler, page.target);
+  }
+}
+
+// The S-CPU's own pages are never plain: reading them does not drive the bus.
+uint8* Bus::plainBytes(uint first, const Handler& handler, uint24 offset) const {
+  if ((first & 0x40fc00) == 0x4000) return nullptr;
+  if (offset + PageSize <= handler.memory.size()) return &handler.memory[offset];
+  return handler.pager ? handler.pager(offset) : nullptr;
+}
 
 uint Bus::freeIDs() const {
   return std::ranges::count(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
@@ -137,8 +149,8 @@ void Bus::assign(uint first, uint count, uint8 id) {
   if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
-    bool plain = !handler.withheld && this->plain(first, handler, offset);
-    page = {offset, id, false, plain && handler.writable, plain ? &handler.memory[offset] : nullptr};
+    uint8* bytes = handler.withheld ? nullptr : plainBytes(first, handler, offset);
+    page = {offset, id, false, bytes && handler.writable, bytes};
     return;
   }
   if (!page.divided) divide(page);
@@ -146,12 +158,6 @@ void Bus::assign(uint first, uint count, uint8 id) {
     handlers[owner].counter--;
     owner = id;
   }
-}
-
-// Whether a whole page from `first` can be read in place. The S-CPU's own pages cannot: reading them does not
-// drive the bus.
-bool Bus::plain(uint first, const Handler& handler, uint offset) const {
-  return offset + PageSize <= handler.memory.size() && (first & 0x40fc00) != 0x4000;
 }
 
 void Bus::divide(Page& page) {
