@@ -98,19 +98,16 @@ private:
   bool batteryFile(const string& name) const;
 
   // maps.cpp
-  void loadMap(Markup::Node map, Memory&);
+  void loadMap(Markup::Node map, Memory&, const Bus::Pager& = {});
   void loadMap(Markup::Node map, const Bus::Reader&, const Bus::Writer&, const Bus::Pager& = {});
   // Binds every "map" child of a node.
-  void loadMaps(Markup::Node parent, Memory&);
+  void loadMaps(Markup::Node parent, Memory&, const Bus::Pager& = {});
   void loadMaps(Markup::Node parent, const Bus::Reader&, const Bus::Writer&, const Bus::Pager& = {});
   // The same for a chip with two pairs of handlers: a map whose text is "mcu" gets the second.
   void loadRootMaps(Markup::Node chip, const Bus::Reader&, const Bus::Writer&, const Bus::Reader& mcuReader,
                     const Bus::Writer& mcuWriter);
   // The S-CPU reaches these bytes directly, so the memory must not be replaced while the game is loaded.
   void loadPlainMaps(Markup::Node parent, MappedRAM&);
-  // Those of a memory whose chip keeps it from the S-CPU while `withheld` is set, and otherwise serves it
-  // plain.
-  void loadWithheldMaps(Markup::Node parent, Memory&, MappedRAM& bytes, const bool& withheld);
 
   // boards.cpp
   void loadROM(Markup::Node);

@@ -54,32 +54,21 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
   return attach({reader, writer, {}, size, base, mask, memory, writable}, addresses);
 }
 
-bool Bus::mapWithheld(const Reader& reader, const Writer& writer, std::span<uint8> memory,
-                      const bool& withheld, const string& addresses, uint size, uint base, uint mask) {
-  return attach({reader, writer, {}, size, base, mask, memory, false, &withheld}, addresses);
-}
-
-// A page becomes plain only through a read, which the reader serves as plain memory would.
+// Until its first read a unit's page has no bytes, and then only those that its pager lends.
 [[gnu::noinline]] void Bus::lend(uint24 address) {
   uint index = address / PageSize;
   Page& page = pages[index];
-  const Handler& handler = handlers[page.id];
-  if (page.divided || page.bytes || *handler.withheld) return;
-  page.bytes = plainBytes(address & ~(PageSize - 1), handler, page.target);
+  if (page.divided) return;
+  page.bytes = plainBytes(index * PageSize, handlers[page.id], page.target);
   if (page.bytes) lent.append(index);
 }
 
-void Bus::withhold(const bool& withheld) {
-  vector<uint> kept;
+void Bus::reclaim() {
   for (uint index : lent) {
     Page& page = pages[index];
-    if (page.divided || handlers[page.id].withheld != &withheld) {
-      kept.append(index);
-    } else {
-      page.bytes = nullptr;
-    }
+    if (!page.divided && handlers[page.id].pager) page.bytes = nullptr;
   }
-  lent = std::move(kept);
+  lent.resizeRight(0);
 }
 
 bool Bus::attach(Handler handler, const string& addresses) {
@@ -96,19 +85,11 @@ bool Bus::attach(Handler handler, const string& addresses) {
 
 void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
 
-void Bus::remap() {
-  for (uint index = 0; index < pages.size(); index++) {
-    Page& page = pages[index];
-    const Handler& handler = handlers[page.id];
-    if (!page.divided && handler.pager) page.bytes = plainBytes(index * PageSize, handler, page.target);
-  }
-}
-
 // The S-CPU's own pages are never plain: reading them does not drive the bus.
 uint8* Bus::plainBytes(uint first, const Handler& handler, uint24 offset) const {
   if ((first & 0x40fc00) == 0x4000) return nullptr;
-  if (offset + PageSize <= handler.memory.size()) return &handler.memory[offset];
-  return handler.pager ? handler.pager(offset) : nullptr;
+  if (handler.pager) return handler.pager(offset);
+  return offset + PageSize <= handler.memory.size() ? &handler.memory[offset] : nullptr;
 }
 
 uint Bus::freeIDs() const {
@@ -149,7 +130,7 @@ void Bus::assign(uint first, uint count, uint8 id) {
   if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
-    uint8* bytes = handler.withheld ? nullptr : plainBytes(first, handler, offset);
+    uint8* bytes = handler.pager ? nullptr : plainBytes(first, handler, offset);
     page = {offset, id, false, bytes && handler.writable, bytes};
     return;
   }

@@ -4,8 +4,8 @@
 //
 // The space is kept in pages of 256 addresses. Nearly every page belongs to one unit and shows it
 // consecutive offsets; only the few that registers share are resolved address by address. A page whose reads
-// only fetch bytes that stay put is read in place, without its unit: a plain memory's pages always, a unit's
-// own pages where its pager points at them.
+// only fetch bytes is read in place, without its unit: a plain memory's pages always, a unit's own pages
+// while its pager lends them.
 #pragma once
 
 #include <array>
@@ -23,8 +23,9 @@ struct Bus {
 
   using Reader = function<uint8(uint24, uint8)>;
   using Writer = function<void(uint24, uint8)>;
-  // The bytes of the page of offsets from the one given, where reading them is all that a read would do until
-  // the unit calls `remap`; otherwise null.
+  // The bytes of the page of offsets from the one given, where reading them is all that a read would do for
+  // now; otherwise null. The bus asks on the first read of a page and from then on reads it in place, so the
+  // unit calls `reclaim` as soon as a lent page would show anything else.
   using Pager = function<uint8*(uint24)>;
 
   void reset();
@@ -34,23 +35,18 @@ struct Bus {
   // The same for plain bytes, which must stay where they are for as long as they are mapped.
   bool mapMemory(std::span<uint8>, bool writable, const string& addresses, uint size, uint base = 0,
                  uint mask = 0);
-  // Plain bytes that a unit at times withholds from the S-CPU, whereupon the reader and writer serve them.
-  // Once the unit has let go of them, each page is read in place from its first access through `read` on.
-  // The unit calls withhold() as soon as it sets `withheld`.
-  bool mapWithheld(const Reader&, const Writer&, std::span<uint8>, const bool& withheld,
-                   const string& addresses, uint size, uint base = 0, uint mask = 0);
-  void withhold(const bool& withheld);
   void unmap(const string& addresses);
-  // Asks every pager anew, after its unit has changed what its offsets show.
-  void remap();
+  // Takes back every page that a pager has lent; each is asked for again on its next read.
+  void reclaim();
   uint freeIDs() const;
 
   // `data` is the last value on the bus, which open addresses keep.
   uint8 read(uint24 address, uint8 data) {
     auto [id, offset] = resolve(address);
-    if (handlers[id].withheld) [[unlikely]]
+    const Handler& handler = handlers[id];
+    if (handler.pager && !pages[address / PageSize].bytes) [[unlikely]]
       lend(address);
-    data = handlers[id].reader(offset, data);
+    data = handler.reader(offset, data);
     return cheat ? substitute(address, data) : data;
   }
 
@@ -85,7 +81,6 @@ private:
     uint mask = 0;
     std::span<uint8> memory = {};
     bool writable = false;
-    const bool* withheld = nullptr;
     uint counter = 0;  // addresses that it answers
   };
 
@@ -122,7 +117,7 @@ private:
   std::array<Handler, 256> handlers;
   std::array<Page, (1 << 24) / PageSize> pages{};
   vector<std::array<uint8, PageSize>> divisions;  // the handler id of each address of a divided page
-  vector<uint> lent;                              // the pages of withheld bytes that are plain for now
+  vector<uint> lent;                              // the pages that pagers have lent
 };
 
 extern Bus bus;

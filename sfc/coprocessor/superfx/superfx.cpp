@@ -61,7 +61,6 @@ void SuperFX::main() {
     endStretch();
   } while (sfr.g && !turnEnded);
   settle();
-  updateROMOwner();
 }
 
 // Most of a program's time goes to opcodes in valid lines of the cache. Such a fetch only reads the cache
@@ -196,7 +195,6 @@ void SuperFX::power() {
   create(Enter, system.cpuFrequency());
   clocksLeft = turnClocks = 0;
   slack = horizon = 0;
-  romWithheld = false;
 
   cache = {};
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};
@@ -222,8 +220,7 @@ void SuperFX::serialize(serializer& s) {
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
   plan();
-  romWithheld = false;
-  updateROMOwner();
+  takeROM();
 }
 
 }  // namespace SuperFamicom

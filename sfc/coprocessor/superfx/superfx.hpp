@@ -16,6 +16,7 @@ struct SuperFX final : Processor::GSU, Thread {
     uint size() const override;
     uint8 read(uint24 address, uint8 data) override;
     void write(uint24 address, uint8 data) override;
+    uint8* page(uint24 address);
   };
 
   struct CPURAM final : Memory {
@@ -35,9 +36,6 @@ struct SuperFX final : Processor::GSU, Thread {
   MappedRAM ram;
   CPUROM cpuROM;
   CPURAM cpuRAM;
-  // Set as the GSU takes the ROM, from when the S-CPU reads only vectors there, and it keeps the bus from
-  // serving the ROM's pages in place. A STOP clears it only once main() returns, which merely delays them.
-  bool romWithheld = false;
 
 private:
   static constexpr uint IdleClocks = 6;
@@ -48,6 +46,8 @@ private:
 
   // A cycle as a shift of clocks: two clocks or, with CLSR set, one.
   uint cycleShift() const { return !clsr; }
+  // The GSU runs with the ROM, which the S-CPU then cannot read.
+  bool romTaken() const { return sfr.g && scmr.ron; }
   // The clocks of one byte to or from ROM or RAM.
   uint accessClocks() const { return clsr ? FastAccessClocks : SlowAccessClocks; }
 
@@ -106,7 +106,7 @@ private:
 
   // io.cpp
   void writeRegister(uint n, bool high, uint8 data);
-  void updateROMOwner();
+  void takeROM();
 
   // None of these holds anything at a safe point, so they are not part of a state.
   bool fillingROMBuffer = false;
