@@ -58,15 +58,17 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
 [[gnu::noinline]] void Bus::lend(uint24 address) {
   uint index = address / PageSize;
   Page& page = pages[index];
-  if (page.divided) return;
   page.bytes = plainBytes(index * PageSize, handlers[page.id], page.target);
+  page.unlent = !page.bytes;
   if (page.bytes) lent.append(index);
 }
 
 void Bus::reclaim() {
   for (uint index : lent) {
     Page& page = pages[index];
-    if (!page.divided && handlers[page.id].pager) page.bytes = nullptr;
+    if (page.divided || !handlers[page.id].pager) continue;
+    page.bytes = nullptr;
+    page.unlent = true;
   }
   lent.resizeRight(0);
 }
@@ -131,7 +133,7 @@ void Bus::assign(uint first, uint count, uint8 id) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
     uint8* bytes = handler.pager ? nullptr : plainBytes(first, handler, offset);
-    page = {offset, id, false, bytes && handler.writable, bytes};
+    page = {offset, id, false, bytes && handler.writable, bool(handler.pager), bytes};
     return;
   }
   if (!page.divided) divide(page);
@@ -144,7 +146,7 @@ void Bus::assign(uint first, uint count, uint8 id) {
 void Bus::divide(Page& page) {
   uint index = divisions.size();
   divisions(index).fill(page.id);
-  page = {index, OpenBus, true, false, nullptr};
+  page = {index, OpenBus, true, false, false, nullptr};
 }
 
 }  // namespace SuperFamicom

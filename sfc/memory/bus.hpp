@@ -42,11 +42,10 @@ struct Bus {
 
   // `data` is the last value on the bus, which open addresses keep.
   uint8 read(uint24 address, uint8 data) {
-    auto [id, offset] = resolve(address);
-    const Handler& handler = handlers[id];
-    if (handler.pager && !pages[address / PageSize].bytes) [[unlikely]]
+    if (pages[address / PageSize].unlent) [[unlikely]]
       lend(address);
-    data = handler.reader(offset, data);
+    auto [id, offset] = resolve(address);
+    data = handlers[id].reader(offset, data);
     return cheat ? substitute(address, data) : data;
   }
 
@@ -89,7 +88,8 @@ private:
     uint32 id : 8;
     bool divided;
     bool writable;
-    uint8* bytes;  // if the whole page is plain memory
+    bool unlent;   // a pager's, to be asked for on its next read
+    uint8* bytes;  // if the whole page is plain memory or lent
   };
 
   struct Target {
