@@ -16,16 +16,27 @@ struct Sequel {
   Tools::Bytes state;
 };
 
-Sequel goOn(Tools::Host& host) {
+// A host that runs ahead saves before every frame.
+Sequel goOn(Tools::Host& host, bool savingEachFrame = false) {
   Sequel sequel;
   size_t heard = host.samples.size();
   for (uint frame = 0; frame < 60; frame++) {
+    if (savingEachFrame) host.saveState();
     host.run();
     sequel.pictures.push_back(host.frame.pixels);
   }
   sequel.sound.assign(host.samples.begin() + heard, host.samples.end());
   sequel.state = host.saveState();
   return sequel;
+}
+
+void expectSame(const Sequel& first, const Sequel& second) {
+  auto [picture, other] = std::ranges::mismatch(first.pictures, second.pictures);
+  EXPECT_EQ(picture, first.pictures.end())
+      << "the pictures differ from frame " << picture - first.pictures.begin();
+  EXPECT_TRUE(first.sound == second.sound);
+  auto [byte, otherByte] = std::ranges::mismatch(first.state, second.state);
+  EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
 }
 
 std::string nameOf(const testing::TestParamInfo<std::string>& test) {
@@ -49,14 +60,7 @@ TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
   }
   Workload restored = workload();
   ASSERT_TRUE(restored.host.loadState(state));
-  Sequel second = goOn(restored.host);
-
-  auto [picture, other] = std::ranges::mismatch(first.pictures, second.pictures);
-  EXPECT_EQ(picture, first.pictures.end())
-      << "the pictures differ from frame " << picture - first.pictures.begin();
-  EXPECT_TRUE(first.sound == second.sound);
-  auto [byte, otherByte] = std::ranges::mismatch(first.state, second.state);
-  EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
+  expectSame(first, goOn(restored.host));
 }
 
 // Taking a state brings each unit to its safe point. Wherever one has to get there alone, while the rest
@@ -73,22 +77,7 @@ TEST_P(Saving, AtEveryFrameChangesNothing) {
 
   Workload saving = workload();
   saving.host.run(33);
-  Sequel second;
-  size_t heard = saving.host.samples.size();
-  for (uint frame = 0; frame < 60; frame++) {
-    saving.host.saveState();
-    saving.host.run();
-    second.pictures.push_back(saving.host.frame.pixels);
-  }
-  second.sound.assign(saving.host.samples.begin() + heard, saving.host.samples.end());
-  second.state = saving.host.saveState();
-
-  auto [picture, other] = std::ranges::mismatch(first.pictures, second.pictures);
-  EXPECT_EQ(picture, first.pictures.end())
-      << "the pictures differ from frame " << picture - first.pictures.begin();
-  EXPECT_TRUE(first.sound == second.sound);
-  auto [byte, otherByte] = std::ranges::mismatch(first.state, second.state);
-  EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
+  expectSame(first, goOn(saving.host, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
