@@ -37,33 +37,29 @@ void Scheduler::synchronize(Thread& thread) {
   _resume = _primary;
 }
 
-void Scheduler::exit(Event event) {
-  normaliseClocks();
-  _event = event;
-  _resume = swick::active();
-  swick::switchTo(_host);
-}
+void Scheduler::exit(Event event) { leave(event, swick::active()); }
 
 void Scheduler::exitAtSafePoint(Event event) {
-  Thread& thread = active();
-  thread._parked = true;
-  normaliseClocks();
-  _event = event;
   // A thread that is being brought to its safe point alone goes on to reach it, and reports it there.
-  _resume = _mode == Mode::SyncOther ? thread.handle() : _primary;
-  swick::switchTo(_host);
-  thread._parked = false;
+  park(event, _mode == Mode::SyncOther ? swick::active() : _primary);
 }
 
 Thread& Scheduler::active() const {
   return **std::find_if(_threads, _threads + _count, [](Thread* listed) { return listed->active(); });
 }
 
-void Scheduler::park() {
+void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;
-  exit(Event::Synchronized);
+  leave(event, resume);
   thread._parked = false;
+}
+
+void Scheduler::leave(Event event, swick::Context* resume) {
+  normaliseClocks();
+  _event = event;
+  _resume = resume;
+  swick::switchTo(_host);
 }
 
 // Only the differences between clocks matter; moving the earliest to 0 keeps them from overflowing.

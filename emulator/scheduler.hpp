@@ -54,7 +54,7 @@ struct Scheduler {
   // The safe point itself, at the top of every thread's loop.
   void synchronize() {
     if (safePointWanted()) [[unlikely]]
-      park();
+      park(Event::Synchronized, swick::active());
   }
 
   void switchTo(Thread& thread) {
@@ -70,7 +70,9 @@ struct Scheduler {
 
 private:
   Thread& active() const;
-  void park();
+  // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
+  void park(Event event, swick::Context* resume);
+  void leave(Event event, swick::Context* resume);
   void normaliseClocks();
 
   Mode _mode = Mode::Run;
