@@ -81,7 +81,7 @@ TEST_P(Saving, AtEveryFrameChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
-                         testing::Values("demo", "heavy", "scramble-2", "scramble-9", "sa1", "sa1-scramble-1",
+                         testing::Values("demo", "heavy", "scramble-2", "scramble-3", "sa1", "sa1-scramble-1",
                                          "superfx", "superfx-scramble-1", "dsp", "dsp-scramble-1",
                                          "st010-scramble-1", "st018", "cx4", "cx4-scramble-1", "spc7110",
                                          "spc7110-scramble-1", "sdd1-scramble-1", "sgb", "sgb-scramble-1",

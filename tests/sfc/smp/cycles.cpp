@@ -5,7 +5,7 @@
 namespace Tests {
 namespace {
 
-enum : uint16 { TESTREG = 0xf0, CONTROL, T2DIV = 0xfc, T1OUT = 0xfe, T2OUT };
+enum : uint16 { TESTREG = 0xf0, CONTROL, AUXIO4 = 0xf8, T2DIV = 0xfc, T1OUT = 0xfe, T2OUT };
 constexpr uint8 Normal = 0x0a;  // in TEST: RAM writable, timers running
 
 // The sound processor runs single instructions from its RAM, on its own timed bus cycles.
@@ -22,7 +22,7 @@ struct InstructionBench : SoundBench {
   void run(const Bytes& code, uint8 x, uint8 y, uint cycles = 0) {
     std::ranges::copy(code, &dsp.apuRAM[Origin]);
     onSmp([&] {
-      while (cycles--) smp.idle();
+      while (cycles--) smp.idle(IdleAddress);
       smp.r = {};
       smp.r.pc = Origin;
       smp.r.x = x;
@@ -97,8 +97,9 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
 }
 
-// An idle cycle takes as long as an access to the registers, whatever the RAM's setting.
-TEST(SmpCycles, IdleCyclesRunAtTheSpeedOfTheRegisters) {
+// An idle cycle reads an address like any other, and takes as long as a read of it: here, all but one
+// are in RAM.
+TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   struct Case {
     const char* name;
     Bytes code;
@@ -107,12 +108,13 @@ TEST(SmpCycles, IdleCyclesRunAtTheSpeedOfTheRegisters) {
 
   // At the slowest setting a cycle takes 20 clocks, at the normal one 2.
   const Case cases[] = {
-      {"nop", {0x00}, 2 + 2, 20 + 20},
-      {"sei", {0xa0}, 2 + 2 + 20, 20 + 20 + 2},
-      {"lda dp", {0xe4, T2OUT}, 2 + 2 + 20, 20 + 20 + 2},
-      {"cmp dp,#i", {0x78, 0x00, 0x10}, 4 * 2 + 20, 4 * 20 + 2},
-      {"lda [dp]+Y", {0xf7, 0x10}, 5 * 2 + 20, 5 * 20 + 2},
-      {"mul", {0xcf}, 2 + 2 + 7 * 20, 20 + 20 + 7 * 2},
+      {"nop", {0x00}, 2 * 2, 2 * 20},
+      {"sei", {0xa0}, 3 * 2, 3 * 20},
+      {"lda dp", {0xe4, T2OUT}, 2 * 2 + 20, 2 * 20 + 2},
+      {"cmp dp,#i", {0x78, 0x00, AUXIO4}, 4 * 2 + 20, 4 * 20 + 2},
+      {"lda [dp]+Y", {0xf7, 0x10}, 6 * 2, 6 * 20},
+      {"mul", {0xcf}, 9 * 2, 9 * 20},
+      {"pha", {0x2d}, 4 * 2, 4 * 20},
   };
 
   InstructionBench m;
