@@ -126,5 +126,72 @@ TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   }
 }
 
+// The program of cycles.s measures with the timers alone, as a program on the console can. Its results are
+// counts, in the order in which it takes them.
+TEST(SmpCycles, AProgramSeesTheCyclesThroughTheTimers) {
+  Machine m;
+  m.boot(lorom(program("sfc/smp/cycles")));
+  for (uint frame = 0; frame < 30 && smp.portRead(3) != 0xd0; frame++) m.run();
+  ASSERT_EQ(smp.portRead(3), 0xd0);
+  const uint8* result = &dsp.apuRAM[0x1000];
+
+  // Three counts of timer 0 have come when the instruction runs, and the next is 90 cycles away. A store
+  // reads its target before it writes it, unless it moves memory to memory or goes through (X)+; a compare
+  // reads its target once.
+  struct Access {
+    const char* name;
+    uint8 count;
+  };
+  const Access accesses[] = {{"nop", 3},       {"sta dp", 0},  {"str dp,#i", 0}, {"cmp dp,#i", 0},
+                             {"str dp,dp", 3}, {"sta (X)", 0}, {"sta (X)+", 3}};
+  for (const Access& test : accesses) EXPECT_EQ(*result++, test.count) << test.name;
+
+  // Timer 2 counts once every 32 ticks, and a bus cycle gives it 2, 4, 8 or 16 by the wait setting of the
+  // address that it reads: 'r' for RAM, 'o' for the registers. The program starts 0 to 12 ticks after a
+  // count, then sets TEST, runs the instruction `count` times and reads the counter.
+  struct Timed {
+    const char* name;
+    uint8 test;
+    uint count;
+    const char* cycles;
+  };
+  // clang-format off
+  const Timed timed[] = {
+    {"mul",         0x0a, 5, "rrrrrrrrr"},
+    {"mul",         0x3a, 2, "rrrrrrrrr"},
+    {"mul",         0xca, 4, "rrrrrrrrr"},
+    {"xcn",         0x3a, 4, "rrrrr"},
+    {"cmp dp,#i",   0xca, 8, "rrror"},
+    {"cmp dp,dp",   0xca, 6, "rroror"},
+    {"lda dp",      0xca, 8, "rro"},
+    {"sei",         0xfa, 3, "rrr"},
+  };
+  // clang-format on
+  for (const Timed& test : timed) {
+    auto ticks = [&](const char* cycles) {
+      uint sum = 0;
+      for (const char* kind = cycles; *kind; kind++)
+        sum += 2 << (*kind == 'r' ? bits(test.test, 4, 5) : bits(test.test, 6, 7));
+      return sum;
+    };
+    // The end of the wait and the write to TEST run at the normal speed, the final read at the new one.
+    uint elapsed = 2 * 2 + 5 * 2 + test.count * ticks(test.cycles) + ticks("rro");
+    EXPECT_GE(*result, elapsed / 32) << test.name << " " << hex(test.test, 2).data();
+    EXPECT_LE(*result, (elapsed + 12) / 32) << test.name << " " << hex(test.test, 2).data();
+    result++;
+  }
+
+  // Timer 0's line rises 64 cycles after a count and falls, counting, 64 later. Clearing bit 3 of TEST or
+  // setting bit 0 holds the line low: it counts nothing meanwhile, but counts once if it was high. Each
+  // time TEST is set back the line is low again, and the counter is read before the next fall.
+  struct Gated {
+    const char* name;
+    uint8 count;
+  };
+  const Gated gated[] = {
+      {"running", 3}, {"bit 0 set", 0}, {"bit 3 clear", 0}, {"bit 0 set high", 1}, {"bit 3 clear high", 1}};
+  for (const Gated& test : gated) EXPECT_EQ(*result++, test.count) << test.name;
+}
+
 }  // namespace
 }  // namespace Tests
