@@ -12,6 +12,8 @@ constexpr uint8 Normal = 0x0a;  // in TEST: RAM writable, timers running
 struct InstructionBench : SoundBench {
   static constexpr uint16 Origin = 0x0200;
 
+  uint16 origin = Origin;
+
   // Timer 2 with a period of 1 counts every 16 cycles.
   InstructionBench() {
     poke(T2DIV, 1);
@@ -20,11 +22,11 @@ struct InstructionBench : SoundBench {
 
   // Runs after `cycles` idle cycles, all in one go, with the direct page in page 0.
   void run(const Bytes& code, uint8 x, uint8 y, uint cycles = 0) {
-    std::ranges::copy(code, &dsp.apuRAM[Origin]);
+    std::ranges::copy(code, &dsp.apuRAM[origin]);
     onSmp([&] {
       while (cycles--) smp.idle(IdleAddress);
       smp.r = {};
-      smp.r.pc = Origin;
+      smp.r.pc = origin;
       smp.r.x = x;
       smp.r.y = y;
       smp.instruction();
@@ -97,8 +99,7 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
 }
 
-// An idle cycle reads an address like any other, and takes as long as a read of it: here, all but one
-// are in RAM.
+// An idle cycle reads an address like any other, and takes as long as a read of it.
 TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   struct Case {
     const char* name;
@@ -118,12 +119,18 @@ TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   };
 
   InstructionBench m;
-  for (const Case& test : cases) {
+  auto expectDurations = [&](const Case& test) {
     m.poke(TESTREG, 3 << 6 | Normal);
     EXPECT_EQ(m.duration(test.code), test.slowRegisters) << test.name;
     m.poke(TESTREG, 3 << 4 | Normal);
     EXPECT_EQ(m.duration(test.code), test.slowRam) << test.name;
-  }
+  };
+  for (const Case& test : cases) expectDurations(test);
+
+  // A program may even run from AUXIO4, and then its idle cycles read AUXIO5.
+  m.poke(AUXIO4, 0xcf);  // mul
+  m.origin = AUXIO4;
+  expectDurations({"mul in AUXIO4", {}, 9 * 20, 9 * 2});
 }
 
 // The program of cycles.s measures with the timers alone, as a program on the console can. Its results are

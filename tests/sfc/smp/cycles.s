@@ -1,5 +1,5 @@
 ; Measures the sound processor's bus cycles with its own timers, and leaves one byte for each measurement at
-; `results`: what a timer had counted when the program looked. Then it writes `Done` to port 3 and sleeps.
+; `Results`: what a timer had counted when the program looked. Then it writes `Done` to port 3 and sleeps.
 ;
 ; Timer 0 counts once every 128 cycles and timer 2 once every 16, both with a period of 1. Each measurement
 ; first waits for a count, so that it starts within the few cycles of that wait after one.
@@ -37,9 +37,9 @@ spare = $20    ; RAM that nothing else uses
   beq :-
 .endmacro
 
-; 6 x cycles.
-.macro delay cycles
-  ldx #cycles
+; Takes 6 x `loops` cycles.
+.macro delay loops
+  ldx #loops
 : dex
   bne :-
 .endmacro
