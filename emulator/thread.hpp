@@ -63,6 +63,8 @@ private:
 
   // Waiting at the top of its loop: not started yet, or not resumed since it was brought there.
   bool _parked = true;
+  // Waiting to be caught up with by another thread, which it has handed the turn.
+  Thread* _awaited = nullptr;
 };
 
 }  // namespace Emulator

@@ -88,7 +88,10 @@ void System::run(uint clocks) {
   if (!_powered) return;
   _clocksGranted = clocks;
   while (scheduler.enter() == Emulator::Scheduler::Event::Frame) {
-    if (!isSuperGameBoy()) return ppu.refresh();
+    if (!isSuperGameBoy()) {
+      ppu.refresh();
+      return runToSave();
+    }
   }
 }
 

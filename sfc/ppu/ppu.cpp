@@ -27,7 +27,7 @@ void PPU::Enter() {
   loop([] { ppu.main(); });
 }
 
-// One whole line.
+// One whole line. The frame ends between two, where the thread has nothing left of its step.
 void PPU::main() {
   scanline();
   step(ClocksBeforeDots);
@@ -48,6 +48,7 @@ void PPU::main() {
   }
   step(lineClocks() - ClocksToFetchEnd);
   settle();
+  if (vcounter() == FrameEndLine) scheduler.exitAtSafePoint(Emulator::Scheduler::Event::Frame);
 }
 
 // The S-CPU gets its turn as soon as it has been caught up with. Until then nobody is looking at the time.
@@ -182,7 +183,6 @@ void PPU::scanline() {
   if (vcounter() == 0) frame();
   obj.scanline();
   screen.scanline();
-  if (vcounter() == FrameEndLine) scheduler.exit(Emulator::Scheduler::Event::Frame);
 }
 
 void PPU::frame() {

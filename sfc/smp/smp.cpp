@@ -34,7 +34,7 @@ void SMP::power(bool) {
 
 void SMP::Enter() {
   while (true) {
-    if (scheduler.safePointWanted()) smp.settleClock();
+    if (scheduler.safePointNear()) smp.settleClock();
     scheduler.synchronize();
     smp.main();
   }
@@ -46,7 +46,7 @@ void SMP::main() {
   instruction();
 }
 
-bool SMP::synchronizing() const { return scheduler.synchronizing(); }
+bool SMP::synchronizing() const { return scheduler.safePointWanted(); }
 
 void SMP::serialize(serializer& s) {
   stepTimers();

@@ -119,17 +119,15 @@ void System::power(bool reset) {
 
 void System::run() {
   if (!powered()) return;
-  if (scheduler.enter(Emulator::Scheduler::Mode::Run) == Emulator::Scheduler::Event::Frame) ppu.refresh();
+  if (scheduler.enter(Emulator::Scheduler::Mode::Run) != Emulator::Scheduler::Event::Frame) return;
+  ppu.refresh();
+  // A host that runs ahead, rewinds or plays over a network saves between any two frames. Meeting at every
+  // frame's end, the units are where such a save would bring them, so saving changes nothing about the run.
+  runToSave();
 }
 
 void System::runToSave() {
-  if (!powered()) return;
-  scheduler.synchronize(cpu);
-  scheduler.synchronize(smp);
-  scheduler.synchronize(ppu);
-  scheduler.synchronize(dsp);
-  for (Thread* thread : cpu.coprocessorThreads) scheduler.synchronize(*thread);
-  for (Thread* thread : cpu.peripheralThreads) scheduler.synchronize(*thread);
+  if (powered()) scheduler.synchronizeAll();
 }
 
 void System::configureVideoPalette() { Emulator::video.setPalette(); }

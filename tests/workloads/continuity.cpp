@@ -1,5 +1,6 @@
 // A state taken while a chip is busy, restored into a machine that has just been switched on, goes on
-// exactly as the machine that it was taken from.
+// exactly as the machine that it was taken from; and taking it changes nothing about the run, as rewind,
+// run-ahead and netplay save at every frame.
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -52,13 +53,42 @@ TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
   EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
 }
 
+TEST_P(Continuity, SavingAtEveryFrameChangesNothing) {
+  Sequel first;
+  {
+    Workload plain = workload();
+    plain.host.run(33);
+    first = goOn(plain.host);
+  }
+
+  Workload saving = workload();
+  saving.host.run(33);
+  Sequel second;
+  size_t heard = saving.host.samples.size();
+  for (uint frame = 0; frame < 60; frame++) {
+    saving.host.saveState();
+    saving.host.run();
+    second.pictures.push_back(saving.host.frame.pixels);
+  }
+  second.sound.assign(saving.host.samples.begin() + heard, saving.host.samples.end());
+  second.state = saving.host.saveState();
+
+  auto [picture, other] = std::ranges::mismatch(first.pictures, second.pictures);
+  EXPECT_EQ(picture, first.pictures.end())
+      << "the pictures differ from frame " << picture - first.pictures.begin();
+  EXPECT_TRUE(first.sound == second.sound);
+  auto [byte, otherByte] = std::ranges::mismatch(first.state, second.state);
+  EXPECT_EQ(byte, first.state.end()) << "the states differ at offset " << byte - first.state.begin();
+}
+
 INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
                          testing::Values("demo", "heavy", "scramble-2", "scramble-9", "sa1", "sa1-scramble-1",
                                          "superfx", "superfx-scramble-1", "dsp", "dsp-scramble-1",
                                          "st010-scramble-1", "st018", "cx4", "cx4-scramble-1", "spc7110",
                                          "spc7110-scramble-1", "sdd1-scramble-1", "sgb", "sgb-scramble-1",
                                          "sgb-idle", "sgb-oam-dma", "mode7", "cgram-dma", "coldata",
-                                         "superfx-flat", "sa1-flat", "cx4-flat"),
+                                         "superfx-flat", "sa1-flat", "cx4-flat", "st018-flat", "vram-dma",
+                                         "mode7-stream", "hires", "dsp-scramble-2", "sgb-scramble-2"),
                          [](auto& test) {
                            std::string name = test.param;
                            std::ranges::replace(name, '-', '_');

@@ -23,7 +23,7 @@ constexpr uint8 Version = 0x21;
 
 void ICD2::Enter() {
   while (true) {
-    if (scheduler.synchronizing()) GameBoy::system.runToSave();
+    if (scheduler.safePointWanted()) GameBoy::system.runToSave();
     scheduler.synchronize();
     icd2.main();
   }
