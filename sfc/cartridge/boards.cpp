@@ -81,7 +81,8 @@ void Cartridge::loadSA1(Markup::Node node) {
   loadMemory(sa1.iram, node["iram"], Optional);
 
   loadMaps(node, bindMember<&SA1::readIO>(&sa1), bindMember<&SA1::writeIO>(&sa1));
-  loadMaps(node["rom"], bindMember<&SA1::mmcromRead>(&sa1), bindMember<&SA1::mmcromWrite>(&sa1));
+  loadMaps(node["rom"], bindMember<&SA1::mmcromRead>(&sa1), bindMember<&SA1::mmcromWrite>(&sa1),
+           bindMember<&SA1::mmcromPage>(&sa1));
   loadMaps(node["bwram"], bindMember<&SA1::mmcbwramRead>(&sa1), bindMember<&SA1::mmcbwramWrite>(&sa1));
   loadMaps(node["iram"], sa1.cpuiram);
 }

@@ -27,9 +27,10 @@ void Cartridge::loadMap(Markup::Node node, Memory& memory) {
                     map.size, map.base, map.mask);
 }
 
-void Cartridge::loadMap(Markup::Node node, const Bus::Reader& reader, const Bus::Writer& writer) {
+void Cartridge::loadMap(Markup::Node node, const Bus::Reader& reader, const Bus::Writer& writer,
+                        const Bus::Pager& pager) {
   Map map{node, 0};
-  if (!failed) failed = !bus.map(reader, writer, map.address, map.size, map.base, map.mask);
+  if (!failed) failed = !bus.map(reader, writer, map.address, map.size, map.base, map.mask, pager);
 }
 
 void Cartridge::loadPlainMaps(Markup::Node parent, MappedRAM& memory) {
@@ -45,8 +46,9 @@ void Cartridge::loadMaps(Markup::Node parent, Memory& memory) {
   for (auto& map : parent.find("map")) loadMap(map, memory);
 }
 
-void Cartridge::loadMaps(Markup::Node parent, const Bus::Reader& reader, const Bus::Writer& writer) {
-  for (auto& map : parent.find("map")) loadMap(map, reader, writer);
+void Cartridge::loadMaps(Markup::Node parent, const Bus::Reader& reader, const Bus::Writer& writer,
+                         const Bus::Pager& pager) {
+  for (auto& map : parent.find("map")) loadMap(map, reader, writer, pager);
 }
 
 void Cartridge::loadRootMaps(Markup::Node chip, const Bus::Reader& reader, const Bus::Writer& writer,

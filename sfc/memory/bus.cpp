@@ -38,8 +38,8 @@ void Bus::reset() {
 }
 
 bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
-              uint mask) {
-  return attach({reader, writer, size, base, mask}, addresses);
+              uint mask, const Pager& pager) {
+  return attach({reader, writer, pager, size, base, mask}, addresses);
 }
 
 bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addresses, uint size, uint base,
@@ -50,7 +50,7 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
   auto writer = [memory, writable](uint24 offset, uint8 data) {
     if (writable && offset < memory.size()) memory[offset] = data;
   };
-  return attach({reader, writer, size, base, mask, memory, writable}, addresses);
+  return attach({reader, writer, {}, size, base, mask, memory, writable}, addresses);
 }
 
 bool Bus::attach(Handler handler, const string& addresses) {
@@ -66,6 +66,21 @@ bool Bus::attach(Handler handler, const string& addresses) {
 }
 
 void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
+
+void Bus::remap() {
+  for (uint index = 0; index < pages.size(); index++) {
+    Page& page = pages[index];
+    const Handler& handler = handlers[page.id];
+    if (!page.divided && handler.pager) page.bytes = plainBytes(index * PageSize, handler, page.target);
+  }
+}
+
+// The S-CPU's own pages are never plain: reading them does not drive the bus.
+uint8* Bus::plainBytes(uint first, const Handler& handler, uint24 offset) const {
+  if ((first & 0x40fc00) == 0x4000) return nullptr;
+  if (offset + PageSize <= handler.memory.size()) return &handler.memory[offset];
+  return handler.pager ? handler.pager(offset) : nullptr;
+}
 
 uint Bus::freeIDs() const {
   return std::ranges::count(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
@@ -105,9 +120,8 @@ void Bus::assign(uint first, uint count, uint8 id) {
   if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
-    // The S-CPU's own pages are never plain: reading them does not drive the bus.
-    bool plain = offset + PageSize <= handler.memory.size() && (first & 0x40fc00) != 0x4000;
-    page = {offset, id, false, plain && handler.writable, plain ? &handler.memory[offset] : nullptr};
+    uint8* bytes = plainBytes(first, handler, offset);
+    page = {offset, id, false, bytes && handler.writable, bytes};
     return;
   }
   if (!page.divided) divide(page);

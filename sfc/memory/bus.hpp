@@ -3,7 +3,9 @@
 // `mask`, mirrored into the part of `size` that lies above `base`.
 //
 // The space is kept in pages of 256 addresses. Nearly every page belongs to one unit and shows it
-// consecutive offsets; only the few that registers share are resolved address by address.
+// consecutive offsets; only the few that registers share are resolved address by address. A page whose reads
+// only fetch bytes that stay put is read in place, without its unit: a plain memory's pages always, a unit's
+// own pages where its pager points at them.
 #pragma once
 
 #include <array>
@@ -17,17 +19,24 @@
 namespace SuperFamicom {
 
 struct Bus {
+  static constexpr uint PageSize = 256;
+
   using Reader = function<uint8(uint24, uint8)>;
   using Writer = function<void(uint24, uint8)>;
+  // The bytes of the page of offsets from the one given, where reading them is all that a read would do until
+  // the unit calls `remap`; otherwise null.
+  using Pager = function<uint8*(uint24)>;
 
   void reset();
   // False when no handler id is left; the bus is then unchanged.
-  bool map(const Reader&, const Writer&, const string& addresses, uint size = 0, uint base = 0,
-           uint mask = 0);
+  bool map(const Reader&, const Writer&, const string& addresses, uint size = 0, uint base = 0, uint mask = 0,
+           const Pager& = {});
   // The same for plain bytes, which must stay where they are for as long as they are mapped.
   bool mapMemory(std::span<uint8>, bool writable, const string& addresses, uint size, uint base = 0,
                  uint mask = 0);
   void unmap(const string& addresses);
+  // Asks every pager anew, after its unit has changed what its offsets show.
+  void remap();
   uint freeIDs() const;
 
   // `data` is the last value on the bus, which open addresses keep.
@@ -54,7 +63,6 @@ struct Bus {
   }
 
 private:
-  static constexpr uint PageSize = 256;
   static constexpr uint8 OpenBus = 0;
 
   struct Handler {
@@ -63,6 +71,7 @@ private:
 
     Reader reader;
     Writer writer;
+    Pager pager;
     uint size = 0;
     uint base = 0;
     uint mask = 0;
@@ -94,6 +103,7 @@ private:
   }
 
   bool attach(Handler, const string& addresses);
+  uint8* plainBytes(uint first, const Handler&, uint24 offset) const;
   uint8 substitute(uint24 address, uint8 data) const;
   void assign(const string& addresses, uint8 id);
   void assign(uint first, uint count, uint8 id);

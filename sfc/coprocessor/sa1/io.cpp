@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "sfc/coprocessor/sa1/sa1.hpp"
 #include "sfc/cpu/cpu.hpp"
 
@@ -70,6 +72,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
     toSA1.reset = bit(data, 5);
     toSA1.nmiLine = bit(data, 4);
     toSA1.message = data;
+    leave = true;
     if (toSA1.irqLine) toSA1.irq.raise();
     if (toSA1.nmiLine) toSA1.nmi.raise();
     return;
@@ -92,14 +95,16 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
   case 0x2207: return setByte(toSA1.civ, 0, data);  // CIV
   case 0x2208: return setByte(toSA1.civ, 1, data);
 
-  case 0x2209:  // SCNT
+  case 0x2209: {  // SCNT
+    bool replaced = replacesVectors();
     toCPU.irqLine = bit(data, 7);
     toCPU.useSIV = bit(data, 6);
     toCPU.useSNV = bit(data, 4);
     toCPU.message = data;
-    mapROM();
+    if (replacesVectors() != replaced) mapROM();
     if (toCPU.irqLine && toCPU.irq.raise()) cpu.r.irq = true;
     return;
+  }
 
   case 0x220a:  // CIE
     toSA1.irq.setEnable(bit(data, 7));
@@ -145,9 +150,12 @@ void SA1::writeMapping(uint16 port, uint8 data) {
   case 0x2220:
   case 0x2221:
   case 0x2222:
-  case 0x2223:  // CXB, DXB, EXB, FXB
-    mapping.quarters[port - 0x2220] = {bit(data, 7), bits(data, 0, 2)};
-    return mapROM();
+  case 0x2223: {  // CXB, DXB, EXB, FXB
+    // Both processors' pages are looked up anew only for a change, which is the costly part.
+    Mapping::Quarter quarter{bit(data, 7), bits(data, 0, 2)};
+    if (std::exchange(mapping.quarters[port - 0x2220], quarter) != quarter) mapROM();
+    return;
+  }
   case 0x2224: mapping.cpuBlock = data; return;  // BMAPS
   case 0x2225:                                   // BMAP
     mapping.bitmapView = bit(data, 7);

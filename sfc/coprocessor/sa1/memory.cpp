@@ -1,4 +1,5 @@
 #include "sfc/coprocessor/sa1/sa1.hpp"
+#include "sfc/memory/bus.hpp"
 
 namespace SuperFamicom {
 namespace {
@@ -67,21 +68,32 @@ uint8 SA1::vbrRead(uint24 address) {
     if (irq ? toCPU.useSIV : toCPU.useSNV) return byte(irq ? toCPU.siv : toCPU.snv, address & 1);
   }
 
+  return rom.readMirrored(romOffset(address), data);
+}
+
+// Reading the ROM changes nothing and waits for neither processor, so the S-CPU reads its pages in place,
+// all but the one of its vectors while the SA-1 replaces them.
+uint8* SA1::mmcromPage(uint24 address) {
+  if (address / Bus::PageSize == 0x7fea / Bus::PageSize && replacesVectors()) return nullptr;
+  return romPiece(romOffset(address), Bus::PageSize);
+}
+
+// Where in the ROM an address of the ROM area lies, before mirroring.
+uint SA1::romOffset(uint24 address) const {
   uint quarter = bits(address, 20, 21);
   auto [switchesLoROM, bank] = mapping.quarters[quarter];
   if (address < 0x400000 && !switchesLoROM) bank = quarter;
-  return rom.readMirrored(bank * Megabyte + address % Megabyte, data);
+  return bank * Megabyte + address % Megabyte;
 }
 
 // Both processors read the ROM all the time, so the pieces that the mapping and the vectors below yield are
-// looked up anew whenever either changes. A piece that mirroring cuts in two, and the one that holds the
-// S-CPU's vectors while the SA-1 replaces them, are left to the long way.
+// looked up anew whenever either changes, and the S-CPU's bus asks for its pages again. A piece that
+// mirroring cuts in two, and the one that holds the S-CPU's vectors while the SA-1 replaces them, are left
+// to the long way.
 void SA1::mapROM() {
   for (uint number = 0; number < loromPieces.size(); number++) {
-    uint offset = number << 15, quarter = bits(offset, 20, 21);
-    auto [switchesLoROM, bank] = mapping.quarters[quarter];
-    uint start = (switchesLoROM ? bank : quarter) * Megabyte + offset % Megabyte;
-    loromPieces[number] = number == 0 && (toCPU.useSIV || toCPU.useSNV) ? nullptr : romPiece(start, 0x8000);
+    loromPieces[number] =
+        number == 0 && replacesVectors() ? nullptr : romPiece(romOffset(number << 15), 0x8000);
   }
   for (uint page = 0; page < romPages.size(); page++) {
     uint24 address = page * PageSize;
@@ -90,16 +102,16 @@ void SA1::mapROM() {
       const uint8* piece = loromPieces[loromOffset(address) >> 15];
       romPages[page] = piece ? piece + (address & 0x7fff) : nullptr;
     } else if (area == Area::HiROM) {
-      uint start = mapping.quarters[bits(address, 20, 21)].bank * Megabyte + address % Megabyte;
-      romPages[page] = romPiece(start, PageSize);
+      romPages[page] = romPiece(romOffset(address), PageSize);
     } else {
       romPages[page] = nullptr;
     }
   }
+  bus.remap();
 }
 
 // Where `size` bytes from a ROM offset lie in the image, if mirroring leaves them in one piece.
-const uint8* SA1::romPiece(uint start, uint size) {
+uint8* SA1::romPiece(uint start, uint size) {
   uint first = mirror(start, rom.size());
   bool whole = rom.size() && mirror(start + size - 1, rom.size()) == first + size - 1;
   return whole ? rom.data() + first : nullptr;

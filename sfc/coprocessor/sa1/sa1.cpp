@@ -36,10 +36,13 @@ void SA1::Enter() {
     return interrupt();
   }
   // Until an interrupt is due, the S-CPU holds the SA-1 or a safe point is wanted, the way back through the
-  // loop would only lead here again. WAI and STP leave an instruction still waiting only on the way to a safe
-  // point, which the scheduler's mode shows.
+  // loop would only lead here again. Only the SA-1's own interrupt poll and a write to CCNT change the first
+  // two, and the scheduler's mode changes only while the SA-1 has given way; each of these ends the run, and
+  // the way back through the loop looks again. WAI and STP leave an instruction still waiting only on the way
+  // to a safe point, which the loop then reaches.
+  leave = false;
   do instruction();
-  while (!interruptDue && !toSA1.wait && !toSA1.reset && scheduler.mode() == Emulator::Scheduler::Mode::Run);
+  while (!leave);
 }
 
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with
@@ -49,7 +52,12 @@ void SA1::Enter() {
 void SA1::synchronizeCPU() {
   if (quietEnd < cpu.clock()) return;
   countDeferred();
-  if (active()) synchronize(cpu);
+  if (active()) giveWay();
+}
+
+void SA1::giveWay() {
+  synchronize(cpu);
+  leave = true;
 }
 
 void SA1::synchronizeSA1() {
@@ -73,7 +81,7 @@ void SA1::tick() {
   countDeferred();
   step(ClocksPerTick);
   if (++tickCounter == 0) [[unlikely]]
-    synchronize(cpu);
+    giveWay();
   timer.hcounter += ClocksPerTick;
   if (timer.hcounter >= timer.nextEvent) [[unlikely]]
     timerEvent();
@@ -192,7 +200,7 @@ void SA1::lastCycle() {
 
 void SA1::latchInterrupt(Source& source, uint16 vector) {
   source.flag = true;
-  interruptDue = true;
+  interruptDue = leave = true;
   r.vector = vector;
   r.wai = false;
 }

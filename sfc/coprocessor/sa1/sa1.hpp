@@ -37,6 +37,7 @@ struct SA1 final : Processor::WDC65816, Thread {
   // The ROM: below $400000 an offset into the 32 KiB banks laid end to end, else an address in $c0-$ff.
   uint8 mmcromRead(uint24 address, uint8 data);
   void mmcromWrite(uint24, uint8) {}
+  uint8* mmcromPage(uint24 address);
 
   // The S-CPU's way to BW-RAM: an offset into its 8 KiB window, or an address in $40-$4f.
   uint8 mmcbwramRead(uint24 address, uint8 data);
@@ -103,6 +104,7 @@ private:
   void latchInterrupt(Source&, uint16 vector);
   void synchronizeCPU();
   void synchronizeSA1();
+  void giveWay();
 
   // memory.cpp
   static Area decodeArea(uint24 address);
@@ -116,8 +118,10 @@ private:
   void iramWrite(uint address, uint8 data) { iram.writeMirrored(address & IRAMMask, data); }
   maybe<uint24> cpuBWRAMOffset(uint24 address) const;
   uint24 windowOffset(uint24 address) const;
+  bool replacesVectors() const { return toCPU.useSIV || toCPU.useSNV; }
+  uint romOffset(uint24 address) const;
   void mapROM();
-  const uint8* romPiece(uint start, uint size);
+  uint8* romPiece(uint start, uint size);
   uint8 mmcSA1Read(uint24 address, uint8 data);
   void mmcSA1Write(uint24 address, uint8 data);
   Pixel locatePixel(uint24 offset) const;
@@ -151,6 +155,7 @@ private:
   static constexpr uint128 NoQuietEnd = ~uint128(0);
   uint128 quietEnd = NoQuietEnd;
   bool interruptDue = false;
+  bool leave = false;  // the run of instructions in `main` is to end after the current one
 
   // Where each 32 KiB of the LoROM offsets lies in the ROM now; null where a read must take the long way.
   std::array<const uint8*, 128> loromPieces{};
@@ -206,6 +211,7 @@ private:
     // CXB to FXB: the megabyte of ROM behind each quarter of the ROM area.
     struct Quarter {
       void serialize(serializer&);
+      bool operator==(const Quarter&) const = default;
 
       bool switchesLoROM = false;  // otherwise only banks $c0-$ff follow
       uint bank = 0;

@@ -244,6 +244,14 @@ TEST_F(SA1, WaitAndResetHoldTheProcessor) {
     wait(1000);
     EXPECT_EQ(read(Request), 0);
   }
+
+  // The SA-1 holds itself at once: the store that clears the request never comes.
+  write(Address, {byte(CCNT, 0), byte(CCNT, 1), 0x00, 0x40, 2});
+  wait(1000);
+  EXPECT_EQ(read(Request), 2);
+  write(CCNT, 0x00);
+  wait(1000);
+  EXPECT_EQ(read(Request), 0);
 }
 
 TEST_F(SA1, EachSourceInterruptsTheSa1Once) {
