@@ -56,8 +56,14 @@ struct SoundBench : Machine {
   }
 
 private:
+  // Between two jobs the S-SMP is at its safe point, and waits there for the next.
   static void serve() {
     while (true) {
+      SuperFamicom::scheduler.synchronize();
+      if (!job) {
+        SuperFamicom::scheduler.exitAtSafePoint(Emulator::Scheduler::Event::Step);
+        continue;
+      }
       job();
       job = nullptr;
       smp.synchronizeDSP();
