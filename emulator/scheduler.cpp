@@ -41,29 +41,18 @@ void Scheduler::synchronizeAll() {
   auto parked = [](Thread* thread) { return thread->_parked; };
   if (std::all_of(_threads, _threads + _count, parked)) return;
   Thread& primary = **std::find_if(_threads, _threads + _count,
-                                    [&](Thread* thread) { return thread->handle() == _primary; });
+                                   [&](Thread* thread) { return thread->handle() == _primary; });
   _meetingEnd = primary._clock + MeetingTime;
   while (enter(Mode::SyncAll) != Event::Synchronized) continue;
   for (Thread* thread : threads()) synchronize(*thread);
   _resume = _primary;
 }
 
-void Scheduler::exit(Event event) {
-  normaliseClocks();
-  _event = event;
-  _resume = swick::active();
-  swick::switchTo(_host);
-}
+void Scheduler::exit(Event event) { leave(event, swick::active()); }
 
 void Scheduler::exitAtSafePoint(Event event) {
-  Thread& thread = active();
-  thread._parked = true;
-  normaliseClocks();
-  _event = event;
   // A thread that is being brought to its safe point alone goes on to reach it, and reports it there.
-  _resume = _mode == Mode::SyncOther ? thread.handle() : _primary;
-  swick::switchTo(_host);
-  thread._parked = false;
+  park(event, _mode == Mode::SyncOther ? swick::active() : _primary);
 }
 
 Thread& Scheduler::active() const {
@@ -82,7 +71,9 @@ bool Scheduler::mayWait() const {
   });
 }
 
-bool Scheduler::meeting(const Thread& thread) const { return !thread._parked && thread._clock <= _meetingEnd; }
+bool Scheduler::meeting(const Thread& thread) const {
+  return !thread._parked && thread._clock <= _meetingEnd;
+}
 
 // While all meet, the earliest of the running threads whose partner has caught up takes the turn, just as
 // when the partner hands it back. If every one still waits for another, the waiting leads to one that is
@@ -112,13 +103,20 @@ void Scheduler::meet(const Thread& from, Thread& awaited) {
   }
 }
 
-void Scheduler::park() {
+void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;
   bool meetingOver = thread.handle() == _primary && thread._clock >= _meetingEnd;
   Thread* next = _mode == Mode::SyncAll && !meetingOver ? nextToRun() : nullptr;
-  next ? swick::switchTo(next->handle()) : exit(Event::Synchronized);
+  next ? swick::switchTo(next->handle()) : leave(event, resume);
   thread._parked = false;
+}
+
+void Scheduler::leave(Event event, swick::Context* resume) {
+  normaliseClocks();
+  _event = event;
+  _resume = resume;
+  swick::switchTo(_host);
 }
 
 // Only the differences between clocks matter; moving the earliest to 0 keeps them from overflowing.

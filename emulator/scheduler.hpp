@@ -66,7 +66,7 @@ struct Scheduler {
   // The safe point itself, at the top of every thread's loop.
   void synchronize() {
     if (safePointWanted()) [[unlikely]]
-      park();
+      park(Event::Synchronized, swick::active());
   }
 
   // From a thread that has got ahead of another, to let that one catch up. A unit may do so on behalf of
@@ -97,7 +97,9 @@ private:
   bool meeting(const Thread& thread) const;
   Thread* nextToRun() const;
   void meet(const Thread& from, Thread& awaited);
-  void park();
+  // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
+  void park(Event event, swick::Context* resume);
+  void leave(Event event, swick::Context* resume);
   void normaliseClocks();
 
   Mode _mode = Mode::Run;

@@ -36,6 +36,7 @@ void Video::reset() {
 
 void Video::setPalette() {
   if (_interface) _palette.assign(*_interface, _adjustments);
+  forgetRows();
 }
 
 void Video::setEffect(Effect effect, const any& value) {
@@ -45,6 +46,7 @@ void Video::setEffect(Effect effect, const any& value) {
   case Effect::FrameBlend: _effects.frameBlend = value.get<bool>(); break;
   case Effect::Rotate: _effects.rotate = value.get<bool>(); break;
   }
+  forgetRows();
 }
 
 shared_pointer<Sprite> Video::createSprite(uint width, uint height) {
@@ -66,11 +68,16 @@ void Video::refresh(const uint32* data, uint pitch, uint width, uint height) {
   for (uint y = 0; y < height; y++) {
     const uint32* colors = data + y * pitch / sizeof(uint32);
     uint32* row = _buffer.data() + y * width;
-    // Unless it is interlaced, the Super Famicom's frame holds every line twice.
+    uint32* kept = _keptColors.data() + y * width;
+    // Unless it is interlaced, the Super Famicom's frame holds every line twice. When it is, each frame
+    // leaves the other field's rows as they were.
     if (above && !_effects.frameBlend && std::equal(colors, colors + width, above)) {
       std::copy(row - width, row, row);
-    } else {
+      _kept[y] = false;
+    } else if (!_kept[y] || !std::equal(colors, colors + width, kept)) {
       renderRow(colors, row);
+      std::copy(colors, colors + width, kept);
+      _kept[y] = !_effects.frameBlend;
     }
     above = colors;
   }
@@ -86,7 +93,12 @@ void Video::resize(uint width, uint height) {
   _buffer.resize(width * height);
   std::ranges::fill(_buffer, 0);
   _unblendedRow.resize(width);
+  _keptColors.resize(width * height);
+  _kept.resize(height);
+  forgetRows();
 }
+
+void Video::forgetRows() { std::ranges::fill(_kept, false); }
 
 void Video::renderRow(const uint32* colors, uint32* row) {
   _palette.translate(colors, _effects.frameBlend ? _unblendedRow.data() : row, _width);
@@ -102,8 +114,10 @@ void Video::rotate() {
   }
 }
 
+// A sprite is drawn over the buffer, which no longer holds the rows as they were translated.
 void Video::deliver(uint32* picture, uint width, uint height) {
   for (auto& sprite : _sprites) sprite->draw(picture, width, height);
+  if (_sprites) forgetRows();
   platform->videoRefresh(picture, width * sizeof(uint32), width, height);
 }
 

@@ -35,6 +35,7 @@ struct Video {
 private:
   void resize(uint width, uint height);
   void renderRow(const uint32* colors, uint32* row);
+  void forgetRows();
   void rotate();
   void deliver(uint32* picture, uint width, uint height);
 
@@ -54,6 +55,10 @@ private:
   vector<uint32> _buffer;  // kept between frames, for the blend
   vector<uint32> _rotated;
   vector<uint32> _unblendedRow;
+
+  // The colours that each row of the buffer was last translated from, where it still shows them.
+  vector<uint32> _keptColors;
+  vector<bool> _kept;
 };
 
 extern Video video;

@@ -83,10 +83,7 @@ uint32 ARM7TDMI::shiftByImmediate(ArmShift type, uint32 value, uint amount) {
 // The multiplier array takes eight bits a cycle, and stops once the rest is only zero or sign extension.
 void ARM7TDMI::multiplierCycles(uint32 multiplier, bool sign) {
   if (sign && bit(multiplier, 31)) multiplier = ~multiplier;
-  do {
-    idle();
-    multiplier >>= 8;
-  } while (multiplier);
+  idle(std::max<uint>((std::bit_width(multiplier) + 7) / 8, 1));
 }
 
 uint32 ARM7TDMI::MUL(uint32 product, uint32 multiplicand, uint32 multiplier) {

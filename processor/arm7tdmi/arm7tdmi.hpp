@@ -44,8 +44,8 @@ struct ARM7TDMI {
   };
 
   virtual void step(uint clocks) = 0;
-  // One internal cycle.
-  virtual void sleep() = 0;
+  // Internal cycles, as many as asked for; the multiplier asks for its own at once.
+  virtual void sleep(uint cycles) = 0;
   // Answers the aligned word, or a byte or half-word in the low bits.
   virtual uint32 get(uint mode, uint32 address) = 0;
   // A byte or half-word arrives in every lane of the word.
@@ -84,6 +84,11 @@ protected:
   // pipeline's stages. The owner sets `opcode` and checks the condition with `holds` before it calls one.
   using Routine = void (*)(ARM7TDMI&, ArmOpcode);
   static Routine decodeArm(uint32 word);
+  // For an owner that runs several ARM words without the checks between instructions. A word that works in
+  // the registers alone reaches no memory and changes neither r15, the mode nor the state; it answers the
+  // most internal cycles that it can take. One that only branches writes r15 and perhaps r14, and no more.
+  static maybe<uint> worksInRegisters(uint32 word);
+  static bool onlyBranches(uint32 word);
   bool holds(ArmOpcode op) { return op.unconditional() || TST(op.condition()); }
   // Executes the ARM word in `opcode` if its condition holds.
   void executeArm();
@@ -107,7 +112,7 @@ private:
   uint32 late(uint n) { return r(n) + (n == PC ? (cpsr().t ? 2 : 4) : 0); }
 
   // memory.cpp
-  void idle();
+  void idle(uint cycles = 1);
   uint32 read(uint mode, uint32 address);
   void write(uint mode, uint32 address, uint32 word);
   uint32 load(uint mode, uint32 address);
@@ -152,6 +157,7 @@ private:
   void armDataImmediateShift(ArmOpcode);
   template <uint Mode, bool Save, ArmShift Type>
   void armDataRegisterShift(ArmOpcode);
+  static bool processesData(Routine);
   void armMoveToStatus(uint fields, bool saved, uint32 word);
   void armTransfer(ArmOpcode, uint mode, uint32 offset);
   void armInstructionBranch(ArmOpcode);

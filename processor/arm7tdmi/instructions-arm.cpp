@@ -99,6 +99,31 @@ ARM7TDMI::Routine ARM7TDMI::decodeArm(uint32 word) {
   return routine;
 }
 
+bool ARM7TDMI::processesData(Routine routine) {
+  return routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediate> ||
+         routine == &Decoder::call<&ARM7TDMI::armInstructionDataImmediateShift> ||
+         routine == &Decoder::call<&ARM7TDMI::armInstructionDataRegisterShift>;
+}
+
+// A multiply takes up to four cycles in the multiplier, one to accumulate and, in the long forms, one more.
+maybe<uint> ARM7TDMI::worksInRegisters(uint32 word) {
+  ArmOpcode op{word};
+  Routine routine = Decoder::routine(op);
+  if (processesData(routine) && op.d() != PC) return 0u;
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionMultiply> && op.high() != PC) return 5u;
+  if (routine == &Decoder::call<&ARM7TDMI::armInstructionMultiplyLong> && op.high() != PC && op.low() != PC)
+    return 6u;
+  return nothing;
+}
+
+// Data processing into r15 with the S bit set would restore the status as well.
+bool ARM7TDMI::onlyBranches(uint32 word) {
+  ArmOpcode op{word};
+  Routine routine = Decoder::routine(op);
+  return routine == &Decoder::call<&ARM7TDMI::armInstructionBranch> ||
+         (processesData(routine) && op.d() == PC && !op.save());
+}
+
 void ARM7TDMI::armInstructionMoveToRegisterFromStatus(ArmOpcode op) {
   if (PSR* source = op.spsr() ? registers.spsr() : &cpsr()) assign(op.d(), source->word());
 }

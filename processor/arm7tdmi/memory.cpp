@@ -4,9 +4,9 @@
 
 namespace Processor {
 
-void ARM7TDMI::idle() {
+void ARM7TDMI::idle(uint cycles) {
   pipeline.nonsequential = 1;
-  sleep();
+  sleep(cycles);
 }
 
 uint32 ARM7TDMI::read(uint mode, uint32 address) { return get(mode, address); }

@@ -4,6 +4,8 @@
 // time only on multiplying.
 #pragma once
 
+#include <bit>
+
 #include "kesl/string.hpp"
 #include "processor/gsu/registers.hpp"
 #include "processor/processor.hpp"
@@ -17,10 +19,22 @@ struct GSU {
     static constexpr uint Size = 512;
     static constexpr uint LineSize = 16;
 
-    void serialize(serializer& s) { s(bytes, valid); }
+    static constexpr uint Lines = Size / LineSize;
+
+    bool valid(uint line) const { return validLines >> line & 1; }
+    // The lines from `line` on that are valid, up to the first that is not.
+    uint validRun(uint line) const { return std::countr_one(validLines >> line); }
+
+    void serialize(serializer& s) {
+      bool valid[Lines];
+      for (uint line = 0; line < Lines; line++) valid[line] = this->valid(line);
+      s(bytes, valid);
+      validLines = 0;
+      for (uint line = 0; line < Lines; line++) validLines |= uint32(valid[line]) << line;
+    }
 
     uint8 bytes[Size] = {};
-    bool valid[Size / LineSize] = {};
+    uint32 validLines = 0;  // one bit a line
   };
 
   // Eight pixels on their way to one row of one character. The rightmost is bit 0 and `pixels[0]`.

@@ -97,7 +97,7 @@ void Cartridge::loadSuperFX(Markup::Node node) {
   loadMemory(superfx.rom, node["rom"], Required);
   loadMemory(superfx.ram, node["ram"], Optional);
   loadMaps(node, {&SuperFX::readIO, &superfx}, {&SuperFX::writeIO, &superfx});
-  loadMaps(node["rom"], superfx.cpuROM);
+  loadMaps(node["rom"], superfx.cpuROM, bindMember<&SuperFX::CPUROM::page>(&superfx.cpuROM));
   loadMaps(node["ram"], superfx.cpuRAM);
 }
 

@@ -98,10 +98,10 @@ private:
   bool batteryFile(const string& name) const;
 
   // maps.cpp
-  void loadMap(Markup::Node map, Memory&);
+  void loadMap(Markup::Node map, Memory&, const Bus::Pager& = {});
   void loadMap(Markup::Node map, const Bus::Reader&, const Bus::Writer&, const Bus::Pager& = {});
   // Binds every "map" child of a node.
-  void loadMaps(Markup::Node parent, Memory&);
+  void loadMaps(Markup::Node parent, Memory&, const Bus::Pager& = {});
   void loadMaps(Markup::Node parent, const Bus::Reader&, const Bus::Writer&, const Bus::Pager& = {});
   // The same for a chip with two pairs of handlers: a map whose text is "mcu" gets the second.
   void loadRootMaps(Markup::Node chip, const Bus::Reader&, const Bus::Writer&, const Bus::Reader& mcuReader,

@@ -20,11 +20,11 @@ struct Map {
 
 }  // namespace
 
-void Cartridge::loadMap(Markup::Node node, Memory& memory) {
+void Cartridge::loadMap(Markup::Node node, Memory& memory, const Bus::Pager& pager) {
   Map map{node, memory.size()};
   if (failed || !map.size) return;
   failed = !bus.map(bindMember<&Memory::read>(&memory), bindMember<&Memory::write>(&memory), map.address,
-                    map.size, map.base, map.mask);
+                    map.size, map.base, map.mask, pager);
 }
 
 void Cartridge::loadMap(Markup::Node node, const Bus::Reader& reader, const Bus::Writer& writer,
@@ -42,8 +42,8 @@ void Cartridge::loadPlainMaps(Markup::Node parent, MappedRAM& memory) {
   }
 }
 
-void Cartridge::loadMaps(Markup::Node parent, Memory& memory) {
-  for (auto& map : parent.find("map")) loadMap(map, memory);
+void Cartridge::loadMaps(Markup::Node parent, Memory& memory, const Bus::Pager& pager) {
+  for (auto& map : parent.find("map")) loadMap(map, memory, pager);
 }
 
 void Cartridge::loadMaps(Markup::Node parent, const Bus::Reader& reader, const Bus::Writer& writer,

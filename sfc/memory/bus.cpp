@@ -35,6 +35,7 @@ void Bus::reset() {
   handlers[OpenBus].writer = [](uint24, uint8) {};
   pages.fill({});
   divisions.reset();
+  lent.reset();
 }
 
 bool Bus::map(const Reader& reader, const Writer& writer, const string& addresses, uint size, uint base,
@@ -53,6 +54,25 @@ bool Bus::mapMemory(std::span<uint8> memory, bool writable, const string& addres
   return attach({reader, writer, {}, size, base, mask, memory, writable}, addresses);
 }
 
+// Until its first read a unit's page has no bytes, and then only those that its pager lends.
+[[gnu::noinline]] void Bus::lend(uint24 address) {
+  uint index = address / PageSize;
+  Page& page = pages[index];
+  page.bytes = plainBytes(index * PageSize, handlers[page.id], page.target);
+  page.unlent = !page.bytes;
+  if (page.bytes) lent.append(index);
+}
+
+void Bus::reclaim() {
+  for (uint index : lent) {
+    Page& page = pages[index];
+    if (page.divided || !handlers[page.id].pager) continue;
+    page.bytes = nullptr;
+    page.unlent = true;
+  }
+  lent.resizeRight(0);
+}
+
 bool Bus::attach(Handler handler, const string& addresses) {
   auto slot = std::ranges::find(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
   if (slot == handlers.end()) {
@@ -67,19 +87,11 @@ bool Bus::attach(Handler handler, const string& addresses) {
 
 void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
 
-void Bus::remap() {
-  for (uint index = 0; index < pages.size(); index++) {
-    Page& page = pages[index];
-    const Handler& handler = handlers[page.id];
-    if (!page.divided && handler.pager) page.bytes = plainBytes(index * PageSize, handler, page.target);
-  }
-}
-
 // The S-CPU's own pages are never plain: reading them does not drive the bus.
 uint8* Bus::plainBytes(uint first, const Handler& handler, uint24 offset) const {
   if ((first & 0x40fc00) == 0x4000) return nullptr;
-  if (offset + PageSize <= handler.memory.size()) return &handler.memory[offset];
-  return handler.pager ? handler.pager(offset) : nullptr;
+  if (handler.pager) return handler.pager(offset);
+  return offset + PageSize <= handler.memory.size() ? &handler.memory[offset] : nullptr;
 }
 
 uint Bus::freeIDs() const {
@@ -120,8 +132,8 @@ void Bus::assign(uint first, uint count, uint8 id) {
   if (count == PageSize && !page.divided && handler.consecutive()) {
     handlers[page.id].counter -= count;
     uint24 offset = handler.offset(first);
-    uint8* bytes = plainBytes(first, handler, offset);
-    page = {offset, id, false, bytes && handler.writable, bytes};
+    uint8* bytes = handler.pager ? nullptr : plainBytes(first, handler, offset);
+    page = {offset, id, false, bytes && handler.writable, bool(handler.pager), bytes};
     return;
   }
   if (!page.divided) divide(page);
@@ -134,7 +146,7 @@ void Bus::assign(uint first, uint count, uint8 id) {
 void Bus::divide(Page& page) {
   uint index = divisions.size();
   divisions(index).fill(page.id);
-  page = {index, OpenBus, true, false, nullptr};
+  page = {index, OpenBus, true, false, false, nullptr};
 }
 
 }  // namespace SuperFamicom

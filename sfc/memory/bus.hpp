@@ -4,8 +4,8 @@
 //
 // The space is kept in pages of 256 addresses. Nearly every page belongs to one unit and shows it
 // consecutive offsets; only the few that registers share are resolved address by address. A page whose reads
-// only fetch bytes that stay put is read in place, without its unit: a plain memory's pages always, a unit's
-// own pages where its pager points at them.
+// only fetch bytes is read in place, without its unit: a plain memory's pages always, a unit's own pages
+// while its pager lends them.
 #pragma once
 
 #include <array>
@@ -23,8 +23,9 @@ struct Bus {
 
   using Reader = function<uint8(uint24, uint8)>;
   using Writer = function<void(uint24, uint8)>;
-  // The bytes of the page of offsets from the one given, where reading them is all that a read would do until
-  // the unit calls `remap`; otherwise null.
+  // The bytes of the page of offsets from the one given, where reading them is all that a read would do for
+  // now; otherwise null. The bus asks on the first read of a page and from then on reads it in place, so the
+  // unit calls `reclaim` as soon as a lent page would show anything else.
   using Pager = function<uint8*(uint24)>;
 
   void reset();
@@ -35,12 +36,14 @@ struct Bus {
   bool mapMemory(std::span<uint8>, bool writable, const string& addresses, uint size, uint base = 0,
                  uint mask = 0);
   void unmap(const string& addresses);
-  // Asks every pager anew, after its unit has changed what its offsets show.
-  void remap();
+  // Takes back every page that a pager has lent; each is asked for again on its next read.
+  void reclaim();
   uint freeIDs() const;
 
   // `data` is the last value on the bus, which open addresses keep.
   uint8 read(uint24 address, uint8 data) {
+    if (pages[address / PageSize].unlent) [[unlikely]]
+      lend(address);
     auto [id, offset] = resolve(address);
     data = handlers[id].reader(offset, data);
     return cheat ? substitute(address, data) : data;
@@ -85,7 +88,8 @@ private:
     uint32 id : 8;
     bool divided;
     bool writable;
-    uint8* bytes;  // if the whole page is plain memory
+    bool unlent;   // a pager's, to be asked for on its next read
+    uint8* bytes;  // if the whole page is plain memory or lent
   };
 
   struct Target {
@@ -104,6 +108,7 @@ private:
 
   bool attach(Handler, const string& addresses);
   uint8* plainBytes(uint first, const Handler&, uint24 offset) const;
+  void lend(uint24 address);
   uint8 substitute(uint24 address, uint8 data) const;
   void assign(const string& addresses, uint8 id);
   void assign(uint first, uint count, uint8 id);
@@ -112,6 +117,7 @@ private:
   std::array<Handler, 256> handlers;
   std::array<Page, (1 << 24) / PageSize> pages{};
   vector<std::array<uint8, PageSize>> divisions;  // the handler id of each address of a divided page
+  vector<uint> lent;                              // the pages that pagers have lent
 };
 
 extern Bus bus;

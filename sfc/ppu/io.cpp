@@ -71,8 +71,18 @@ void PPU::prepareWrite(uint16 port) {
   if (port < 0x2133) draw();
 }
 
+// The scrolls, mode 7, the windows, the screens and colour math, and the palette's address and the first
+// byte of a colour, which only waits in a latch.
+bool PPU::unseenByObjects(uint16 port) const {
+  auto within = [&](uint first, uint last) { return port >= first && port <= last; };
+  if (port == 0x2122) return !completesColor();
+  return within(0x210d, 0x2114) || within(0x211a, 0x2121) || within(0x2123, 0x2132);
+}
+
+// A write that the rest of a drawn line does not see takes effect in time without this chip catching up,
+// as long as the S-CPU is still on that line.
 void PPU::writeIO(uint24 address, uint8 data) {
-  catchUp();
+  if (!unseenByObjects(address) || !restsUntilNextLine()) catchUp();
   if (drawn != HalfDots) prepareWrite(address);
 
   switch (uint16 port = address) {

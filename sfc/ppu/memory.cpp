@@ -1,6 +1,8 @@
 // The S-CPU's ports into video RAM, object memory and palette memory. While the picture is being drawn the
 // memories belong to the drawing: video RAM is out of reach, and an access to either of the others lands
 // wherever the drawing last pointed.
+#include <cstring>
+
 #include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
@@ -109,6 +111,30 @@ uint8 PPU::OAM::read(uint10 address) const {
   }
 }
 
+// Sixteen objects at a time, with a byte for each that is all ones where the object reaches the line.
+std::array<uint64, 2> PPU::OAM::reaching(uint8 line, uint8 lines) const {
+  using Bytes [[gnu::vector_size(16)]] = uint8;
+  std::array<uint64, 2> found = {};
+  for (uint first = 0; first < std::size(tops); first += sizeof(Bytes)) {
+    Bytes group;
+    std::memcpy(&group, &tops[first], sizeof group);
+    Bytes rows = Bytes{} + line - group;
+    auto near = rows < lines;
+    uint64 reached[2];
+    std::memcpy(reached, &near, sizeof reached);
+    // The top bit of each byte, gathered into the top byte.
+    for (uint half : {0, 1}) {
+      uint64 bits = (reached[half] & 0x8080808080808080) * 0x0002040810204081 >> 56;
+      found[first / 64] |= bits << (first % 64 + 8 * half);
+    }
+  }
+  return found;
+}
+
+void PPU::OAM::findTops() {
+  for (uint index = 0; index < std::size(object); index++) tops[index] = object[index].y;
+}
+
 void PPU::OAM::write(uint10 address, uint8 data) {
   if (address >= HighTable) {
     for (uint slot = 0; slot < 4; slot++) {
@@ -122,7 +148,7 @@ void PPU::OAM::write(uint10 address, uint8 data) {
   Object& entry = object[address / 4];
   switch (address % 4) {
   case 0: setByte(entry.x, 0, data); break;
-  case 1: entry.y = data; break;
+  case 1: entry.y = tops[address / 4] = data; break;
   case 2: entry.character = data; break;
   case 3:
     entry.nameSelect = bit(data, 0);

@@ -1,5 +1,6 @@
 // Objects (sprites): at most 32 to a line, and at most 34 tiles of them.
 #include <algorithm>
+#include <bit>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -43,27 +44,37 @@ void PPU::Object::scanline() {
   for (Item& item : state.item[state.active]) item.valid = false;
   for (Tile& tile : state.tile[state.active]) tile.valid = false;
 
-  std::span<const OAM::Object> objects = oam.object;
-  evaluate(objects.subspan(io.firstObject));
-  evaluate(objects.first(io.firstObject));
+  // No object is taller than its large size, so only those that reach the line at it need a closer look.
+  auto reaching = oam.reaching(state.y, lines(true));
+  evaluate(reaching, io.firstObject, std::size(oam.object));
+  evaluate(reaching, 0, io.firstObject);
+}
+
+uint8 PPU::Object::lines(bool large) const {
+  return heightOf(large, io.baseSize, io.interlace) >> io.interlace;
 }
 
 // The search ends with the first object too many.
-void PPU::Object::evaluate(std::span<const OAM::Object> objects) {
-  auto lines = [&](bool large) { return heightOf(large, io.baseSize, io.interlace) >> io.interlace; };
-  const uint8 smallLines = lines(false), largeLines = lines(true), y = state.y;
+void PPU::Object::evaluate(const std::array<uint64, 2>& reaching, uint first, uint end) {
+  const uint8 smallLines = lines(false), y = state.y;
 
-  for (const OAM::Object& object : objects) {
-    uint8 row = y - object.y;
-    if (row >= largeLines) [[likely]]
+  for (uint index = first; index < end; index++) {
+    uint64 ahead = reaching[index / 64] >> index % 64;
+    if (!ahead) {
+      index |= 63;
       continue;
+    }
+    index += std::countr_zero(ahead);
+    if (index >= end) return;
+
+    const OAM::Object& object = oam.object[index];
+    uint8 row = y - object.y;
     if (row >= smallLines && !object.size) continue;
     if (object.x != PhantomX && offScreen(object.x, object.width())) continue;
 
     if (state.itemCount > ItemLimit) return;
     uint slot = state.itemCount++;
     if (slot == ItemLimit) return;
-    uint index = &object - oam.object;
     state.item[state.active][slot] = {true, index};
     ppu.latch.oamBusAddress = OAM::HighTable + index / 4;
   }

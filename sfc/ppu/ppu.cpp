@@ -81,6 +81,13 @@ void PPU::catchUp() {
   cpu.synchronize(*this);
 }
 
+// Once a line is drawn, nothing but the objects' fetches looks at the registers until the next line begins.
+// The beam reaches the start of the dots while the thread may have yet to set the line up, and only past it
+// is the line's state its own.
+bool PPU::restsUntilNextLine() const {
+  return drawn == HalfDots && hcounter() > ClocksBeforeDots && cpu.vcounter() == vcounter();
+}
+
 // Time passes two clocks at once. Too low a figure does no harm, so the upper halves of the clocks will do.
 uint PPU::clocksToCpu() const {
   if (clock() >= cpu.clock()) return 2;

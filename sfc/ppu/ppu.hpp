@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <span>
 
 #include "kesl/markup.hpp"
 #include "kesl/serializer.hpp"
@@ -243,8 +242,15 @@ private:
 
     uint8 read(uint10 address) const;
     void write(uint10 address, uint8 data);
+    // A bit for each object that would cover a line at a height of `lines`.
+    std::array<uint64, 2> reaching(uint8 line, uint8 lines) const;
+    void findTops();
 
     Object object[128];
+
+  private:
+    // Each object's y again, side by side, so that a line's search can take them in groups.
+    uint8 tops[128] = {};
   };
 
   // The object unit works a line ahead: it finds a line's objects, fetches their tiles in the horizontal
@@ -307,7 +313,8 @@ private:
       uint32 data = 0;
     };
 
-    void evaluate(std::span<const OAM::Object> objects);
+    uint8 lines(bool large) const;
+    void evaluate(const std::array<uint64, 2>& reaching, uint first, uint end);
     void paint();
     uint rowOf(const OAM::Object& object) const;
     void fetchTiles(const OAM::Object& object);
@@ -429,7 +436,15 @@ private:
     };
 
     bool directColorMode() const;
+    // The layers that take part, each with the marks that the screen puts on its pixels.
+    struct Offer {
+      const Strip* pixels;
+      Lanes marks;
+    };
+
     void pick(Front& front, Span columns, uint masked, auto screenOf);
+    template <uint Count>
+    void pick(Front& front, Span columns, const Offer* offers, const Background::Line* direct);
     void mix(Span columns, bool hires, bool blending);
     void latchPaletteAddress(Span columns);
     void put(uint column, Lanes left, Lanes right, uint brightness);
@@ -452,6 +467,8 @@ private:
   void step(uint clocks);
   void settle();
   void catchUp();
+  bool restsUntilNextLine() const;
+  bool unseenByObjects(uint16 port) const;
   uint clocksToCpu() const;
   void scanline();
   void frame();

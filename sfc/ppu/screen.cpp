@@ -147,13 +147,10 @@ void PPU::Screen::run(Span columns) {
 
 // Finds the frontmost pixels on one screen, and their colours. `screenOf` gives what a layer shows there.
 void PPU::Screen::pick(Front& front, Span columns, uint masked, auto screenOf) {
-  front.pixels.fill(columns, marksOf(Backdrop, io.mathBack));
+  Offer offers[Backdrop];  // one for each source in front of the backdrop
+  uint count = 0;
   auto offer = [&](Source source, const Strip& pixels, bool math) {
-    if (bit(masked, source)) return;
-    Lanes marks = everyLane(marksOf(source, math));
-    for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
-      front.pixels.store(column, signedMaximum(front.pixels.load(column), pixels.load(column) ^ marks));
-    }
+    if (!bit(masked, source)) offers[count++] = {&pixels, everyLane(marksOf(source, math))};
   };
   if (auto* line = screenOf(ppu.bg1)) offer(Bg1, line->pixels, io.mathBg1);
   if (auto* line = screenOf(ppu.bg2)) offer(Bg2, line->pixels, io.mathBg2);
@@ -162,8 +159,26 @@ void PPU::Screen::pick(Front& front, Span columns, uint masked, auto screenOf) {
   if (auto* line = screenOf(ppu.obj)) offer(Objects, *line, io.mathObj);
 
   const Background::Line* direct = directColorMode() ? screenOf(ppu.bg1) : nullptr;
+  switch (count) {
+  case 0: return pick<0>(front, columns, offers, direct);
+  case 1: return pick<1>(front, columns, offers, direct);
+  case 2: return pick<2>(front, columns, offers, direct);
+  case 3: return pick<3>(front, columns, offers, direct);
+  case 4: return pick<4>(front, columns, offers, direct);
+  default: return pick<5>(front, columns, offers, direct);
+  }
+}
+
+// With the number of layers known, each group of dots is settled in one go.
+template <uint Count>
+void PPU::Screen::pick(Front& front, Span columns, const Offer* offers, const Background::Line* direct) {
+  Lanes backdrop = everyLane(marksOf(Backdrop, io.mathBack));
   for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
-    Lanes pixels = front.pixels.load(column);
+    Lanes pixels = backdrop;
+    for (uint index = 0; index < Count; index++) {
+      pixels = signedMaximum(pixels, offers[index].pixels->load(column) ^ offers[index].marks);
+    }
+    front.pixels.store(column, pixels);
     Lanes colors = lookUp(cgram, pixels & 0xff);
     if (direct)
       colors = choose(comesFrom(pixels, Bg1), directColor(pixels, direct->tiles.load(column)), colors);

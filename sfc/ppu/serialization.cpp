@@ -56,6 +56,7 @@ void PPU::OAM::Object::serialize(serializer& s) {
 
 void PPU::Object::serialize(serializer& s) {
   s(oam.object);
+  if (s.loading()) oam.findTops();
   s(io.aboveEnable, io.belowEnable, io.interlace, io.baseSize, io.nameSelect, io.tileBase, io.firstObject);
   s(io.priority, io.timeOver, io.rangeOver);
   s(state.x, state.y, state.itemCount, state.tileCount, state.active);

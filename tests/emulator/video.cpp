@@ -81,6 +81,21 @@ TEST_F(VideoStage, BlurMixesEachPixelWithItsRightNeighbour) {
                      {0x7f7f7f7f, 0x7f000000, 0x7f000000}}));
 }
 
+// An interlaced frame leaves half of its rows as they were, which need not be translated again; but a new
+// palette or effect changes them all.
+TEST_F(VideoStage, ARowLeftAsItWasStillFollowsThePaletteAndTheEffects) {
+  show({{White, Black}, {Orange, Orange}});
+  EXPECT_EQ(show({{Black, White}, {Orange, Orange}}),
+            (Picture{{0xff000000, 0xffffffff}, {0xffff8000, 0xffff8000}}));
+  video.setSaturation(0);
+  video.setPalette();
+  EXPECT_EQ(show({{Black, White}, {Orange, Orange}}),
+            (Picture{{0xff000000, 0xffffffff}, {0xff808080, 0xff808080}}));
+  video.setEffect(Video::Effect::Blur, true);
+  EXPECT_EQ(show({{Black, White}, {Orange, Orange}}),
+            (Picture{{0x7f7f7f7f, 0x7fffffff}, {0x7f808080, 0x7f808080}}));
+}
+
 TEST_F(VideoStage, FrameBlendMixesWithThePreviousPictureUntilTheSizeChanges) {
   show({{Black}, {White}});
   video.setEffect(Video::Effect::FrameBlend, true);

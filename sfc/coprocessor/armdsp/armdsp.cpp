@@ -64,6 +64,15 @@ void ArmDSP::step(uint clocks) {
     endTurn();
 }
 
+// Where the turn could end among them, the cycles go one by one, so that it ends at the same clock.
+void ArmDSP::sleep(uint cycles) {
+  if (pace.left > int(cycles)) [[likely]] {
+    pace.left -= cycles;
+    return;
+  }
+  while (cycles--) step(1);
+}
+
 [[gnu::noinline]] void ArmDSP::endTurn() {
   settle();
   synchronize(cpu);

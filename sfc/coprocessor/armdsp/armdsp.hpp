@@ -26,7 +26,7 @@ struct ArmDSP final : Processor::ARM7TDMI, Thread {
 
   // The ARM's bus.
   void step(uint clocks) override;
-  void sleep() override { step(1); }
+  void sleep(uint cycles) override;
   uint32 get(uint mode, uint32 address) override;
   void set(uint mode, uint32 address, uint32 word) override;
 
@@ -46,6 +46,8 @@ private:
   // program-rom.cpp
   void decodeProgramROM();
   static void enterException(ARM7TDMI&, Processor::ArmOpcode);
+  static void enterStretch(ARM7TDMI&, Processor::ArmOpcode);
+  void runStretch();
   uint32 romWord(uint32 address) const;
   bool followsProgramROM() const;
   struct Watch {
@@ -95,9 +97,12 @@ private:
   // Each word of the program ROM with the routine that executes it, by the address 8 bytes on: where r15
   // stands while it executes.
   struct DecodedWord {
-    Routine routine = nullptr;
+    Routine routine = nullptr;  // the word's own, or at the start of a stretch one that runs the stretch
+    Routine own = nullptr;
     uint32 word = 0;
     bool always = false;  // whatever the flags
+    uint16 stretch = 0;   // words from this one on that work in the registers, and a branch after them
+    uint32 clocks = 0;    // the most that they take
   };
   std::array<DecodedWord, 32 * 1024> decodedROM{};
   bool runningFromROM = false;  // the fetch stage then holds the ROM word at its address

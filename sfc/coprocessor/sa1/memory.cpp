@@ -87,9 +87,9 @@ uint SA1::romOffset(uint24 address) const {
 }
 
 // Both processors read the ROM all the time, so the pieces that the mapping and the vectors below yield are
-// looked up anew whenever either changes, and the S-CPU's bus asks for its pages again. A piece that
-// mirroring cuts in two, and the one that holds the S-CPU's vectors while the SA-1 replaces them, are left
-// to the long way.
+// looked up anew whenever either changes, and the S-CPU's bus takes back the pages it reads in place. A piece
+// that mirroring cuts in two, and the one that holds the S-CPU's vectors while the SA-1 replaces them, are
+// left to the long way.
 void SA1::mapROM() {
   for (uint number = 0; number < loromPieces.size(); number++) {
     loromPieces[number] =
@@ -107,7 +107,7 @@ void SA1::mapROM() {
       romPages[page] = nullptr;
     }
   }
-  bus.remap();
+  bus.reclaim();
 }
 
 // Where `size` bytes from a ROM offset lie in the image, if mirroring leaves them in one piece.

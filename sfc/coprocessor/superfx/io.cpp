@@ -1,6 +1,7 @@
 // The S-CPU's side of the chip: the registers at 3000-33ff, and the two memories.
 #include "sfc/coprocessor/superfx/superfx.hpp"
 #include "sfc/cpu/cpu.hpp"
+#include "sfc/memory/bus.hpp"
 
 namespace SuperFamicom {
 
@@ -51,9 +52,10 @@ void SuperFX::writeIO(uint24 address, uint8 data) {
       cbr = 0;
       flushCache();
     }
-    return sfr.assign((sfr.word() & StatusMask & 0xff00) | data);
+    sfr.assign((sfr.word() & StatusMask & 0xff00) | data);
+    return takeROM();
 
-  case 0x3031: return sfr.assign(data << 8 | (sfr.word() & StatusMask & 0x00ff));
+  case 0x3031: sfr.assign(data << 8 | (sfr.word() & StatusMask & 0x00ff)); return takeROM();
   case 0x3033: bramr = bit(data, 0); return;
 
   case 0x3034:  // PBR
@@ -73,7 +75,7 @@ void SuperFX::writeIO(uint24 address, uint8 data) {
     scmr.height = bit(data, 5) << 1 | bit(data, 2);
     scmr.ran = bit(data, 3);
     scmr.ron = bit(data, 4);
-    return;
+    return takeROM();
 
   case 0x3100 ... 0x32ff: return writeCache(port - CacheWindow, data);
   }
@@ -83,14 +85,29 @@ void SuperFX::writeRegister(uint n, bool high, uint8 data) {
   setByte(r[n], high, data);
   if (n == 14) updateROMBuffer();
   // Completing the program counter starts the program.
-  if (n == 15 && high) sfr.g = true;
+  if (n == 15 && high) {
+    sfr.g = true;
+    takeROM();
+  }
+}
+
+// Only the S-CPU starts the GSU or grants it the ROM, and from then on the S-CPU reads only vectors there:
+// the pages that it has read in place are taken back at once.
+void SuperFX::takeROM() {
+  if (romTaken()) bus.reclaim();
 }
 
 uint SuperFX::CPUROM::size() const { return superfx.rom.size(); }
 
 uint8 SuperFX::CPUROM::read(uint24 address, uint8 data) {
-  if (superfx.sfr.g && superfx.scmr.ron) return BusyVectors[address & 15];
+  if (superfx.romTaken()) return BusyVectors[address & 15];
   return superfx.rom.readMirrored(address, data);
+}
+
+// While the GSU leaves it the ROM, the S-CPU only fetches bytes there.
+uint8* SuperFX::CPUROM::page(uint24 address) {
+  bool whole = address + Bus::PageSize <= superfx.rom.size();
+  return whole && !superfx.romTaken() ? superfx.rom.data() + address : nullptr;
 }
 
 void SuperFX::CPUROM::write(uint24 address, uint8 data) { superfx.rom.writeMirrored(address, data); }

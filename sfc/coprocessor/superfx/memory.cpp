@@ -1,6 +1,5 @@
 // The GSU's bus, and the three things that hide its slowness: the instruction cache, the ROM buffer and the
 // RAM buffer.
-#include <algorithm>
 #include <utility>
 
 #include "sfc/coprocessor/superfx/superfx.hpp"
@@ -51,7 +50,7 @@ void SuperFX::prefetch() {
 uint8 SuperFX::readOpcode(uint16 address) {
   if (uint16 offset = address - cbr; offset < cache.Size) [[likely]] {
     uint line = offset / cache.LineSize;
-    cache.valid[line] ? step(cycleClocks()) : fillCacheLine(line);
+    cache.valid(line) ? step(cycleClocks()) : fillCacheLine(line);
     return cache.bytes[offset];
   }
   return readUncached(address);
@@ -71,11 +70,11 @@ uint8 SuperFX::readOpcode(uint16 address) {
     step(accessClocks());
     cache.bytes[first + index] = read(address + index);
   }
-  cache.valid[line] = true;
+  cache.validLines |= 1u << line;
 }
 
 void SuperFX::flushCache() {
-  std::ranges::fill(cache.valid, false);
+  cache.validLines = 0;
   endStretch();
 }
 
@@ -85,16 +84,16 @@ uint8 SuperFX::readCache(uint offset) const { return cache.bytes[(offset + cbr) 
 void SuperFX::writeCache(uint offset, uint8 data) {
   uint index = (offset + cbr) % cache.Size;
   cache.bytes[index] = data;
-  if (index % cache.LineSize == cache.LineSize - 1) cache.valid[index / cache.LineSize] = true;
+  if (index % cache.LineSize == cache.LineSize - 1) cache.validLines |= 1u << index / cache.LineSize;
 }
 
 // The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.
 
 void SuperFX::updateROMBuffer() {
-  settleStretch();
+  settle();
   sfr.r = true;
   romBufferClocks = accessClocks();
-  shortenStretch();
+  plan();
 }
 
 void SuperFX::fillROMBuffer() {
@@ -107,7 +106,7 @@ void SuperFX::fillROMBuffer() {
 }
 
 void SuperFX::syncROMBuffer() {
-  settleStretch();
+  settle();
   if (romBufferClocks) step(romBufferClocks);
 }
 
@@ -121,7 +120,7 @@ uint8 SuperFX::readROMBuffer() {
 void SuperFX::drainRAMBuffer() { write(RAMBase | rambr << 16 | ramBufferAddress, ramBufferData); }
 
 void SuperFX::syncRAMBuffer() {
-  settleStretch();
+  settle();
   if (ramBufferClocks) step(ramBufferClocks);
 }
 
@@ -135,7 +134,7 @@ void SuperFX::writeRAMBuffer(uint16 address, uint8 data) {
   ramBufferClocks = accessClocks();
   ramBufferAddress = address;
   ramBufferData = data;
-  shortenStretch();
+  plan();
 }
 
 }  // namespace SuperFamicom

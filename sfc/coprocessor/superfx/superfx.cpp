@@ -40,55 +40,60 @@ void SuperFX::main() {
       retire();
       continue;
     }
-    while (fetchesLeft) {
+    while (true) {
       uint8 opcode = pipeline;
       fetchCached();
       instruction(opcode);
       // A jump leaves the stretch, and so does a STOP.
-      if (r[15].modified || !sfr.g) endStretch();
-      retire();
+      if (r[15].modified || !sfr.g) [[unlikely]] {
+        endStretch();
+        retire();
+        break;
+      }
+      retireR14();
+      // The next fetch clears the mark that stepping R15 leaves, so it is only made where the stretch ends.
+      r[15].value++;
+      if (!fetchesLeft) {
+        r[15].modified = true;
+        break;
+      }
     }
     endStretch();
   } while (sfr.g && !turnEnded);
+  settle();
 }
 
 // Most of a program's time goes to opcodes in valid lines of the cache. Such a fetch only reads the cache
 // and spends a cycle, and the next is just the same, from the next byte, until the program jumps or stops,
 // the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
-// of them reaches as far as the valid lines ahead, and its cycles are counted when something needs the time
-// of the turn or of the buffers. It stops short of the cycle that would finish a buffer or the turn, which
-// only step() may spend.
+// of them reaches as far as the valid lines ahead, and its cycles are taken from `slack` when something
+// needs the time. It stops short of the cycle that would take the last of `slack`, which only step() may
+// spend.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
-  if (!sfr.g || offset >= cache.Size || !cache.valid[offset / cache.LineSize]) return false;
-  uint line = offset / cache.LineSize + 1;
-  while (line < std::size(cache.valid) && cache.valid[line]) line++;
-  stretchLength = fetchesLeft = line * cache.LineSize - offset;
+  if (!sfr.g || offset >= cache.Size) return false;
+  uint line = offset / cache.LineSize;
+  uint lines = cache.validRun(line);
+  if (!lines) return false;
+  stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
+  nextCached = &cache.bytes[offset];
   shortenStretch();
   return fetchesLeft;
 }
 
 void SuperFX::fetchCached() {
   fetchesLeft--;
-  pipeline = cache.bytes[uint16(r[15] - cbr)];
+  pipeline = *nextCached++;
   r[15].modified = false;
 }
 
-// Brings the turn and the buffers up to date with the cycles of the stretch so far.
 void SuperFX::settleStretch() {
-  uint clocks = (stretchLength - fetchesLeft) * cycleClocks();
-  clocksLeft -= int(clocks);
-  if (romBufferClocks) romBufferClocks -= clocks;
-  if (ramBufferClocks) ramBufferClocks -= clocks;
+  slack -= (stretchLength - fetchesLeft) << cycleShift();
   stretchLength = fetchesLeft;
 }
 
-// Keeps a settled stretch short of the cycles that finish the turn and the buffers.
 void SuperFX::shortenStretch() {
-  auto cyclesBefore = [&](int clocks) { return clocks > 0 ? uint(clocks - 1) / cycleClocks() : 0; };
-  uint limit = cyclesBefore(clocksLeft);
-  if (romBufferClocks) limit = std::min(limit, cyclesBefore(romBufferClocks));
-  if (ramBufferClocks) limit = std::min(limit, cyclesBefore(ramBufferClocks));
+  uint limit = slack ? (slack - 1) >> cycleShift() : 0;
   stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
 }
 
@@ -98,10 +103,7 @@ void SuperFX::endStretch() {
 }
 
 void SuperFX::retire() {
-  if (r[14].modified) {
-    r[14].modified = false;
-    updateROMBuffer();
-  }
+  retireR14();
   // After a jump the pipeline still holds the byte that follows it: the delay slot.
   if (r[15].modified) {
     r[15].modified = false;
@@ -110,34 +112,78 @@ void SuperFX::retire() {
   }
 }
 
+void SuperFX::retireR14() {
+  if (r[14].modified) [[unlikely]] {
+    r[14].modified = false;
+    updateROMBuffer();
+  }
+}
+
 // Nothing else runs during the chip's turn, so its clocks are counted down, and reach the thread at the end.
+// Clocks that finish none of the counts only need to be taken from each of them once a count is wanted;
+// until then they are taken from `slack` alone.
 void SuperFX::step(uint clocks) {
   settleStretch();
+  if (clocks < slack) [[likely]] {
+    slack -= clocks;
+    if (fetchesLeft) shortenStretch();
+    return;
+  }
+  settle();
+  slack = horizon = 0;
   if (buffersBusy()) [[unlikely]]
     runBuffers(clocks);
   clocksLeft -= int(clocks);
   if (clocksLeft <= 0) [[unlikely]]
     return endTurn();
+  plan();
+}
+
+// Brings the counts up to date with the clocks taken from `slack`.
+void SuperFX::settle() {
+  settleStretch();
+  uint clocks = horizon - slack;
+  clocksLeft -= int(clocks);
+  if (romBufferClocks) romBufferClocks -= clocks;
+  if (ramBufferClocks) ramBufferClocks -= clocks;
+  horizon = slack;
+}
+
+// Of settled counts: the clocks that can pass before one of them runs out.
+void SuperFX::plan() {
+  int nearest = clocksLeft;
+  if (romBufferClocks) nearest = std::min(nearest, int(romBufferClocks));
+  if (ramBufferClocks) nearest = std::min(nearest, int(ramBufferClocks));
+  slack = horizon = std::max(nearest, 0);
   if (fetchesLeft) shortenStretch();
 }
 
 // The two buffers work alongside the program.
+// A buffer that waits for its bus steps meanwhile, and those steps count for the other buffer too.
 [[gnu::noinline]] void SuperFX::runBuffers(uint clocks) {
-  if (expires(romBufferClocks, clocks)) fillROMBuffer();
-  if (expires(ramBufferClocks, clocks)) drainRAMBuffer();
+  if (expires(romBufferClocks, clocks)) {
+    fillROMBuffer();
+    settle();
+  }
+  if (expires(ramBufferClocks, clocks)) {
+    drainRAMBuffer();
+    settle();
+  }
 }
 
 [[gnu::noinline]] void SuperFX::endTurn() {
-  endStretch();
+  settle();
+  stretchLength = fetchesLeft = 0;
   turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
   clocksLeft = turnClocks = turn(cpu);
+  plan();
 }
 
 // Only the S-CPU can start the GSU or grant it a bus. Once the buffers are done, the turn passes in one step.
 [[gnu::noinline]] void SuperFX::rest() {
-  settleStretch();
+  settle();
   uint passes = buffersBusy() ? 1 : std::max(1u, (clocksLeft + IdleClocks - 1) / IdleClocks);
   step(passes * IdleClocks);
 }
@@ -148,6 +194,7 @@ void SuperFX::power() {
   GSU::power();
   create(Enter, system.cpuFrequency());
   clocksLeft = turnClocks = 0;
+  slack = horizon = 0;
 
   cache = {};
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};
@@ -165,12 +212,15 @@ void SuperFX::unload() {
 }
 
 void SuperFX::serialize(serializer& s) {
+  settle();
   GSU::serialize(s);
   Thread::serialize(s);
   s(ram);
   // Waiting out a buffer is a single step, which must not carry the clock far away.
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
+  plan();
+  takeROM();
 }
 
 }  // namespace SuperFamicom

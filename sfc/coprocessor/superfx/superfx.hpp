@@ -16,6 +16,7 @@ struct SuperFX final : Processor::GSU, Thread {
     uint size() const override;
     uint8 read(uint24 address, uint8 data) override;
     void write(uint24 address, uint8 data) override;
+    uint8* page(uint24 address);
   };
 
   struct CPURAM final : Memory {
@@ -43,6 +44,10 @@ private:
   static constexpr uint FirstRAMBank = 0x60;
   static constexpr uint RAMBase = 0x700000;  // where loads, stores and pixels go
 
+  // A cycle as a shift of clocks: two clocks or, with CLSR set, one.
+  uint cycleShift() const { return !clsr; }
+  // The GSU runs with the ROM, which the S-CPU then cannot read.
+  bool romTaken() const { return sfr.g && scmr.ron; }
   // The clocks of one byte to or from ROM or RAM.
   uint accessClocks() const { return clsr ? FastAccessClocks : SlowAccessClocks; }
 
@@ -55,7 +60,10 @@ private:
   void shortenStretch();
   void endStretch();
   void retire();
+  void retireR14();
   void step(uint clocks) override;
+  void settle();
+  void plan();
   void runBuffers(uint clocks);
   void endTurn();
   void rest();
@@ -98,16 +106,24 @@ private:
 
   // io.cpp
   void writeRegister(uint n, bool high, uint8 data);
+  void takeROM();
 
   // None of these holds anything at a safe point, so they are not part of a state.
   bool fillingROMBuffer = false;
   int turnClocks = 0;  // from the thread's clock to the S-CPU's
   int clocksLeft = 0;  // of that turn
   bool turnEnded = false;
-  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet in `clocksLeft`
-  // nor in the buffers' counts.
+  // Clocks taken from `slack` since `horizon`, the clocks that were left before a count would run out, are
+  // not yet in `clocksLeft` nor in the buffers' counts. They are settled whenever main() returns.
+  uint slack = 0;
+  uint horizon = 0;
+  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet taken from
+  // `slack`.
   uint stretchLength = 0;
   uint fetchesLeft = 0;
+  // The byte of the cache at R15. A stretch ends when R15 is written or CBR moves, so until then each fetch
+  // only takes the next.
+  const uint8* nextCached = nullptr;
 };
 
 extern SuperFX superfx;

@@ -18,7 +18,9 @@ struct Board final : ARM7TDMI {
   Board() { power(); }
 
   void step(uint) override { ADD_FAILURE() << "the core leaves time to its owner"; }
-  void sleep() override { note("i"); }
+  void sleep(uint cycles) override {
+    while (cycles--) note("i");
+  }
 
   uint32 get(uint mode, uint32 address) override {
     if (logging && (logFetches || !(mode & Prefetch))) note(describe(mode, address));

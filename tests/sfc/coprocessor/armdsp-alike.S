@@ -39,6 +39,11 @@ loop:
 mix:
   rsbs r8, r2, r3, lsr #7
   movcc r2, r8
+  mov r11, #0                   @ data processing alone, through which r15 moves on word by word
+  add r9, pc, pc, lsl r11       @ read late: twice this address + 12
+  sub r9, r9, pc, lsl #1        @ twice this address + 8, which leaves 0
+  cmp r0, #8
+  eorhi r9, r9, r1
   mov pc, lr
 end:
   .ltorg

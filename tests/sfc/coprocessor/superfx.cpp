@@ -401,6 +401,25 @@ TEST_F(SuperFX, MemoriesOfAnySizeAreMirrored) {
   EXPECT_EQ(read(0x710923), 0x5a);
 }
 
+TEST_F(SuperFX, TheSCPUReadsTheROMUntilTheGSUTakesItAndThenOnlyVectors) {
+  constexpr uint Address = 0x40'9afe, IRQVector = 0x0c;
+  start();
+  ASSERT_NE(rom[0x9afe], IRQVector);
+  auto expect = [&](uint8 data, const char* when) {
+    for (uint repeat = 0; repeat < 2; repeat++) EXPECT_EQ(read(Address), data) << when;
+  };
+  expect(rom[0x9afe], "stopped");
+  write16(R15, entry(Idle));
+  expect(IRQVector, "running");
+  Bytes state = saveState();
+  write(SCMR, RAN);
+  expect(rom[0x9afe], "without the ROM");
+  ASSERT_TRUE(loadState(state));
+  expect(IRQVector, "restored");
+  write(SFR, 0);
+  expect(rom[0x9afe], "aborted");
+}
+
 TEST_F(SuperFX, WithoutRAMItStoresNothingAndLoadsZero) {
   start(0x20000, 0);
   set(3, 0xbeef);

@@ -117,26 +117,37 @@ TEST_F(BusMap, AnIdIsFreeOnlyWhenItsLastAddressIsGone) {
   EXPECT_TRUE(map(256, "00:0002"));
 }
 
-TEST_F(BusMap, APagerShowsPagesInPlaceUntilItsUnitRemaps) {
-  std::array<uint8, 0x400> first{}, second{};
+TEST_F(BusMap, APagerLendsAPageFromItsFirstReadUntilTheBusReclaimsIt) {
+  std::array<uint8, 0x400> first{}, second{}, plain{};
   uint8* shown = first.data();
   auto pager = [&](uint24 offset) { return shown ? shown + offset : nullptr; };
   bus->map([](uint24, uint8 data) { return data; }, [](uint24, uint8) {}, "00-01:0000-ffff", 0x400, 0, 0,
            pager);
   map(1, "00:2180");
+  EXPECT_EQ(bus->readable(0x000105), nullptr) << "not read yet";
+  for (uint address : {0x000100, 0x010310, 0x000380, 0x002181, 0x004305}) bus->read(address, 0);
   EXPECT_EQ(bus->readable(0x000105), &first[0x105]);
-  EXPECT_EQ(bus->readable(0x010305), &first[0x305]);
+  EXPECT_EQ(bus->readable(0x010305), &first[0x305]) << "a mirror";
+  EXPECT_EQ(bus->readable(0x000205), nullptr) << "a page not read";
   EXPECT_EQ(bus->readable(0x002181), nullptr) << "a divided page";
   EXPECT_EQ(bus->readable(0x004305), nullptr) << "the S-CPU's own registers";
   EXPECT_EQ(bus->writable(0x000105), nullptr);
 
+  // A lent page that plain memory takes over stays plain.
+  bus->mapMemory(plain, false, "00:0300-03ff", plain.size());
   shown = second.data();
-  EXPECT_EQ(bus->readable(0x000105), &first[0x105]);
-  bus->remap();
-  EXPECT_EQ(bus->readable(0x000105), &second[0x105]);
-  shown = nullptr;
-  bus->remap();
+  EXPECT_EQ(bus->readable(0x000105), &first[0x105]) << "until reclaimed";
+  bus->reclaim();
   EXPECT_EQ(bus->readable(0x000105), nullptr);
+  EXPECT_EQ(bus->readable(0x010305), nullptr);
+  EXPECT_EQ(bus->readable(0x000305), &plain[0x305]);
+  bus->read(0x000100, 0);
+  EXPECT_EQ(bus->readable(0x000105), &second[0x105]);
+
+  shown = nullptr;
+  bus->reclaim();
+  bus->read(0x000100, 0);
+  EXPECT_EQ(bus->readable(0x000105), nullptr) << "refused";
   EXPECT_EQ(probe(0x002180).first, 1);
 }
 
