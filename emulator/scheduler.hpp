@@ -42,8 +42,8 @@ struct Scheduler {
 
   // Brings every thread to its safe point without changing what the machine does: each waits at its own as
   // soon as no running thread is behind it, and so could still need it. The run goes on meanwhile, for as
-  // long as the threads take to meet, which is seldom more than a millisecond. A thread that has not arrived
-  // within `MeetingTime` is then brought there alone.
+  // long as the threads take to meet, which is seldom more than a millisecond. Those that have not arrived
+  // within `MeetingTime`, or that were further ahead than that already, are then brought there alone.
   void synchronizeAll();
 
   // For the threads.

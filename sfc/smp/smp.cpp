@@ -34,7 +34,7 @@ void SMP::power(bool) {
 
 void SMP::Enter() {
   while (true) {
-    if (scheduler.safePointNear()) smp.settleClock();
+    if (scheduler.safePointNear()) smp.giveUpLead();
     scheduler.synchronize();
     smp.main();
   }
@@ -56,6 +56,7 @@ void SMP::serialize(serializer& s) {
   s(io.timersHalt, io.ramWriteEnable, io.ramDisconnect, io.timersRun, io.ramWaitSelect, io.ioWaitSelect);
   s(io.iplEnable, io.dspIndex, portOut, auxiliary);
   s(timer0, timer1, timer2);
+  if (s.loading()) giveUpLead();
 }
 
 }  // namespace SuperFamicom

@@ -117,13 +117,11 @@ void System::power(bool reset) {
   if (!restoring()) serializeInit();
 }
 
-void System::run() {
-  if (!powered()) return;
-  if (scheduler.enter(Emulator::Scheduler::Mode::Run) != Emulator::Scheduler::Event::Frame) return;
+bool System::run() {
+  if (!powered()) return false;
+  if (scheduler.enter(Emulator::Scheduler::Mode::Run) != Emulator::Scheduler::Event::Frame) return false;
   ppu.refresh();
-  // A host that runs ahead, rewinds or plays over a network saves between any two frames. Meeting at every
-  // frame's end, the units are where such a save would bring them, so saving changes nothing about the run.
-  runToSave();
+  return true;
 }
 
 void System::runToSave() {

@@ -14,7 +14,8 @@ struct System {
   void save();
   void unload();
   void power(bool reset);
-  void run();
+  // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended.
+  bool run();
 
   // Brings every thread to a safe point, where its whole state lies in its object.
   void runToSave();
@@ -58,7 +59,8 @@ private:
   } information;
 
   uint _serializeSize = 0;
-  uint _baseSize = 0;  // of a state that ends where the appendix begins
+  uint _baseSize = 0;   // of a state that ends where the appendix begins
+  uint _pictureAt = 0;  // of a state that ends where the picture begins
   bool _restoring = false;
 };
 

@@ -63,18 +63,6 @@ bool perform(const std::vector<std::string>& words) {
   Tests::Workload workload(words[1], words[2]);
   if (words[0] == "time") return time(workload.host), true;
   if (words[0] == "run" && words.size() == 4) return workload.host.run(std::stoi(words[3])), true;
-  if (words[0] == "dump" && words.size() == 5) {
-    FILE* out = std::fopen(words[4].c_str(), "wb");
-    for (int frame = 0; frame < std::stoi(words[3]); frame++) {
-      workload.host.run();
-      uint64_t h = 1469598103934665603ull;
-      for (auto p : workload.host.frame.pixels) h = (h ^ p) * 1099511628211ull;
-      std::fprintf(out, "F %d %016llx %zu\n", frame, (unsigned long long)h, workload.host.samples.size());
-    }
-    for (size_t i = 0; i < workload.host.samples.size(); i += 2) std::fprintf(out, "S %d %d\n", workload.host.samples[i], workload.host.samples[i + 1]);
-    std::fclose(out);
-    return true;
-  }
   if (words[0] == "digest") return std::puts(workload.digest().c_str()), true;
   return false;
 }
