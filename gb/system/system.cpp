@@ -88,10 +88,7 @@ void System::run(uint clocks) {
   if (!_powered) return;
   _clocksGranted = clocks;
   while (scheduler.enter() == Emulator::Scheduler::Event::Frame) {
-    if (!isSuperGameBoy()) {
-      ppu.refresh();
-      return runToSave();
-    }
+    if (!isSuperGameBoy()) return ppu.refresh();
   }
 }
 

@@ -142,7 +142,7 @@ void Interface::reset() { system.power(true); }
 // A host that runs ahead, rewinds or plays over a network saves between any two frames. Meeting at every
 // frame's end, the units are where such a save brings them, so saving changes nothing about the run.
 void Interface::run() {
-  if (system.run()) system.runToSave();
+  if (system.run()) system.meet();
 }
 
 bool Interface::rtc() { return cartridge.has.EpsonRTC || cartridge.has.SharpRTC; }

@@ -124,8 +124,16 @@ bool System::run() {
   return true;
 }
 
-void System::runToSave() {
+void System::meet() {
   if (powered()) scheduler.synchronizeAll();
+}
+
+void System::runToSave() {
+  if (!powered()) return;
+  meet();
+  forEachChip([](auto& chip) {
+    if constexpr (requires { chip.runToSave(); }) chip.runToSave();
+  });
 }
 
 void System::configureVideoPalette() { Emulator::video.setPalette(); }

@@ -17,6 +17,8 @@ struct System {
   // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended.
   bool run();
 
+  // Lets every thread arrive at its safe point as the machine runs on, as at the end of each frame.
+  void meet();
   // Brings every thread to a safe point, where its whole state lies in its object.
   void runToSave();
   serializer serialize();

@@ -23,7 +23,7 @@ constexpr uint8 Version = 0x21;
 
 void ICD2::Enter() {
   while (true) {
-    if (scheduler.safePointWanted()) GameBoy::system.runToSave();
+    if (scheduler.synchronizing()) GameBoy::system.runToSave();
     scheduler.synchronize();
     icd2.main();
   }
@@ -49,6 +49,8 @@ void ICD2::main() {
   }
   synchronize(cpu);
 }
+
+void ICD2::runToSave() { GameBoy::system.runToSave(); }
 
 bool ICD2::load() {
   receiver = {};
