@@ -57,6 +57,7 @@ private:
   // timing.cpp
   void wait(uint setting);
   void settleClock();
+  void giveUpLead();
   void synchronizeCPU();
   void limitLead();
   void stepTimers();

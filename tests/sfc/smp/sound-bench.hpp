@@ -8,6 +8,7 @@
 #include "emulator/audio.hpp"
 #include "sfc/dsp/dsp.hpp"
 #include "sfc/smp/smp.hpp"
+#include "sfc/system/system.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -28,7 +29,7 @@ struct SoundBench : Machine {
   // No time passes for the S-SMP between one job and the next.
   void onSmp(std::function<void()> work) {
     job = std::move(work);
-    while (job) interface.run();
+    while (job) SuperFamicom::system.run();
   }
 
   uint8 peek(uint16 address) {
@@ -57,8 +58,14 @@ struct SoundBench : Machine {
   }
 
 private:
+  // Between two jobs the S-SMP is at its safe point, and waits there for the next.
   static void serve() {
     while (true) {
+      SuperFamicom::scheduler.synchronize();
+      if (!job) {
+        SuperFamicom::scheduler.exitAtSafePoint(Emulator::Scheduler::Event::Step);
+        continue;
+      }
       job();
       job = nullptr;
       smp.synchronizeDSP();
