@@ -18,6 +18,7 @@ using SuperFamicom::smp;
 
 struct SoundBench : Machine {
   static constexpr uint CyclesPerSample = 32;
+  static constexpr uint16 IdleAddress = 0x0000;  // what the S-SMP reads while it passes time: RAM
 
   SoundBench() {
     Emulator::audio.reset(2u, 32040.0);
@@ -43,7 +44,7 @@ struct SoundBench : Machine {
 
   void idle(uint cycles) {
     onSmp([&] {
-      while (cycles--) smp.idle();
+      while (cycles--) smp.idle(IdleAddress);
     });
   }
 
