@@ -37,6 +37,17 @@ void Scheduler::synchronize(Thread& thread) {
   _resume = _primary;
 }
 
+void Scheduler::synchronizeAll() {
+  auto parked = [](Thread* thread) { return thread->_parked; };
+  if (std::all_of(_threads, _threads + _count, parked)) return;
+  Thread& primary = **std::find_if(_threads, _threads + _count,
+                                   [&](Thread* thread) { return thread->handle() == _primary; });
+  _meetingEnd = primary._clock + MeetingTime;
+  while (enter(Mode::SyncAll) != Event::Synchronized) continue;
+  for (Thread* thread : threads()) synchronize(*thread);
+  _resume = _primary;
+}
+
 void Scheduler::exit(Event event) { leave(event, swick::active()); }
 
 void Scheduler::exitAtSafePoint(Event event) {
@@ -48,10 +59,56 @@ Thread& Scheduler::active() const {
   return **std::find_if(_threads, _threads + _count, [](Thread* listed) { return listed->active(); });
 }
 
+// A thread may wait once no running thread that has handed it the turn is still ahead of it. The primary
+// thread waits at the latest once the meeting time is over, and leaves the rest to be brought to their safe
+// points alone. So are those that are beyond its end already: a slow unit that has stepped a whole second
+// ahead has nothing left of its step but to hand the turn back.
+bool Scheduler::mayWait() const {
+  Thread& running = active();
+  if (running.handle() == _primary && running._clock >= _meetingEnd) return true;
+  return std::none_of(_threads, _threads + _count, [&](Thread* thread) {
+    return meeting(*thread) && thread->_awaited == &running && thread->_clock > running._clock;
+  });
+}
+
+bool Scheduler::meeting(const Thread& thread) const {
+  return !thread._parked && thread._clock <= _meetingEnd;
+}
+
+// While all meet, the earliest of the running threads whose partner has caught up takes the turn, just as
+// when the partner hands it back. If every one still waits for another, the waiting leads to one that is
+// parked behind, which must go on.
+Thread* Scheduler::nextToRun() const {
+  Thread* next = nullptr;
+  for (Thread* thread : threads()) {
+    bool ready = !thread->_awaited || thread->_awaited->_clock >= thread->_clock;
+    if (meeting(*thread) && ready && (!next || thread->_clock < next->_clock)) next = thread;
+  }
+  if (next) return next;
+  for (Thread* thread : threads()) {
+    if (!meeting(*thread)) continue;
+    for (uint link = 0; link < _count && thread && !thread->_parked; link++) thread = thread->_awaited;
+    if (thread && thread->_parked) return thread;
+  }
+  return nullptr;
+}
+
+// A thread that hands the turn to one that is parked, behind it, lets the others go first: the parked one
+// may then never have to leave its safe point. Meanwhile any of them may hand the turn back to it, before the
+// one that it waits for has caught up, so it goes on only once that one has.
+void Scheduler::meet(const Thread& from, Thread& awaited) {
+  while (_mode == Mode::SyncAll && awaited._clock < from._clock) {
+    Thread* next = nextToRun();
+    swick::switchTo(next ? next->handle() : awaited.handle());
+  }
+}
+
 void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;
-  leave(event, resume);
+  bool meetingOver = thread.handle() == _primary && thread._clock >= _meetingEnd;
+  Thread* next = _mode == Mode::SyncAll && !meetingOver ? nextToRun() : nullptr;
+  next ? swick::switchTo(next->handle()) : leave(event, resume);
   thread._parked = false;
 }
 
@@ -67,6 +124,7 @@ void Scheduler::normaliseClocks() {
   uint128 minimum = ~uint128(0);
   for (Thread* thread : threads()) minimum = std::min(minimum, thread->_clock);
   for (Thread* thread : threads()) thread->_clock -= minimum;
+  _meetingEnd -= std::min(_meetingEnd, minimum);
 }
 
 }  // namespace Emulator

@@ -16,6 +16,7 @@ struct Scheduler {
     Run,          // until a thread exits
     SyncPrimary,  // the whole machine, until the primary thread is at its safe point
     SyncOther,    // one other thread alone, until it is at its safe point
+    SyncAll,      // the whole machine as it runs, until every thread is at its safe point at once
   };
 
   enum class Event : uint { Step, Frame, Synchronized };
@@ -39,6 +40,12 @@ struct Scheduler {
   // The machine then continues with the primary thread, just as it does after loading a state.
   void synchronize(Thread& thread);
 
+  // Brings every thread to its safe point without changing what the machine does: each waits at its own as
+  // soon as no running thread is behind it, and so could still need it. The run goes on meanwhile, for as
+  // long as the threads take to meet, which is seldom more than a millisecond. Those that have not arrived
+  // within `MeetingTime`, or that were further ahead than that already, are then brought there alone.
+  void synchronizeAll();
+
   // For the threads.
 
   Mode mode() const { return _mode; }
@@ -48,8 +55,13 @@ struct Scheduler {
 
   // The running thread, primary or not, is the one being asked to reach its safe point.
   bool safePointWanted() const {
+    if (_mode == Mode::SyncAll) return mayWait();
     return _mode != Mode::Run && synchronizing() != (swick::active() == _primary);
   }
+
+  // The running thread may be about to wait at its safe point: one that keeps its clock lazily brings it up
+  // to date at the top of its loop, so that the others see where it is.
+  bool safePointNear() const { return _mode == Mode::SyncAll || safePointWanted(); }
 
   // The safe point itself, at the top of every thread's loop.
   void synchronize() {
@@ -57,8 +69,17 @@ struct Scheduler {
       park(Event::Synchronized, swick::active());
   }
 
-  void switchTo(Thread& thread) {
-    if (!synchronizing()) swick::switchTo(thread.handle());
+  // From a thread that has got ahead of another, to let that one catch up. A unit may do so on behalf of
+  // another, from the thread that is running: that one is then not waiting for anything.
+  void switchTo(Thread& from, Thread& to) {
+    if (synchronizing()) return;
+    if (!from.active()) [[unlikely]]
+      return swick::switchTo(to.handle());
+    from._awaited = &to;
+    if (_mode != Mode::SyncAll || !to._parked) swick::switchTo(to.handle());
+    if (_mode == Mode::SyncAll) [[unlikely]]
+      meet(from, to);
+    from._awaited = nullptr;
   }
 
   void exit(Event event);
@@ -69,7 +90,13 @@ struct Scheduler {
   void exitAtSafePoint(Event event);
 
 private:
+  static constexpr uint128 MeetingTime = Thread::Second / 240;
+
   Thread& active() const;
+  bool mayWait() const;
+  bool meeting(const Thread& thread) const;
+  Thread* nextToRun() const;
+  void meet(const Thread& from, Thread& awaited);
   // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
   void park(Event event, swick::Context* resume);
   void leave(Event event, swick::Context* resume);
@@ -80,6 +107,7 @@ private:
   swick::Context* _host = nullptr;
   swick::Context* _resume = nullptr;
   swick::Context* _primary = nullptr;
+  uint128 _meetingEnd = 0;  // in the primary thread's clock
 
   // A fixed list leaves the scheduler without a destructor, so units may still leave it as the program ends.
   // A console with every coprocessor at once has 18 threads.
@@ -106,7 +134,7 @@ struct ScheduledThread : Thread {
 
   // Lets the other unit catch up unless it is ahead.
   void synchronize(Thread& other) {
-    if (clock() >= other.clock()) scheduler.switchTo(other);
+    if (clock() >= other.clock()) scheduler.switchTo(*this, other);
   }
 
   // The length of this unit's turn: after so many cycles, and no sooner, `synchronize(other)` would switch.

@@ -40,6 +40,8 @@ struct Thread {
   void setFrequency(double frequency);
 
   void step(uint cycles) { _clock += _scalar * cycles; }
+  // Takes back cycles that were stepped ahead of time.
+  void unstep(uint cycles) { _clock -= _scalar * cycles; }
 
   // The fewest cycles that bring the clock to a time, or past it.
   uint cyclesUntil(uint128 time) const { return _clock < time ? (time - _clock - 1) / _scalar + 1 : 0; }
@@ -63,6 +65,8 @@ private:
 
   // Waiting at the top of its loop: not started yet, or not resumed since it was brought there.
   bool _parked = true;
+  // Waiting to be caught up with by another thread, which it has handed the turn.
+  Thread* _awaited = nullptr;
 };
 
 }  // namespace Emulator

@@ -26,7 +26,7 @@ void SPC700::instructionDirectRead() {
 template <SPC700::Binary Op, SPC700::Register Target, SPC700::Register Index>
 void SPC700::instructionDirectIndexedRead() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint8 data = load(offset + r.*Index);
   r.*Target = (this->*Op)(r.*Target, data);
 }
@@ -41,7 +41,7 @@ void SPC700::instructionAbsoluteRead() {
 template <SPC700::Binary Op, SPC700::Register Index>
 void SPC700::instructionAbsoluteIndexedRead() {
   uint16 address = fetchWord();
-  idle();
+  idleAtPC();
   uint8 data = read(address + r.*Index);
   r.a = (this->*Op)(r.a, data);
 }
@@ -56,7 +56,7 @@ void SPC700::instructionIndirectXRead() {
 template <SPC700::Binary Op>
 void SPC700::instructionIndexedIndirectRead() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint16 address = loadWord(offset + r.x);
   uint8 data = read(address);
   r.a = (this->*Op)(r.a, data);
@@ -66,7 +66,7 @@ void SPC700::instructionIndexedIndirectRead() {
 template <SPC700::Binary Op>
 void SPC700::instructionIndirectIndexedRead() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint16 address = loadWord(offset);
   uint8 data = read(address + r.y);
   r.a = (this->*Op)(r.a, data);
@@ -75,7 +75,7 @@ void SPC700::instructionIndirectIndexedRead() {
 inline void SPC700::instructionIndirectXIncrementRead() {
   dummyRead();
   uint8 data = load(r.x++);
-  idle();
+  idleAtPC();
   r.a = setNZ(data);
 }
 
@@ -91,7 +91,7 @@ void SPC700::instructionDirectWrite() {
 template <SPC700::Register Source, SPC700::Register Index>
 void SPC700::instructionDirectIndexedWrite() {
   uint8 offset = fetch() + r.*Index;
-  idle();
+  idleAtPC();
   load(offset);
   store(offset, r.*Source);
 }
@@ -106,7 +106,7 @@ void SPC700::instructionAbsoluteWrite() {
 template <SPC700::Register Index>
 void SPC700::instructionAbsoluteIndexedWrite() {
   uint16 address = fetchWord() + r.*Index;
-  idle();
+  idleAtPC();
   read(address);
   write(address, r.a);
 }
@@ -119,7 +119,7 @@ inline void SPC700::instructionIndirectXWrite() {
 
 inline void SPC700::instructionIndexedIndirectWrite() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint16 address = loadWord(offset + r.x);
   read(address);
   write(address, r.a);
@@ -127,7 +127,7 @@ inline void SPC700::instructionIndexedIndirectWrite() {
 
 inline void SPC700::instructionIndirectIndexedWrite() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint16 address = loadWord(offset) + r.y;
   read(address);
   write(address, r.a);
@@ -135,7 +135,7 @@ inline void SPC700::instructionIndirectIndexedWrite() {
 
 inline void SPC700::instructionIndirectXIncrementWrite() {
   dummyRead();
-  idle();
+  idleAtPC();
   store(r.x++, r.a);
 }
 
@@ -157,7 +157,7 @@ void SPC700::instructionDirectModify() {
 template <SPC700::Unary Op>
 void SPC700::instructionDirectIndexedModify() {
   uint8 offset = fetch() + r.x;
-  idle();
+  idleAtPC();
   uint8 data = load(offset);
   store(offset, (this->*Op)(data));
 }
@@ -186,7 +186,7 @@ inline void SPC700::instructionDirectDirectCompare() {
   uint8 operand = load(source);
   uint8 target = fetch();
   algorithmCMP(load(target), operand);
-  idle();
+  idleAtPC();
 }
 
 inline void SPC700::instructionDirectDirectWrite() {
@@ -208,7 +208,7 @@ inline void SPC700::instructionDirectImmediateCompare() {
   uint8 operand = fetch();
   uint8 target = fetch();
   algorithmCMP(load(target), operand);
-  idle();
+  idleAtPC();
 }
 
 inline void SPC700::instructionDirectImmediateWrite() {
@@ -230,7 +230,7 @@ inline void SPC700::instructionIndirectXCompareIndirectY() {
   dummyRead();
   uint8 operand = load(r.y);
   algorithmCMP(load(r.x), operand);
-  idle();
+  idleAtPC();
 }
 
 // Words in the direct page.
@@ -239,7 +239,7 @@ template <SPC700::Word Op>
 void SPC700::instructionDirectReadWord() {
   uint8 offset = fetch();
   uint8 low = load(offset);
-  idle();
+  idleAtPC();
   uint8 high = load(offset + 1);
   r.setYA((this->*Op)(r.ya(), high << 8 | low));
 }
@@ -287,7 +287,7 @@ void SPC700::instructionAbsoluteBitModify() {
   uint index = bits(operand, 13, 15);
   uint8 data = read(address);
   bool level = bit(data, index);
-  if (Mode == Or || Mode == OrNot || Mode == Eor || Mode == Store) idle();
+  if (Mode == Or || Mode == OrNot || Mode == Eor || Mode == Store) idleAtPC();
 
   switch (Mode) {
   case Or: r.p.c |= level; break;
@@ -318,7 +318,7 @@ void SPC700::instructionTestSetBitsAbsolute() {
 inline void SPC700::instructionBranch(bool taken) {
   int8 displacement = fetch();
   if (!taken) return;
-  idleFor(2);
+  idleAtPC(2);
   r.pc += displacement;
 }
 
@@ -326,22 +326,22 @@ template <uint Bit, bool Level>
 void SPC700::instructionBranchBit() {
   uint8 offset = fetch();
   uint8 data = load(offset);
-  idle();
+  idleAtPC();
   instructionBranch(bit(data, Bit) == Level);
 }
 
 inline void SPC700::instructionBranchNotDirect() {
   uint8 offset = fetch();
   uint8 data = load(offset);
-  idle();
+  idleAtPC();
   instructionBranch(r.a != data);
 }
 
 inline void SPC700::instructionBranchNotDirectIndexed() {
   uint8 offset = fetch();
-  idle();
+  idleAtPC();
   uint8 data = load(offset + r.x);
-  idle();
+  idleAtPC();
   instructionBranch(r.a != data);
 }
 
@@ -354,7 +354,7 @@ inline void SPC700::instructionBranchNotDirectDecrement() {
 
 inline void SPC700::instructionBranchNotYDecrement() {
   dummyRead();
-  idle();
+  idleAtPC();
   instructionBranch(--r.y != 0);
 }
 
@@ -364,32 +364,33 @@ inline void SPC700::instructionJumpAbsolute() { r.pc = fetchWord(); }
 
 inline void SPC700::instructionJumpIndirectX() {
   uint16 address = fetchWord();
-  idle();
+  idleAtPC();
   r.pc = readWord(address + r.x);
 }
 
 inline void SPC700::instructionCallAbsolute() {
   uint16 address = fetchWord();
-  idle();
+  idleAtStack();
   pushPC();
-  idleFor(2);
+  idleAtStack();
+  idleAtStack();
   r.pc = address;
 }
 
 inline void SPC700::instructionCallPage() {
   uint8 offset = fetch();
-  idle();
+  idleAtStack();
   pushPC();
-  idle();
+  idleAtStack();
   r.pc = 0xff00 | offset;
 }
 
 // The table runs downwards from the vector of BRK, which is its entry 0.
 inline void SPC700::instructionCallTable(uint entry) {
   dummyRead();
-  idle();
+  idleAtStack();
   pushPC();
-  idle();
+  idleAtStack();
   r.pc = readWord(BreakVector - 2 * entry);
 }
 
@@ -397,7 +398,7 @@ inline void SPC700::instructionBreak() {
   dummyRead();
   pushPC();
   push(r.p);
-  idle();
+  idleAtStack();
   r.pc = readWord(BreakVector);
   r.p.i = false;
   r.p.b = true;
@@ -405,7 +406,7 @@ inline void SPC700::instructionBreak() {
 
 inline void SPC700::instructionReturnSubroutine() {
   dummyRead();
-  idle();
+  idleAtStack();
   pullPC();
 }
 
@@ -419,19 +420,19 @@ inline void SPC700::instructionReturnInterrupt() {
 inline void SPC700::instructionPush(uint8 data) {
   dummyRead();
   push(data);
-  idle();
+  idleAtStack();
 }
 
 template <SPC700::Register Target>
 void SPC700::instructionPull() {
   dummyRead();
-  idle();
+  idleAtStack();
   r.*Target = pull();
 }
 
 inline void SPC700::instructionPullP() {
   dummyRead();
-  idle();
+  idleAtStack();
   r.p = pull();
 }
 
@@ -445,13 +446,13 @@ void SPC700::instructionTransfer() {
 template <SPC700::Flag Target, bool Level>
 void SPC700::instructionFlagSet() {
   dummyRead();
-  if (Target == &Flags::i) idle();
+  if (Target == &Flags::i) idleAtPC();
   r.p.*Target = Level;
 }
 
 inline void SPC700::instructionComplementCarry() {
   dummyRead();
-  idle();
+  idleAtPC();
   r.p.c = !r.p.c;
 }
 
@@ -467,14 +468,14 @@ inline void SPC700::instructionNoOperation() { dummyRead(); }
 
 inline void SPC700::instructionMultiply() {
   dummyRead();
-  idleFor(7);
+  idleAtPC(7);
   r.setYA(r.y * r.a);
   setNZ(r.y);
 }
 
 inline void SPC700::instructionDivide() {
   dummyRead();
-  idleFor(10);
+  idleAtPC(10);
   uint dividend = r.ya();
   uint divisor = r.x;
   r.p.h = bits(r.y, 0, 3) >= bits(r.x, 0, 3);
@@ -495,13 +496,13 @@ inline void SPC700::instructionDivide() {
 
 inline void SPC700::instructionExchangeNibble() {
   dummyRead();
-  idleFor(3);
+  idleAtPC(3);
   r.a = setNZ(r.a << 4 | r.a >> 4);
 }
 
 inline void SPC700::instructionDecimalAdjustAdd() {
   dummyRead();
-  idle();
+  idleAtPC();
   if (r.p.c || r.a > 0x99) {
     r.a += 0x60;
     r.p.c = true;
@@ -512,7 +513,7 @@ inline void SPC700::instructionDecimalAdjustAdd() {
 
 inline void SPC700::instructionDecimalAdjustSub() {
   dummyRead();
-  idle();
+  idleAtPC();
   if (!r.p.c || r.a > 0x99) {
     r.a -= 0x60;
     r.p.c = false;

@@ -16,9 +16,15 @@ inline uint16 SPC700::fetchWord() {
 // The cycle after an opcode always reads the next byte, whether or not it is an operand.
 inline void SPC700::dummyRead() { read(r.pc); }
 
-inline void SPC700::idleFor(uint cycles) {
-  while (cycles--) idle();
+// While the core works inside, the bus goes on reading the next byte of the program...
+inline void SPC700::idleAtPC() { idle(r.pc); }
+
+inline void SPC700::idleAtPC(uint cycles) {
+  while (cycles--) idleAtPC();
 }
+
+// ...or, beside a push or a pull, the top of the stack.
+inline void SPC700::idleAtStack() { idle(0x0100 | r.s); }
 
 inline uint16 SPC700::readWord(uint16 address) {
   uint8 low = read(address);

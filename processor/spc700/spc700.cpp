@@ -18,7 +18,7 @@ void SPC700::halt(bool& flag) {
   flag = true;
   while (flag && !synchronizing()) {
     dummyRead();
-    idle();
+    idleAtPC();
   }
 }
 

@@ -1,6 +1,7 @@
 // Sony SPC700: the 8-bit instruction core of the sound processor.
 // It owns no memory, no clock and no interrupt input. Every bus cycle is one call of `idle`, `read` or
-// `write`, inside which the owner keeps time and may run other threads.
+// `write`, inside which the owner keeps time and may run other threads. The chip has no cycle without an
+// address: even an idle one reads, mostly the next byte of the program or the top of the stack.
 #pragma once
 
 #include "kesl/string.hpp"
@@ -48,7 +49,8 @@ struct SPC700 {
     bool stop = false;  // after STOP
   };
 
-  virtual void idle() = 0;
+  // A cycle that reads the address and leaves the byte.
+  virtual void idle(uint16 address) = 0;
   virtual uint8 read(uint16 address) = 0;
   virtual void write(uint16 address, uint8 data) = 0;
   // Whether the owner must be let back to the boundary between two instructions.
@@ -87,7 +89,9 @@ private:
   uint8 fetch();
   uint16 fetchWord();
   void dummyRead();
-  void idleFor(uint cycles);
+  void idleAtPC();
+  void idleAtPC(uint cycles);
+  void idleAtStack();
   uint16 readWord(uint16 address);
   uint8 load(uint8 offset);
   uint16 loadWord(uint8 offset);

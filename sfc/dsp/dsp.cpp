@@ -35,8 +35,18 @@ void DSP::write(uint7 address, uint8 data) {
   if (address == FLG || address == ESA || address == EDL) echoReach = findEchoReach();
 }
 
+// At the safe point the clock holds only the phases that have been run, so that a state knows where we are.
 void DSP::Enter() {
-  loop([] { dsp.main(); });
+  while (true) {
+    if (scheduler.safePointNear()) dsp.returnPaidPhases();
+    scheduler.synchronize();
+    dsp.main();
+  }
+}
+
+void DSP::returnPaidPhases() {
+  unstep(phasesPaid * ClocksPerPhase);
+  phasesPaid = 0;
 }
 
 // One sample, one phase a line. The voices follow each other three phases apart; voice 0 waits in its third

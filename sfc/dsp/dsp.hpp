@@ -135,6 +135,7 @@ private:
   void main();
   void tick();
   void awaitSMP();
+  void returnPaidPhases();
   uint8& voiceRegister(const Voice& v, size_t name) { return registers[v.base + name]; }
   uint16 readWord(uint16 address) const { return apuRAM[address] | apuRAM[uint16(address + 1)] << 8; }
 

@@ -139,7 +139,11 @@ void Interface::power() { system.power(false); }
 
 void Interface::reset() { system.power(true); }
 
-void Interface::run() { system.run(); }
+// A host that runs ahead, rewinds or plays over a network saves between any two frames. Meeting at every
+// frame's end, the units are where such a save brings them, so saving changes nothing about the run.
+void Interface::run() {
+  if (system.run()) system.meet();
+}
 
 bool Interface::rtc() { return cartridge.has.EpsonRTC || cartridge.has.SharpRTC; }
 

@@ -30,6 +30,9 @@ struct PPU final : Thread, PPUcounter {
 
   // Hands the finished frame to the video stage.
   void refresh();
+  // What has been drawn of the picture: the lines of this frame so far, and those of the last frame below
+  // them and in the other field of an interlaced picture, which the next picture shows as well.
+  void serializePicture(serializer& s) { s.array(output, OutputWidth * OutputHeight); }
 
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);

@@ -10,7 +10,17 @@ constexpr uint8 DisconnectedRAM = 0x5a;
 
 }  // namespace
 
-void SMP::idle() { wait(io.ioWaitSelect); }
+// The byte is left on the bus, so only a register can tell this cycle from a read.
+void SMP::idle(uint16 address) {
+  if (isRegister(address)) [[unlikely]]
+    return idleOnRegister(address);
+  wait(isBootROM(address) ? io.ioWaitSelect : io.ramWaitSelect);
+}
+
+[[gnu::noinline]] void SMP::idleOnRegister(uint16 address) {
+  wait(io.ioWaitSelect);
+  readIO(address);
+}
 
 uint8 SMP::read(uint16 address) {
   wait(waitSelect(address));

@@ -34,7 +34,7 @@ void SMP::power(bool) {
 
 void SMP::Enter() {
   while (true) {
-    if (scheduler.safePointWanted()) smp.settleClock();
+    if (scheduler.safePointNear()) smp.giveUpLead();
     scheduler.synchronize();
     smp.main();
   }
@@ -46,7 +46,7 @@ void SMP::main() {
   instruction();
 }
 
-bool SMP::synchronizing() const { return scheduler.synchronizing(); }
+bool SMP::synchronizing() const { return scheduler.safePointWanted(); }
 
 void SMP::serialize(serializer& s) {
   stepTimers();
@@ -56,6 +56,7 @@ void SMP::serialize(serializer& s) {
   s(io.timersHalt, io.ramWriteEnable, io.ramDisconnect, io.timersRun, io.ramWaitSelect, io.ioWaitSelect);
   s(io.iplEnable, io.dspIndex, portOut, auxiliary);
   s(timer0, timer1, timer2);
+  if (s.loading()) giveUpLead();
 }
 
 }  // namespace SuperFamicom

@@ -24,7 +24,7 @@ struct SMP final : Processor::SPC700, Thread {
   // Brings our clock up to date, and the S-DSP up to our clock. Only from our own thread.
   void synchronizeDSP();
 
-  void idle() override;
+  void idle(uint16 address) override;
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
   bool synchronizing() const override;
@@ -57,6 +57,7 @@ private:
   // timing.cpp
   void wait(uint setting);
   void settleClock();
+  void giveUpLead();
   void synchronizeCPU();
   void limitLead();
   void stepTimers();
@@ -66,6 +67,7 @@ private:
   static constexpr bool isRegister(uint16 address) { return (address & 0xfff0) == 0x00f0; }
   bool isBootROM(uint16 address) const { return address >= 0xffc0 && io.iplEnable; }
   uint waitSelect(uint16 address) const;
+  void idleOnRegister(uint16 address);
   uint8 busRead(uint16 address);
   void busWrite(uint16 address, uint8 data);
 

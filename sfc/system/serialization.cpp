@@ -1,6 +1,7 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
-// frames also depend on, in a fixed order of its own. A state that ends before the appendix still loads,
-// and the parts that it lacks keep their power-on values.
+// frames also depend on, in a fixed order of its own, and last the picture as drawn so far. A state that
+// ends before the appendix or before the picture still loads, and the parts that it lacks keep their
+// power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
@@ -21,6 +22,8 @@ void System::serializeInit() {
   serializeAll(s);
   _baseSize = s.size();
   serializeAppendix(s);
+  _pictureAt = s.size();
+  ppu.serializePicture(s);
   _serializeSize = s.size();
 }
 
@@ -30,18 +33,20 @@ serializer System::serialize() {
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
+  ppu.serializePicture(s);
   return s;
 }
 
 bool System::unserialize(serializer& s) {
   if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
-  if (!complete && s.capacity() != _baseSize) return false;
+  if (!complete && s.capacity() != _baseSize && s.capacity() != _pictureAt) return false;
   _restoring = true;
   power(false);
   _restoring = false;
   serializeAll(s);
-  if (complete) serializeAppendix(s);
+  if (s.capacity() >= _pictureAt) serializeAppendix(s);
+  if (complete) ppu.serializePicture(s);
   return true;
 }
 

@@ -117,19 +117,23 @@ void System::power(bool reset) {
   if (!restoring()) serializeInit();
 }
 
-void System::run() {
-  if (!powered()) return;
-  if (scheduler.enter(Emulator::Scheduler::Mode::Run) == Emulator::Scheduler::Event::Frame) ppu.refresh();
+bool System::run() {
+  if (!powered()) return false;
+  if (scheduler.enter(Emulator::Scheduler::Mode::Run) != Emulator::Scheduler::Event::Frame) return false;
+  ppu.refresh();
+  return true;
+}
+
+void System::meet() {
+  if (powered()) scheduler.synchronizeAll();
 }
 
 void System::runToSave() {
   if (!powered()) return;
-  scheduler.synchronize(cpu);
-  scheduler.synchronize(smp);
-  scheduler.synchronize(ppu);
-  scheduler.synchronize(dsp);
-  for (Thread* thread : cpu.coprocessorThreads) scheduler.synchronize(*thread);
-  for (Thread* thread : cpu.peripheralThreads) scheduler.synchronize(*thread);
+  meet();
+  forEachChip([](auto& chip) {
+    if constexpr (requires { chip.runToSave(); }) chip.runToSave();
+  });
 }
 
 void System::configureVideoPalette() { Emulator::video.setPalette(); }

@@ -14,8 +14,11 @@ struct System {
   void save();
   void unload();
   void power(bool reset);
-  void run();
+  // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended.
+  bool run();
 
+  // Lets every thread arrive at its safe point as the machine runs on, as at the end of each frame.
+  void meet();
   // Brings every thread to a safe point, where its whole state lies in its object.
   void runToSave();
   serializer serialize();
@@ -58,7 +61,8 @@ private:
   } information;
 
   uint _serializeSize = 0;
-  uint _baseSize = 0;  // of a state that ends where the appendix begins
+  uint _baseSize = 0;   // of a state that ends where the appendix begins
+  uint _pictureAt = 0;  // of a state that ends where the picture begins
   bool _restoring = false;
 };
 

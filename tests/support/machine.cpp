@@ -8,6 +8,7 @@
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
 #include "sfc/smp/boot-rom.hpp"
+#include "sfc/system/system.hpp"
 #include "tests/support/written-file.hpp"
 
 // The console seeds its power-on noise from the process clock.
@@ -115,7 +116,7 @@ bool Machine::continuesIdentically(uint count) {
 
 void Machine::onCpu(std::function<void()> job) {
   pendingJob = std::move(job);
-  while (pendingJob) interface.run();
+  while (pendingJob) SuperFamicom::system.run();
 }
 
 uint8 Machine::read(uint address) { return read(address, 1)[0]; }

@@ -63,8 +63,8 @@ TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
   expectSame(first, goOn(restored.host));
 }
 
-// Taking a state brings each unit to its safe point. Wherever one has to get there alone, while the rest
-// wait, it may see the others a little late; the busy scenes below need none to.
+// The units meet at their safe points at the end of every frame, so that a save finds them there. Only the
+// Super Game Boy's Game Boy is brought to its own alone, as the save is taken, which a busy one can see.
 struct Saving : Continuity {};
 
 TEST_P(Saving, AtEveryFrameChangesNothing) {
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
                                          "st010-scramble-1", "st018", "cx4", "cx4-scramble-1", "spc7110",
                                          "spc7110-scramble-1", "sdd1-scramble-1", "sgb", "sgb-scramble-1",
                                          "sgb-idle", "sgb-oam-dma", "mode7", "cgram-dma", "coldata",
-                                         "superfx-flat", "sa1-flat", "cx4-flat"),
+                                         "superfx-flat", "sa1-flat", "cx4-flat", "st018-flat", "vram-dma",
+                                         "mode7-stream", "hires", "dsp-scramble-2", "sgb-scramble-2"),
                          nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Busy, Saving,
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Busy, Saving,
                                          "cx4-scramble-1", "cx4-flat", "spc7110", "spc7110-scramble-1",
                                          "sdd1-scramble-1", "sgb-scramble-1", "sgb-scramble-2", "sgb-idle",
                                          "sgb-oam-dma", "mode7", "hires", "cgram-dma", "coldata",
-                                         "superfx-flat", "sa1-flat"),
+                                         "superfx-flat", "sa1-flat", "scramble-9", "sa1-scramble-1",
+                                         "superfx", "superfx-scramble-1", "vram-dma", "mode7-stream"),
                          nameOf);
 
 }  // namespace

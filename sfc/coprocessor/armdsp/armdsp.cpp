@@ -10,8 +10,19 @@ namespace SuperFamicom {
 
 ArmDSP armdsp;
 
+// At the safe point the chip holds no turn: a turn is not part of a state, and one that had begun before a
+// save would otherwise end later than in a machine that loaded it.
 void ArmDSP::Enter() {
-  loop([] { armdsp.main(); });
+  while (true) {
+    if (scheduler.safePointNear()) armdsp.giveUpTurn();
+    scheduler.synchronize();
+    armdsp.main();
+  }
+}
+
+void ArmDSP::giveUpTurn() {
+  settle();
+  pace = {};
 }
 
 // Runs up to the end of the instruction in which the S-CPU has had its turn.

@@ -60,6 +60,7 @@ private:
   void skipWaiting();
   void endTurn();
   void settle();
+  void giveUpTurn();
   void reset();
   uint32 readBridge(uint32 address);
   void writeBridge(uint32 address, uint8 data);

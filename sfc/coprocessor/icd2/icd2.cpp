@@ -50,6 +50,8 @@ void ICD2::main() {
   synchronize(cpu);
 }
 
+void ICD2::runToSave() { GameBoy::system.runToSave(); }
+
 bool ICD2::load() {
   receiver = {};
   packets = {};

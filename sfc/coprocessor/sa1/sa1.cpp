@@ -14,7 +14,7 @@ void SA1::Enter() {
   // Between instructions, the SA-1 is parked only on the way to a safe point.
   loop([] {
     sa1.main();
-    if (sa1.synchronizing()) sa1.countDeferred();
+    if (scheduler.safePointNear()) sa1.countDeferred();
   });
 }
 

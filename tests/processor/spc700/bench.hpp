@@ -29,18 +29,18 @@ struct Bench final : SPC700 {
     instruction();
   }
 
-  // The last instruction's cycles: "r0012" reads, "w0012=34" writes and "-" is idle.
+  // The last instruction's cycles: "r0012" reads, "w0012=34" writes and "i0012" reads idly.
   std::string trace() const {
     string text;
     for (auto [kind, address, data] : cycles) {
       text.append(text ? " " : "", kind);
-      if (kind != '-') text.append(hex(address, 4));
+      text.append(hex(address, 4));
       if (kind == 'w') text.append("=", hex(data, 2));
     }
     return text.data();
   }
 
-  void idle() override { cycles.push_back({'-', 0, 0}); }
+  void idle(uint16 address) override { cycles.push_back({'i', address, 0}); }
 
   uint8 read(uint16 address) override {
     cycles.push_back({'r', address, 0});

@@ -13,13 +13,13 @@ std::vector<int> contend(uint seed, bool lockstep) {
   std::vector<int> seen;
   auto read = [&](uint16 address) {
     if (!lockstep) return smp.read(address);
-    smp.idle();
+    smp.idle(address);
     smp.synchronizeDSP();
     return address == 0xf3 ? dsp.read(dsp.apuRAM[0xf2]) : dsp.apuRAM[address];
   };
   auto write = [&](uint16 address, uint8 data) {
     if (!lockstep) return smp.write(address, data);
-    smp.idle();
+    smp.idle(address);
     smp.synchronizeDSP();
     if (address == 0xf3) dsp.write(dsp.apuRAM[0xf2], data);
     dsp.apuRAM[address] = data;

@@ -5,12 +5,14 @@
 namespace Tests {
 namespace {
 
-enum : uint16 { TESTREG = 0xf0, CONTROL, T2DIV = 0xfc, T1OUT = 0xfe, T2OUT };
+enum : uint16 { TESTREG = 0xf0, CONTROL, AUXIO4 = 0xf8, T2DIV = 0xfc, T1OUT = 0xfe, T2OUT };
 constexpr uint8 Normal = 0x0a;  // in TEST: RAM writable, timers running
 
 // The sound processor runs single instructions from its RAM, on its own timed bus cycles.
 struct InstructionBench : SoundBench {
   static constexpr uint16 Origin = 0x0200;
+
+  uint16 origin = Origin;
 
   // Timer 2 with a period of 1 counts every 16 cycles.
   InstructionBench() {
@@ -20,11 +22,11 @@ struct InstructionBench : SoundBench {
 
   // Runs after `cycles` idle cycles, all in one go, with the direct page in page 0.
   void run(const Bytes& code, uint8 x, uint8 y, uint cycles = 0) {
-    std::ranges::copy(code, &dsp.apuRAM[Origin]);
+    std::ranges::copy(code, &dsp.apuRAM[origin]);
     onSmp([&] {
-      while (cycles--) smp.idle();
+      while (cycles--) smp.idle(IdleAddress);
       smp.r = {};
-      smp.r.pc = Origin;
+      smp.r.pc = origin;
       smp.r.x = x;
       smp.r.y = y;
       smp.instruction();
@@ -97,8 +99,8 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
 }
 
-// An idle cycle takes as long as an access to the registers, whatever the RAM's setting.
-TEST(SmpCycles, IdleCyclesRunAtTheSpeedOfTheRegisters) {
+// An idle cycle reads an address like any other, and takes as long as a read of it.
+TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   struct Case {
     const char* name;
     Bytes code;
@@ -107,21 +109,95 @@ TEST(SmpCycles, IdleCyclesRunAtTheSpeedOfTheRegisters) {
 
   // At the slowest setting a cycle takes 20 clocks, at the normal one 2.
   const Case cases[] = {
-      {"nop", {0x00}, 2 + 2, 20 + 20},
-      {"sei", {0xa0}, 2 + 2 + 20, 20 + 20 + 2},
-      {"lda dp", {0xe4, T2OUT}, 2 + 2 + 20, 20 + 20 + 2},
-      {"cmp dp,#i", {0x78, 0x00, 0x10}, 4 * 2 + 20, 4 * 20 + 2},
-      {"lda [dp]+Y", {0xf7, 0x10}, 5 * 2 + 20, 5 * 20 + 2},
-      {"mul", {0xcf}, 2 + 2 + 7 * 20, 20 + 20 + 7 * 2},
+      {"nop", {0x00}, 2 * 2, 2 * 20},
+      {"sei", {0xa0}, 3 * 2, 3 * 20},
+      {"lda dp", {0xe4, T2OUT}, 2 * 2 + 20, 2 * 20 + 2},
+      {"cmp dp,#i", {0x78, 0x00, AUXIO4}, 4 * 2 + 20, 4 * 20 + 2},
+      {"lda [dp]+Y", {0xf7, 0x10}, 6 * 2, 6 * 20},
+      {"mul", {0xcf}, 9 * 2, 9 * 20},
+      {"pha", {0x2d}, 4 * 2, 4 * 20},
   };
 
   InstructionBench m;
-  for (const Case& test : cases) {
+  auto expectDurations = [&](const Case& test) {
     m.poke(TESTREG, 3 << 6 | Normal);
     EXPECT_EQ(m.duration(test.code), test.slowRegisters) << test.name;
     m.poke(TESTREG, 3 << 4 | Normal);
     EXPECT_EQ(m.duration(test.code), test.slowRam) << test.name;
+  };
+  for (const Case& test : cases) expectDurations(test);
+
+  // A program may even run from AUXIO4, and then its idle cycles read AUXIO5.
+  m.poke(AUXIO4, 0xcf);  // mul
+  m.origin = AUXIO4;
+  expectDurations({"mul in AUXIO4", {}, 9 * 20, 9 * 2});
+}
+
+// The program of cycles.s measures with the timers alone, as a program on the console can. Its results are
+// counts, in the order in which it takes them.
+TEST(SmpCycles, AProgramSeesTheCyclesThroughTheTimers) {
+  Machine m;
+  m.boot(lorom(program("sfc/smp/cycles")));
+  for (uint frame = 0; frame < 30 && smp.portRead(3) != 0xd0; frame++) m.run();
+  ASSERT_EQ(smp.portRead(3), 0xd0);
+  const uint8* result = &dsp.apuRAM[0x1000];
+
+  // Three counts of timer 0 have come when the instruction runs, and the next is 90 cycles away. A store
+  // reads its target before it writes it, unless it moves memory to memory or goes through (X)+; a compare
+  // reads its target once.
+  struct Access {
+    const char* name;
+    uint8 count;
+  };
+  const Access accesses[] = {{"nop", 3},       {"sta dp", 0},  {"str dp,#i", 0}, {"cmp dp,#i", 0},
+                             {"str dp,dp", 3}, {"sta (X)", 0}, {"sta (X)+", 3}};
+  for (const Access& test : accesses) EXPECT_EQ(*result++, test.count) << test.name;
+
+  // Timer 2 counts once every 32 ticks, and a bus cycle gives it 2, 4, 8 or 16 by the wait setting of the
+  // address that it reads: 'r' for RAM, 'o' for the registers. The program starts 0 to 12 ticks after a
+  // count, then sets TEST, runs the instruction `count` times and reads the counter.
+  struct Timed {
+    const char* name;
+    uint8 test;
+    uint count;
+    const char* cycles;
+  };
+  // clang-format off
+  const Timed timed[] = {
+    {"mul",         0x0a, 5, "rrrrrrrrr"},
+    {"mul",         0x3a, 2, "rrrrrrrrr"},
+    {"mul",         0xca, 4, "rrrrrrrrr"},
+    {"xcn",         0x3a, 4, "rrrrr"},
+    {"cmp dp,#i",   0xca, 8, "rrror"},
+    {"cmp dp,dp",   0xca, 6, "rroror"},
+    {"lda dp",      0xca, 8, "rro"},
+    {"sei",         0xfa, 3, "rrr"},
+  };
+  // clang-format on
+  for (const Timed& test : timed) {
+    auto ticks = [&](const char* cycles) {
+      uint sum = 0;
+      for (const char* kind = cycles; *kind; kind++)
+        sum += 2 << (*kind == 'r' ? bits(test.test, 4, 5) : bits(test.test, 6, 7));
+      return sum;
+    };
+    // The end of the wait and the write to TEST run at the normal speed, the final read at the new one.
+    uint elapsed = 2 * 2 + 5 * 2 + test.count * ticks(test.cycles) + ticks("rro");
+    EXPECT_GE(*result, elapsed / 32) << test.name << " " << hex(test.test, 2).data();
+    EXPECT_LE(*result, (elapsed + 12) / 32) << test.name << " " << hex(test.test, 2).data();
+    result++;
   }
+
+  // Timer 0's line rises 64 cycles after a count and falls, counting, 64 later. Clearing bit 3 of TEST or
+  // setting bit 0 holds the line low: it counts nothing meanwhile, but counts once if it was high. Each
+  // time TEST is set back the line is low again, and the counter is read before the next fall.
+  struct Gated {
+    const char* name;
+    uint8 count;
+  };
+  const Gated gated[] = {
+      {"running", 3}, {"bit 0 set", 0}, {"bit 3 clear", 0}, {"bit 0 set high", 1}, {"bit 3 clear high", 1}};
+  for (const Gated& test : gated) EXPECT_EQ(*result++, test.count) << test.name;
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST(SmpBus, RamAndEverythingElseHaveTheirOwnWaitStates) {
     uint io = 3 - ram;
     m.poke(TESTREG, io << 6 | ram << 4 | Normal);
     m.poke(CONTROL, 0x80);
-    EXPECT_EQ(clocksOf([] { smp.idle(); }), clocks[io]);
+    EXPECT_EQ(clocksOf([] { smp.idle(AUXIO4); }), clocks[io]);
+    EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[ram]);
     EXPECT_EQ(clocksOf([] { smp.read(AUXIO4); }), clocks[io]);
     EXPECT_EQ(clocksOf([] { smp.read(0xffc0); }), clocks[io]);
     EXPECT_EQ(clocksOf([] { smp.write(0x01f8, 0); }), clocks[ram]);
@@ -118,7 +119,7 @@ TEST(SmpTimers, ACountFallsOnTheExactCycleAndReadingClearsIt) {
                                                     {0, 2, 3, 32},
                                                     {1, 2, 2, 64}}) {
     SoundBench m;
-    m.poke(TESTREG, waitSetting << 6 | Normal);
+    m.poke(TESTREG, waitSetting << 6 | waitSetting << 4 | Normal);
     m.poke(T0DIV + timer, period);
     m.poke(CONTROL, 1 << timer);
     while (!m.peek(T0OUT + timer)) continue;

@@ -8,6 +8,7 @@
 #include "emulator/audio.hpp"
 #include "sfc/dsp/dsp.hpp"
 #include "sfc/smp/smp.hpp"
+#include "sfc/system/system.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -17,6 +18,7 @@ using SuperFamicom::smp;
 
 struct SoundBench : Machine {
   static constexpr uint CyclesPerSample = 32;
+  static constexpr uint16 IdleAddress = 0x0000;  // what the S-SMP reads while it passes time: RAM
 
   SoundBench() {
     Emulator::audio.reset(2u, 32040.0);
@@ -27,7 +29,7 @@ struct SoundBench : Machine {
   // No time passes for the S-SMP between one job and the next.
   void onSmp(std::function<void()> work) {
     job = std::move(work);
-    while (job) interface.run();
+    while (job) SuperFamicom::system.run();
   }
 
   uint8 peek(uint16 address) {
@@ -42,7 +44,7 @@ struct SoundBench : Machine {
 
   void idle(uint cycles) {
     onSmp([&] {
-      while (cycles--) smp.idle();
+      while (cycles--) smp.idle(IdleAddress);
     });
   }
 
@@ -56,8 +58,14 @@ struct SoundBench : Machine {
   }
 
 private:
+  // Between two jobs the S-SMP is at its safe point, and waits there for the next.
   static void serve() {
     while (true) {
+      SuperFamicom::scheduler.synchronize();
+      if (!job) {
+        SuperFamicom::scheduler.exitAtSafePoint(Emulator::Scheduler::Event::Step);
+        continue;
+      }
       job();
       job = nullptr;
       smp.synchronizeDSP();

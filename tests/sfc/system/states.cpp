@@ -67,6 +67,22 @@ TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
   EXPECT_TRUE(machine.loadState(altered(20))) << "the game's digest is not compared";
 }
 
+TEST(SaveStates, AStateEndingWhereThePictureBeginsLoadsWithThePictureAsAtPowerOn) {
+  constexpr uint PictureBytes = 512 * 480 * 4;
+  Machine machine;
+  machine.bootIdle();
+  machine.run();
+  Bytes state = machine.saveState();
+  Bytes old(state.begin(), state.end() - PictureBytes);
+
+  ASSERT_TRUE(machine.loadState(old));
+  Bytes reloaded = machine.saveState();
+  EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
+  EXPECT_TRUE(
+      std::all_of(reloaded.end() - PictureBytes, reloaded.end(), [](uint8 byte) { return byte == 0; }));
+  EXPECT_FALSE(machine.loadState(Bytes(old.begin(), old.end() - 1)));
+}
+
 TEST(SaveStates, AStoppedOrWaitingProcessorIsSavedAsItIs) {
   for (uint8 opcode : {0xcb, 0xdb}) {  // WAI, STP
     Machine machine;
