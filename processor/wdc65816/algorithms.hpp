@@ -10,6 +10,12 @@ namespace Processor {
 template <typename Word>
 constexpr uint TopBit = 8 * sizeof(Word) - 1;
 
+// The sign bit of a word, or of a sum's bits that fit in one.
+template <typename Word>
+constexpr bool negative(auto data) {
+  return Word(data) >> TopBit<Word>;
+}
+
 // An 8-bit result leaves the register's high byte alone.
 template <typename Word>
 void WDC65816::assign(uint16& target, Word data) {
@@ -19,7 +25,7 @@ void WDC65816::assign(uint16& target, Word data) {
 template <typename Word>
 Word WDC65816::setNZ(Word data) {
   r.p.z = data == 0;
-  r.p.n = bit(data, TopBit<Word>);
+  r.p.n = negative<Word>(data);
   return data;
 }
 
@@ -39,13 +45,13 @@ void WDC65816::compare(Word left, Word right) {
 template <typename Word, bool Subtract>
 void WDC65816::add(Word data) {
   Word a = r.a;
-  auto overflows = [&](int sum) { return bit(~(a ^ data) & (a ^ sum), TopBit<Word>); };
+  auto overflows = [&](int sum) { return negative<Word>(~(a ^ data) & (a ^ sum)); };
 
   int sum = 0;
   if (!r.p.d) {
     sum = a + data + r.p.c;
     r.p.v = overflows(sum);
-    r.p.c = bit(sum, TopBit<Word> + 1);
+    r.p.c = sum >> (TopBit<Word> + 1);
   } else {
     for (int unit = 1; unit < 1 << TopBit<Word>; unit <<= 4) {
       int digit = 0xf * unit;
@@ -73,7 +79,7 @@ template <typename Word>
 void WDC65816::algorithmBIT(Word data) {
   r.p.z = (r.a & data) == 0;
   r.p.v = bit(data, TopBit<Word> - 1);
-  r.p.n = bit(data, TopBit<Word>);
+  r.p.n = negative<Word>(data);
 }
 
 template <typename Word>
@@ -128,7 +134,7 @@ void WDC65816::algorithmSBC(Word data) {
 
 template <typename Word>
 Word WDC65816::algorithmASL(Word data) {
-  r.p.c = bit(data, TopBit<Word>);
+  r.p.c = negative<Word>(data);
   return setNZ<Word>(data << 1);
 }
 
@@ -150,7 +156,7 @@ Word WDC65816::algorithmLSR(Word data) {
 
 template <typename Word>
 Word WDC65816::algorithmROL(Word data) {
-  bool carry = std::exchange(r.p.c, bit(data, TopBit<Word>));
+  bool carry = std::exchange(r.p.c, negative<Word>(data));
   return setNZ<Word>(data << 1 | carry);
 }
 

@@ -4,6 +4,7 @@
 namespace SuperFamicom {
 
 void CPU::ALU::multiply(uint8 multiplier) {
+  catchUp();
   rdmpy = 0;
   if (busy()) return;
   wrmpyb = multiplier;
@@ -13,11 +14,18 @@ void CPU::ALU::multiply(uint8 multiplier) {
 }
 
 void CPU::ALU::divide(uint8 divisor) {
+  catchUp();
   rdmpy = wrdiva;
   if (busy()) return;
   wrdivb = divisor;
   divideSteps = 16;
   shift = divisor << 16;
+}
+
+// A step depends on nothing but the unit's own registers, so taking them late changes nothing.
+void CPU::ALU::catchUp() {
+  for (; owed && busy(); owed--) step();
+  owed = 0;
 }
 
 void CPU::ALU::step() {

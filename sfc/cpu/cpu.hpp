@@ -213,10 +213,12 @@ private:
     uint romAccessTime = SlowCycle;
   } io;
 
-  // Multiplies and divides one bit per bus cycle; programs can read the partial results.
+  // Multiplies and divides one bit per bus cycle; programs can read the partial results. Each bus cycle only
+  // adds to `owed`, and the steps are taken when the registers are next read or written or the state saved.
   struct ALU {
     void multiply(uint8 multiplier);
     void divide(uint8 divisor);
+    void catchUp();
     void step();
     bool busy() const { return multiplySteps || divideSteps; }
 
@@ -229,6 +231,7 @@ private:
     uint multiplySteps = 0;
     uint divideSteps = 0;
     uint shift = 0;
+    uint owed = 0;  // bus cycles whose steps have not been taken
   } alu;
 
   std::array<Channel, 8> channels;

@@ -31,6 +31,7 @@ void CPU::writeAPU(uint24 address, uint8 data) {
 }
 
 uint8 CPU::readCPU(uint24 address, uint8 data) {
+  alu.catchUp();
   switch (uint16(address)) {
   case 0x2180: return bus.read(WorkRamBank | io.wmadd++, r.mdr);               // WMDATA
   case 0x4016: return (r.mdr & 0xfc) | controllerPort1.device->data();         // JOYSER0

@@ -9,6 +9,7 @@ void CPU::serialize(serializer& s) {
   Thread::serialize(s);
   record();
   PPUcounter::serialize(s);
+  alu.catchUp();
   s(workRam);
   s(revision, timing.clockCounter, interruptDue, timing.accessClocks, timing.lineLength, interruptLock);
   s(timing.refreshPosition, timing.refreshDone);

@@ -11,7 +11,10 @@ namespace SuperFamicom {
 void CPU::idle() {
   // Once WAI has polled in vain, every further poll until the next event would be in vain too.
   if (r.wai && !interruptLock && hcounter() < plainUntil && !synchronizing()) {
-    if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) pass((cycles - 1) * FastCycle);
+    if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) {
+      pass((cycles - 1) * FastCycle);
+      alu.owed += cycles - 1;
+    }
   }
   if (!plainCycle(FastCycle)) idleCycle();
 }
@@ -32,13 +35,14 @@ inline bool CPU::plainCycle(uint clocks) {
   if (hcounter() + clocks >= plainUntil) [[unlikely]]
     return false;
   pass(timing.accessClocks = clocks);
+  alu.owed++;
   return true;
 }
 
 [[gnu::noinline]] void CPU::idleCycle() {
   beginCycle(FastCycle);
   step(FastCycle);
-  alu.step();
+  alu.owed++;
   planCycles();
 }
 
@@ -47,7 +51,7 @@ inline bool CPU::plainCycle(uint clocks) {
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
   step(4);
-  alu.step();
+  alu.owed++;
   // The chip's own registers, 4000-43FF, are read without driving the outer bus.
   if ((address & 0x40fc00) != 0x4000) r.mdr = data;
   planCycles();
@@ -55,7 +59,7 @@ inline bool CPU::plainCycle(uint clocks) {
 }
 
 [[gnu::noinline]] void CPU::writeCycle(uint24 address, uint8 data) {
-  alu.step();
+  alu.owed++;
   beginCycle(accessTime(address));
   step(timing.accessClocks);
   r.mdr = data;
@@ -68,7 +72,7 @@ inline void CPU::beginCycle(uint clocks) {
   if (hcounter() >= plainUntil) serviceDma();
 }
 
-void CPU::planCycles() { plainUntil = alu.busy() ? 0 : std::min(quietUntil, nextDmaEvent()); }
+void CPU::planCycles() { plainUntil = std::min(quietUntil, nextDmaEvent()); }
 
 uint CPU::accessTime(uint24 address) const {
   if (address & 0x408000) return address & 0x800000 ? io.romAccessTime : SlowCycle;  // the cartridge
@@ -121,7 +125,7 @@ uint CPU::nextEvent() const {
 void CPU::refresh() {
   for (uint cycle = 0; cycle < 5; cycle++) {
     step(8);
-    alu.step();
+    alu.owed++;
   }
 }
 

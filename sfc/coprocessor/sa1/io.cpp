@@ -130,7 +130,7 @@ void SA1::writeInterrupts(uint16 port, uint8 data) {
 void SA1::writeTimer(uint16 port, uint8 data) {
   countDeferred();
   timer.nextEvent = 0;
-  quiet = 0;
+  endQuiet();
   switch (port) {
   case 0x2210:  // TMC
     timer.linear = bit(data, 7);

@@ -27,7 +27,7 @@ void SA1::Enter() {
   if (toSA1.wait || toSA1.reset) {
     countDeferred();
     skipTicks(std::min(quietTicks(), (turn(cpu) - 1) / ClocksPerTick));
-    quiet = 0;
+    endQuiet();
     tick();
     return synchronizeCPU();
   }
@@ -68,16 +68,14 @@ void SA1::synchronizeSA1() {
 // counted one tick at a time. A tick that would neither reach the end of the SA-1's stretch of 256 nor a
 // carry or match of the timer is only counted as deferred; the deferred ticks are added before the SA-1 next
 // gives way to the S-CPU, stops for a safe point, or touches the timer, or a shared memory or a register
-// while it may be ahead, so that no one ever sees them missing.
-void SA1::tick() {
-  if (deferred < quiet) [[likely]] {
-    deferred++;
-    return;
-  }
-  countTick();
+// while it may be ahead, so that no one ever sees them missing. A deferred tick costs one decrement.
+inline void SA1::tick() {
+  if (--slack < 0) [[unlikely]]
+    countTick();
 }
 
 [[gnu::noinline]] void SA1::countTick() {
+  slack = 0;
   countDeferred();
   step(ClocksPerTick);
   if (++tickCounter == 0) [[unlikely]]
@@ -85,16 +83,18 @@ void SA1::tick() {
   timer.hcounter += ClocksPerTick;
   if (timer.hcounter >= timer.nextEvent) [[unlikely]]
     timerEvent();
-  quiet = quietTicks();
+  quiet = slack = quietTicks();
   quietEnd = clock() + scalar() * quiet * ClocksPerTick;
 }
 
 void SA1::countDeferred() {
+  uint deferred = quiet - slack;
   if (!deferred) return;
   skipTicks(deferred);
-  quiet -= deferred;
-  deferred = 0;
+  quiet = slack;
 }
+
+void SA1::endQuiet() { quiet = slack = 0; }
 
 [[gnu::noinline]] void SA1::timerEvent() {
   timer.carry();
@@ -137,21 +137,23 @@ bool SA1::Timer::matches() const {
 
 // An idle cycle is nearly always a quiet tick.
 void SA1::idle() {
-  if (!r.wai && !r.stp && deferred < quiet) [[likely]] {
-    deferred++;
-    return;
-  }
-  idleCycle();
+  if (--slack < 0) [[unlikely]]
+    idleCycle();
 }
 
-// Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts.
+// Once WAI or STP has polled in vain, so would every poll before the timer or the S-CPU next acts. The wait
+// spends what is left of a quiet stretch one poll at a time, which counts the same, and from then on comes
+// here at each poll, to skip whatever is quiet by then.
 [[gnu::noinline, gnu::flatten]] void SA1::idleCycle() {
-  if ((r.wai || r.stp) && !interruptDue && !synchronizing()) {
+  slack = 0;
+  bool waiting = (r.wai || r.stp) && !interruptDue && !synchronizing();
+  if (waiting) {
     countDeferred();
     skipTicks(quietTicks());
-    quiet = 0;
+    endQuiet();
   }
   tick();
+  if (waiting) endQuiet();
 }
 
 // Spends the time of a bus cycle, after its first tick. BW-RAM runs at half the speed of everything else.
@@ -161,21 +163,16 @@ SA1::Area SA1::access(uint24 address) {
   return area;
 }
 
-// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. A quiet tick lets no
-// one else run, so the page it reads can be looked up before it is counted.
+// Most reads are of ROM, which costs one tick and nothing that the S-CPU could see. A tick that is not quiet
+// may let the S-CPU run and change the mapping, so the page is looked up after it.
 uint8 SA1::read(uint24 address) {
-  const uint8* page = romPages[address / PageSize];
-  if (page && deferred < quiet) [[likely]] {
-    deferred++;
+  tick();
+  if (const uint8* page = romPages[address / PageSize]) [[likely]]
     return page[address % PageSize];
-  }
   return readCycle(address);
 }
 
-// Any other tick may let the S-CPU run and change the mapping, so the page is looked up after it.
 [[gnu::noinline, gnu::flatten]] uint8 SA1::readCycle(uint24 address) {
-  tick();
-  if (const uint8* page = romPages[address / PageSize]) return page[address % PageSize];
   Area area = access(address);
   return busRead(area, address, r.mdr);
 }
@@ -234,7 +231,7 @@ void SA1::power() {
   for (uint address = 0; address < iram.size(); address++) iram.write(address, 0);
 
   tickCounter = 0;
-  deferred = quiet = 0;
+  endQuiet();
   quietEnd = NoQuietEnd;
   interruptDue = false;
   cpubwram.converting = false;

@@ -95,6 +95,7 @@ private:
   void tick();
   void countTick();
   void countDeferred();
+  void endQuiet();
   void timerEvent();
   uint quietTicks() const;
   void skipTicks(uint count);
@@ -149,8 +150,10 @@ private:
   void storeRow(uint character, uint row, const uint8* pixels);
 
   uint8 tickCounter = 0;
-  uint deferred = 0;  // ticks that have passed but are not yet counted
-  uint quiet = 0;     // of the counted ticks' successors, how many will do nothing but count
+  // Of the counted ticks' successors, how many will do nothing but count, and how many of those are still to
+  // come. The ones between have passed but are not yet counted. The second is -1 only on its way to counting.
+  uint quiet = 0;
+  int slack = 0;
   // The clock once they have passed, or later: it is only ever compared with the S-CPU's.
   static constexpr uint128 NoQuietEnd = ~uint128(0);
   uint128 quietEnd = NoQuietEnd;

@@ -35,7 +35,7 @@ void SA1::serialize(serializer& s) {
 
   if (!s.loading()) return;
   timer.nextEvent = 0;
-  quiet = 0;
+  endQuiet();
   quietEnd = NoQuietEnd;
   dma.setFormat(dma.size, dma.depth);
   dma.line %= 16;

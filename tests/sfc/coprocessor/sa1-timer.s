@@ -1,5 +1,6 @@
 ; The SA-1 spins in ROM, touching nothing that the S-CPU shares, while its timer interrupts it at dot 100
-; of every line. Each interrupt counts itself in I-RAM and notes where the timer stood on entry.
+; of every line; or it waits for it in WAI. Each interrupt counts itself in I-RAM and notes where the timer
+; stood on entry.
 
 MAP_MODE = $23
 CHIPSET  = $35
@@ -35,7 +36,12 @@ sa1_reset:
   put CIC, $40
   put CIE, $40
   cli
+.ifdef WAIT_FOR_TIMER
+: wai
+  bra :-
+.else
 : bra :-
+.endif
 
 sa1_irq:
   pha

@@ -333,24 +333,27 @@ TEST_F(SA1, TheTimerFiresAtItsPositionAndAgainEveryPeriod) {
 }
 
 // A program that never leaves ROM lets long stretches of the SA-1's time pass unseen; the timer must still
-// fire on every line, where it should, and a state saved in such a stretch must lose none of it.
+// fire on every line, where it should, and a state saved in such a stretch must lose none of it. A program
+// that waits for the timer in WAI spends the same stretches polling, and must see each interrupt as soon.
 TEST_F(SA1, TheTimerKeepsTimeWhileTheSa1RunsInRom) {
-  rom = program("sfc/coprocessor/sa1-timer");
-  boot(cartridge());
-  run(2);
-  constexpr uint Count = 0, Position = 2, Frames = 10, LinesPerFrame = 262;  // in I-RAM
-  auto read16 = [](uint offset) { return sa1.iram.read(offset, 0) | sa1.iram.read(offset + 1, 0) << 8; };
-  uint before = read16(Count);
-  run(Frames);
-  // The S-PPU's frames are a few clocks short of 262 full lines on every other frame.
-  EXPECT_NEAR(read16(Count) - before, Frames * LinesPerFrame, 1);
-  // After the match at dot 100 come the one to three cycles of BRA that are left when the interrupt is
-  // seen, six of the entry, three of PHA and four of LDA HCR, whose last latches the counter: 14 to 16
-  // cycles of two clocks, with four clocks a dot.
-  uint position = read16(Position);
-  EXPECT_GE(position, (100 * 4 + 14 * 2) / 4);
-  EXPECT_LE(position, (100 * 4 + 16 * 2) / 4);
-  EXPECT_TRUE(continuesIdentically(2));
+  for (const char* name : {"sfc/coprocessor/sa1-timer", "sfc/coprocessor/sa1-timer-wait"}) {
+    rom = program(name);
+    boot(cartridge());
+    run(2);
+    constexpr uint Count = 0, Position = 2, Frames = 10, LinesPerFrame = 262;  // in I-RAM
+    auto read16 = [](uint offset) { return sa1.iram.read(offset, 0) | sa1.iram.read(offset + 1, 0) << 8; };
+    uint before = read16(Count);
+    run(Frames);
+    // The S-PPU's frames are a few clocks short of 262 full lines on every other frame.
+    EXPECT_NEAR(read16(Count) - before, Frames * LinesPerFrame, 1) << name;
+    // After the match at dot 100 come the one to three cycles of BRA that are left when the interrupt is
+    // seen, six of the entry, three of PHA and four of LDA HCR, whose last latches the counter: 14 to 16
+    // cycles of two clocks, with four clocks a dot. WAI leaves two cycles after its poll, in their place.
+    uint position = read16(Position);
+    EXPECT_GE(position, (100 * 4 + 14 * 2) / 4) << name;
+    EXPECT_LE(position, (100 * 4 + 16 * 2) / 4) << name;
+    EXPECT_TRUE(continuesIdentically(2)) << name;
+  }
 }
 
 // The S-CPU watches the count and the beam. However far the SA-1 could run on unseen between the S-CPU's

@@ -147,6 +147,29 @@ TEST(CpuRegisters, TheMultiplierAndDividerTakeOneCyclePerBit) {
   });
 }
 
+// The steps are taken as they are seen, so a state taken halfway through a product must hold the ones so far.
+TEST(CpuRegisters, AStateTakenDuringAProductHoldsTheStepsTakenSoFar) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    auto product = [] {
+      for (uint cycle = 0; cycle < 5; cycle++) cpu.idle();
+      return bus.read(0x4216, 0) | bus.read(0x4217, 0) << 8;
+    };
+    cpu.write(0x4202, 0xf3);
+    cpu.write(0x4203, 0x34);
+    for (uint cycle = 0; cycle < 3; cycle++) cpu.idle();
+    serializer sizing;
+    cpu.serialize(sizing);
+    serializer saving{sizing.size()};
+    cpu.serialize(saving);
+    EXPECT_EQ(product(), 0xf3 * 0x34);
+    serializer loading{saving.data(), saving.size()};
+    cpu.serialize(loading);
+    EXPECT_EQ(product(), 0xf3 * 0x34);
+  });
+}
+
 TEST(CpuRegisters, UndrivenBitsShowTheLastValueOnTheOuterBus) {
   Machine machine;
   machine.bootIdle();
