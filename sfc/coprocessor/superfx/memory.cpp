@@ -35,9 +35,10 @@ void SuperFX::waitFor(const bool& granted) {
 
 // Opcodes.
 
+// The fetch clears the mark that stepping R15 would leave.
 [[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
-  r[15] = r[15] + 1;
+  r[15].value++;
   fetchesLeft ? fetchCached() : prefetch();
   return data;
 }

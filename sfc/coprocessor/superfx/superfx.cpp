@@ -43,15 +43,16 @@ void SuperFX::main() {
     while (true) {
       uint8 opcode = pipeline;
       fetchCached();
-      instruction(opcode);
-      // A jump leaves the stretch, and so does a STOP.
-      if (r[15].modified || !sfr.g) [[unlikely]] {
-        endStretch();
-        retire();
-        break;
+      // A jump leaves the stretch, and so does a STOP. A prefix writes no register, and needs neither test.
+      if (instruction(opcode)) {
+        if (r[15].modified || !sfr.g) [[unlikely]] {
+          endStretch();
+          retire();
+          break;
+        }
+        retireR14();
       }
-      retireR14();
-      // The next fetch clears the mark that stepping R15 leaves, so it is only made where the stretch ends.
+      // Each fetch would clear the mark that stepping R15 leaves, so it is only made where the stretch ends.
       r[15].value++;
       if (!fetchesLeft) {
         r[15].modified = true;
@@ -68,23 +69,26 @@ void SuperFX::main() {
 // the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
 // of them reaches as far as the valid lines ahead, and its cycles are taken from `slack` when something
 // needs the time. It stops short of the cycle that would take the last of `slack`, which only step() may
-// spend.
+// spend. R14 as the S-CPU left it is read from after the next instruction, which may be a prefix, so such a
+// read is left to the instructions one at a time.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
-  if (!sfr.g || offset >= cache.Size) return false;
+  if (!sfr.g || offset >= cache.Size || r[14].modified) return false;
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
   stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
   nextCached = &cache.bytes[offset];
   shortenStretch();
-  return fetchesLeft;
+  if (!fetchesLeft) return false;
+  // Only a jump writes R15, and it ends the stretch, so the mark that each fetch would clear is cleared once.
+  r[15].modified = false;
+  return true;
 }
 
 void SuperFX::fetchCached() {
   fetchesLeft--;
   pipeline = *nextCached++;
-  r[15].modified = false;
 }
 
 void SuperFX::settleStretch() {
