@@ -94,6 +94,7 @@ void SuperFX::updateROMBuffer() {
   settle();
   sfr.r = true;
   romBufferClocks = accessClocks();
+  romReadAddress = r[14];
   plan();
 }
 

@@ -69,8 +69,9 @@ void SuperFX::main() {
 // the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
 // of them reaches as far as the valid lines ahead, and its cycles are taken from `slack` when something
 // needs the time. It stops short of the cycle that would take the last of `slack`, which only step() may
-// spend. R14 as the S-CPU left it is read from after the next instruction, which may be a prefix, so such a
-// read is left to the instructions one at a time.
+// spend, unless what runs out is a read of the ROM buffer (see finishROMRead()). R14 as the S-CPU left it is
+// read from after the next instruction, which may be a prefix, so such a read is left to the instructions one
+// at a time.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
   if (!sfr.g || offset >= cache.Size || r[14].modified) return false;
@@ -92,13 +93,33 @@ void SuperFX::fetchCached() {
 }
 
 void SuperFX::settleStretch() {
-  slack -= (stretchLength - fetchesLeft) << cycleShift();
+  uint clocks = (stretchLength - fetchesLeft) << cycleShift();
   stretchLength = fetchesLeft;
+  // Only the end of a read of the ROM is ever reached here.
+  if (clocks && clocks >= slack) [[unlikely]]
+    return finishROMRead(clocks);
+  slack -= clocks;
 }
 
 void SuperFX::shortenStretch() {
-  uint limit = slack ? (slack - 1) >> cycleShift() : 0;
+  uint reach = slack + romReadLeeway;
+  uint limit = reach ? (reach - 1) >> cycleShift() : 0;
   stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
+}
+
+// A read of the ROM into the ROM buffer that ends during a cached fetch finds R14 and ROMBR as they were when
+// it began: a write to R14 starts a new read once its instruction is over, and ROMB waits for the read. The
+// ROM cannot change in the chip's turn, and with the bus granted the read does not wait, so the read can be
+// made any time later from its own address, until something looks at the buffer: a stretch may take the
+// fetches past its end, and whatever settles the counts then makes it.
+[[gnu::noinline]] void SuperFX::finishROMRead(uint clocks) {
+  uint elapsed = horizon - slack + clocks;
+  clocksLeft -= int(elapsed);
+  if (ramBufferClocks) ramBufferClocks -= elapsed;
+  romBufferClocks = 0;
+  sfr.r = false;
+  romBufferData = read(rombr << 16 | romReadAddress);
+  plan();
 }
 
 void SuperFX::endStretch() {
@@ -156,9 +177,12 @@ void SuperFX::settle() {
 // Of settled counts: the clocks that can pass before one of them runs out.
 void SuperFX::plan() {
   int nearest = clocksLeft;
-  if (romBufferClocks) nearest = std::min(nearest, int(romBufferClocks));
   if (ramBufferClocks) nearest = std::min(nearest, int(ramBufferClocks));
+  uint fetchable = std::max(nearest, 0);
+  if (romBufferClocks) nearest = std::min(nearest, int(romBufferClocks));
   slack = horizon = std::max(nearest, 0);
+  bool romRead = romBufferClocks && scmr.ron && rombr < FirstRAMBank;
+  romReadLeeway = romRead ? fetchable - slack : 0;
   if (fetchesLeft) shortenStretch();
 }
 
@@ -204,6 +228,7 @@ void SuperFX::power() {
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};
   romBufferClocks = 0;
   romBufferData = 0;
+  romReadAddress = 0;
   fillingROMBuffer = false;
   ramBufferClocks = 0;
   ramBufferAddress = 0;
@@ -223,6 +248,7 @@ void SuperFX::serialize(serializer& s) {
   // Waiting out a buffer is a single step, which must not carry the clock far away.
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
+  romReadAddress = r[14];
   plan();
   takeROM();
 }

@@ -58,6 +58,7 @@ private:
   void fetchCached();
   void settleStretch();
   void shortenStretch();
+  void finishROMRead(uint clocks);
   void endStretch();
   void retire();
   void retireR14();
@@ -117,6 +118,10 @@ private:
   // not yet in `clocksLeft` nor in the buffers' counts. They are settled whenever main() returns.
   uint slack = 0;
   uint horizon = 0;
+  // The clocks past `slack` that cached fetches may take while it is a read of the ROM that ends there, and
+  // the address in the ROM buffer's bank that the read began at.
+  uint romReadLeeway = 0;
+  uint16 romReadAddress = 0;
   // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet taken from
   // `slack`.
   uint stretchLength = 0;

@@ -52,6 +52,7 @@ enum Routine : uint {
   ReadPixels,
   LongJump,
   LongLoop,
+  StreamAhead,
 };
 
 constexpr uint16 entry(Routine routine) { return 0x8000 + routine * 0x40; }
@@ -287,6 +288,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
            {entry(ReadPixels), 0, 3, 4 * 2 + 8 * 6, 4 + 8 * 5},
            {entry(LongJump), 0, 0, 6 * 2 + 16 * 6, 6 + 16 * 5},
            {entry(LongLoop), 0, 0, 42 * 2, 42},
+           {entry(StreamAhead), 0, 0, 10 * 2, 10},
        }) {
     for (bool fast : {false, true}) {
       start();
@@ -314,13 +316,26 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
 }
 
 TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
-  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop}) {
+  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead}) {
     for (bool fast : {false, true}) {
       start();
       write(CLSR, fast);
       write16(R15, entry(routine));
       EXPECT_TRUE(continuesIdentically(1)) << routine << " " << fast;
     }
+  }
+}
+
+// The read that INC R14 starts ends while the cached NOPs run.
+TEST_F(SuperFX, AReadOfTheROMEndsWhileTheCacheRunsOn) {
+  for (bool fast : {false, true}) {
+    start();
+    write(CLSR, fast);
+    readROM(0x41'0000);
+    set(12, 3);
+    set(14, 0x2000);
+    call(entry(StreamAhead));
+    EXPECT_EQ(get(0), rom[0x12003]) << fast;
   }
 }
 
