@@ -39,7 +39,7 @@ void SuperFX::waitFor(const bool& granted) {
 [[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
   r[15].value++;
-  fetchesLeft ? fetchCached() : prefetch();
+  inStretch() ? fetchCached() : prefetch();
   return data;
 }
 

@@ -54,7 +54,7 @@ void SuperFX::main() {
       }
       // Each fetch would clear the mark that stepping R15 leaves, so it is only made where the stretch ends.
       r[15].value++;
-      if (!fetchesLeft) {
+      if (!inStretch()) {
         r[15].modified = true;
         break;
       }
@@ -78,23 +78,20 @@ bool SuperFX::beginStretch() {
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
-  stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
-  nextCached = &cache.bytes[offset];
+  settledTo = nextCached = &cache.bytes[offset];
+  stretchEnd = &cache.bytes[(line + lines) * cache.LineSize];
   shortenStretch();
-  if (!fetchesLeft) return false;
+  if (!inStretch()) return false;
   // Only a jump writes R15, and it ends the stretch, so the mark that each fetch would clear is cleared once.
   r[15].modified = false;
   return true;
 }
 
-void SuperFX::fetchCached() {
-  fetchesLeft--;
-  pipeline = *nextCached++;
-}
+void SuperFX::fetchCached() { pipeline = *nextCached++; }
 
 void SuperFX::settleStretch() {
-  uint clocks = (stretchLength - fetchesLeft) << cycleShift();
-  stretchLength = fetchesLeft;
+  uint clocks = (nextCached - settledTo) << cycleShift();
+  settledTo = nextCached;
   // Only the end of a read of the ROM is ever reached here.
   if (clocks && clocks >= slack) [[unlikely]]
     return finishROMRead(clocks);
@@ -104,7 +101,7 @@ void SuperFX::settleStretch() {
 void SuperFX::shortenStretch() {
   uint reach = slack + romReadLeeway;
   uint limit = reach ? (reach - 1) >> cycleShift() : 0;
-  stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
+  stretchEnd = nextCached + std::min(uint(stretchEnd - nextCached), limit);
 }
 
 // A read of the ROM into the ROM buffer that ends during a cached fetch finds R14 and ROMBR as they were when
@@ -124,7 +121,7 @@ void SuperFX::shortenStretch() {
 
 void SuperFX::endStretch() {
   settleStretch();
-  stretchLength = fetchesLeft = 0;
+  settledTo = stretchEnd = nextCached;
 }
 
 void SuperFX::retire() {
@@ -151,7 +148,7 @@ void SuperFX::step(uint clocks) {
   settleStretch();
   if (clocks < slack) [[likely]] {
     slack -= clocks;
-    if (fetchesLeft) shortenStretch();
+    if (inStretch()) shortenStretch();
     return;
   }
   settle();
@@ -183,7 +180,7 @@ void SuperFX::plan() {
   slack = horizon = std::max(nearest, 0);
   bool romRead = romBufferClocks && scmr.ron && rombr < FirstRAMBank;
   romReadLeeway = romRead ? fetchable - slack : 0;
-  if (fetchesLeft) shortenStretch();
+  if (inStretch()) shortenStretch();
 }
 
 // The two buffers work alongside the program.
@@ -201,7 +198,7 @@ void SuperFX::plan() {
 
 [[gnu::noinline]] void SuperFX::endTurn() {
   settle();
-  stretchLength = fetchesLeft = 0;
+  settledTo = stretchEnd = nextCached;
   turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
