@@ -47,7 +47,7 @@ struct GSU {
   };
 
   virtual void step(uint clocks) = 0;
-  // Raises the interrupt that announces a STOP.
+  // After a STOP: raises the interrupt that announces it, unless CFGR masks it.
   virtual void stop() = 0;
   // The value that COLR takes when it is loaded with `source`.
   virtual uint8 color(uint8 source) = 0;

@@ -116,13 +116,11 @@ bool GSU::instructionFROM_MOVES(uint n) {
 // Control.
 
 void GSU::instructionSTOP() {
-  if (!cfgr.irqMask) {
-    sfr.irq = true;
-    stop();
-  }
+  if (!cfgr.irqMask) sfr.irq = true;
   sfr.g = false;
   pipeline = NOP;
   resetPrefix();
+  stop();
 }
 
 void GSU::instructionNOP() { resetPrefix(); }

@@ -43,9 +43,9 @@ void SuperFX::main() {
     while (true) {
       uint8 opcode = pipeline;
       fetchCached();
-      // A jump leaves the stretch, and so does a STOP. A prefix writes no register, and needs neither test.
+      // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, and needs neither test.
       if (instruction(opcode)) {
-        if (r[15].modified || !sfr.g) [[unlikely]] {
+        if (r[15].modified) [[unlikely]] {
           endStretch();
           retire();
           break;
@@ -213,7 +213,11 @@ void SuperFX::plan() {
   step(passes * IdleClocks);
 }
 
-void SuperFX::stop() { cpu.r.irq = true; }
+// A STOP also ends the stretch of cached fetches.
+void SuperFX::stop() {
+  if (!cfgr.irqMask) cpu.r.irq = true;
+  endStretch();
+}
 
 void SuperFX::power() {
   GSU::power();
