@@ -326,6 +326,25 @@ TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
   }
 }
 
+// Code that the S-CPU puts into the cache runs without a break up to the STOP, wherever that lies in a line.
+TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
+  constexpr uint8 INC_R1 = 0xd1, STOP = 0x00, NOP = 0x01;
+  for (uint length : {0u, 1u, 14u, 15u, 16u, 31u}) {
+    for (bool masked : {false, true}) {
+      start();
+      write(CFGR, masked ? 0x80 : 0);
+      Bytes code(48, NOP);
+      std::fill_n(code.begin(), length, INC_R1);
+      code[length] = STOP;
+      write(Cache, code);
+      call(0x0000);
+      EXPECT_EQ(get(1), length) << length;
+      EXPECT_EQ(get(15), length + 2) << length;
+      EXPECT_EQ(cpu.r.irq, !masked) << length;
+    }
+  }
+}
+
 // The read that INC R14 starts ends while the cached NOPs run.
 TEST_F(SuperFX, AReadOfTheROMEndsWhileTheCacheRunsOn) {
   for (bool fast : {false, true}) {
