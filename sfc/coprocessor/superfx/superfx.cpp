@@ -43,7 +43,7 @@ void SuperFX::main() {
     while (true) {
       uint8 opcode = pipeline;
       fetchCached();
-      // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, and needs neither test.
+      // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, R15 and R14 included.
       if (instruction(opcode)) {
         if (r[15].modified) [[unlikely]] {
           endStretch();
@@ -92,7 +92,7 @@ void SuperFX::fetchCached() { pipeline = *nextCached++; }
 void SuperFX::settleStretch() {
   uint clocks = (nextCached - settledTo) << cycleShift();
   settledTo = nextCached;
-  // Only the end of a read of the ROM is ever reached here.
+  // The fetches stop short of the end of every count but a read of the ROM.
   if (clocks && clocks >= slack) [[unlikely]]
     return finishROMRead(clocks);
   slack -= clocks;
