@@ -47,7 +47,7 @@ struct GSU {
   };
 
   virtual void step(uint clocks) = 0;
-  // Raises the interrupt that announces a STOP.
+  // After a STOP: raises the interrupt that announces it, unless CFGR masks it.
   virtual void stop() = 0;
   // The value that COLR takes when it is loaded with `source`.
   virtual uint8 color(uint8 source) = 0;
@@ -66,8 +66,9 @@ struct GSU {
 
   // Leaves the buffers and caches to the owner.
   void power();
-  // Expects the byte after the opcode in the pipeline, and its address in R15.
-  void instruction(uint8 opcode);
+  // Expects the byte after the opcode in the pipeline, and its address in R15. Returns false after a prefix
+  // that only selects registers or a mode: such a prefix writes no register and cannot stop the program.
+  bool instruction(uint8 opcode);
   void serialize(serializer&);
 
   // The opcode in the pipeline, in the current ALT mode, as `TextLength` characters and a terminator.
@@ -139,13 +140,13 @@ private:
   void instructionLSR();
   void instructionROL();
   void instructionBranch(bool taken);
-  void instructionTO_MOVE(uint n);
-  void instructionWITH(uint n);
+  bool instructionTO_MOVE(uint n);
+  bool instructionWITH(uint n);
   void instructionStore(uint n);
   void instructionLOOP();
-  void instructionALT1();
-  void instructionALT2();
-  void instructionALT3();
+  bool instructionALT1();
+  bool instructionALT2();
+  bool instructionALT3();
   void instructionLoad(uint n);
   void instructionPLOT_RPIX();
   void instructionSWAP();
@@ -165,7 +166,7 @@ private:
   void instructionLOB();
   void instructionFMULT_LMULT();
   void instructionIBT_LMS_SMS(uint n);
-  void instructionFROM_MOVES(uint n);
+  bool instructionFROM_MOVES(uint n);
   void instructionHIB();
   void instructionOR_XOR(uint n);
   void instructionINC(uint n);

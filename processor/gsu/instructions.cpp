@@ -3,62 +3,63 @@
 
 namespace Processor {
 
-void GSU::instruction(uint8 opcode) {
+bool GSU::instruction(uint8 opcode) {
   uint n = opcode & 15;
   // clang-format off
   switch (opcode) {
-  default:            return instructionSTOP();
-  case 0x01:          return instructionNOP();
-  case 0x02:          return instructionCACHE();
-  case 0x03:          return instructionLSR();
-  case 0x04:          return instructionROL();
-  case 0x05:          return instructionBranch(true);               // BRA
-  case 0x06:          return instructionBranch(sfr.s() == sfr.ov);  // BGE
-  case 0x07:          return instructionBranch(sfr.s() != sfr.ov);  // BLT
-  case 0x08:          return instructionBranch(!sfr.z());           // BNE
-  case 0x09:          return instructionBranch(sfr.z());            // BEQ
-  case 0x0a:          return instructionBranch(!sfr.s());           // BPL
-  case 0x0b:          return instructionBranch(sfr.s());            // BMI
-  case 0x0c:          return instructionBranch(!sfr.cy);            // BCC
-  case 0x0d:          return instructionBranch(sfr.cy);             // BCS
-  case 0x0e:          return instructionBranch(!sfr.ov);            // BVC
-  case 0x0f:          return instructionBranch(sfr.ov);             // BVS
+  default:            instructionSTOP(); break;
+  case 0x01:          instructionNOP(); break;
+  case 0x02:          instructionCACHE(); break;
+  case 0x03:          instructionLSR(); break;
+  case 0x04:          instructionROL(); break;
+  case 0x05:          instructionBranch(true); break;             // BRA
+  case 0x06:          instructionBranch(sfr.s() == sfr.ov); break;  // BGE
+  case 0x07:          instructionBranch(sfr.s() != sfr.ov); break;  // BLT
+  case 0x08:          instructionBranch(!sfr.z()); break;         // BNE
+  case 0x09:          instructionBranch(sfr.z()); break;          // BEQ
+  case 0x0a:          instructionBranch(!sfr.s()); break;         // BPL
+  case 0x0b:          instructionBranch(sfr.s()); break;          // BMI
+  case 0x0c:          instructionBranch(!sfr.cy); break;          // BCC
+  case 0x0d:          instructionBranch(sfr.cy); break;           // BCS
+  case 0x0e:          instructionBranch(!sfr.ov); break;          // BVC
+  case 0x0f:          instructionBranch(sfr.ov); break;           // BVS
   case 0x10 ... 0x1f: return instructionTO_MOVE(n);
   case 0x20 ... 0x2f: return instructionWITH(n);
-  case 0x30 ... 0x3b: return instructionStore(n);
-  case 0x3c:          return instructionLOOP();
+  case 0x30 ... 0x3b: instructionStore(n); break;
+  case 0x3c:          instructionLOOP(); break;
   case 0x3d:          return instructionALT1();
   case 0x3e:          return instructionALT2();
   case 0x3f:          return instructionALT3();
-  case 0x40 ... 0x4b: return instructionLoad(n);
-  case 0x4c:          return instructionPLOT_RPIX();
-  case 0x4d:          return instructionSWAP();
-  case 0x4e:          return instructionCOLOR_CMODE();
-  case 0x4f:          return instructionNOT();
-  case 0x50 ... 0x5f: return instructionADD_ADC(n);
-  case 0x60 ... 0x6f: return instructionSUB_SBC_CMP(n);
-  case 0x70:          return instructionMERGE();
-  case 0x71 ... 0x7f: return instructionAND_BIC(n);
-  case 0x80 ... 0x8f: return instructionMULT_UMULT(n);
-  case 0x90:          return instructionSBK();
-  case 0x91 ... 0x94: return instructionLINK(n);
-  case 0x95:          return instructionSEX();
-  case 0x96:          return instructionASR_DIV2();
-  case 0x97:          return instructionROR();
-  case 0x98 ... 0x9d: return instructionJMP_LJMP(n);
-  case 0x9e:          return instructionLOB();
-  case 0x9f:          return instructionFMULT_LMULT();
-  case 0xa0 ... 0xaf: return instructionIBT_LMS_SMS(n);
+  case 0x40 ... 0x4b: instructionLoad(n); break;
+  case 0x4c:          instructionPLOT_RPIX(); break;
+  case 0x4d:          instructionSWAP(); break;
+  case 0x4e:          instructionCOLOR_CMODE(); break;
+  case 0x4f:          instructionNOT(); break;
+  case 0x50 ... 0x5f: instructionADD_ADC(n); break;
+  case 0x60 ... 0x6f: instructionSUB_SBC_CMP(n); break;
+  case 0x70:          instructionMERGE(); break;
+  case 0x71 ... 0x7f: instructionAND_BIC(n); break;
+  case 0x80 ... 0x8f: instructionMULT_UMULT(n); break;
+  case 0x90:          instructionSBK(); break;
+  case 0x91 ... 0x94: instructionLINK(n); break;
+  case 0x95:          instructionSEX(); break;
+  case 0x96:          instructionASR_DIV2(); break;
+  case 0x97:          instructionROR(); break;
+  case 0x98 ... 0x9d: instructionJMP_LJMP(n); break;
+  case 0x9e:          instructionLOB(); break;
+  case 0x9f:          instructionFMULT_LMULT(); break;
+  case 0xa0 ... 0xaf: instructionIBT_LMS_SMS(n); break;
   case 0xb0 ... 0xbf: return instructionFROM_MOVES(n);
-  case 0xc0:          return instructionHIB();
-  case 0xc1 ... 0xcf: return instructionOR_XOR(n);
-  case 0xd0 ... 0xde: return instructionINC(n);
-  case 0xdf:          return instructionGETC_RAMB_ROMB();
-  case 0xe0 ... 0xee: return instructionDEC(n);
-  case 0xef:          return instructionGETB();
-  case 0xf0 ... 0xff: return instructionIWT_LM_SM(n);
+  case 0xc0:          instructionHIB(); break;
+  case 0xc1 ... 0xcf: instructionOR_XOR(n); break;
+  case 0xd0 ... 0xde: instructionINC(n); break;
+  case 0xdf:          instructionGETC_RAMB_ROMB(); break;
+  case 0xe0 ... 0xee: instructionDEC(n); break;
+  case 0xef:          instructionGETB(); break;
+  case 0xf0 ... 0xff: instructionIWT_LM_SM(n); break;
   }
   // clang-format on
+  return true;
 }
 
 // Prefixes. They accumulate until an instruction other than a branch uses them up.
@@ -68,54 +69,58 @@ void GSU::resetPrefix() {
   source = destination = 0;
 }
 
-void GSU::instructionALT1() {
+bool GSU::instructionALT1() {
   sfr.b = false;
   sfr.alt1 = true;
+  return false;
 }
 
-void GSU::instructionALT2() {
+bool GSU::instructionALT2() {
   sfr.b = false;
   sfr.alt2 = true;
+  return false;
 }
 
-void GSU::instructionALT3() {
+bool GSU::instructionALT3() {
   sfr.b = false;
   sfr.alt1 = sfr.alt2 = true;
+  return false;
 }
 
-void GSU::instructionWITH(uint n) {
+bool GSU::instructionWITH(uint n) {
   source = destination = n;
   sfr.b = true;
+  return false;
 }
 
-void GSU::instructionTO_MOVE(uint n) {
+bool GSU::instructionTO_MOVE(uint n) {
   if (!sfr.b) {
     destination = n;
-    return;
+    return false;
   }
   r[n] = src();
   resetPrefix();
+  return true;
 }
 
-void GSU::instructionFROM_MOVES(uint n) {
+bool GSU::instructionFROM_MOVES(uint n) {
   if (!sfr.b) {
     source = n;
-    return;
+    return false;
   }
   sfr.ov = bit(r[n], 7);
   finish(r[n]);
+  return true;
 }
 
 // Control.
 
 void GSU::instructionSTOP() {
-  if (!cfgr.irqMask) {
-    sfr.irq = true;
-    stop();
-  }
+  if (!cfgr.irqMask) sfr.irq = true;
   sfr.g = false;
   pipeline = NOP;
   resetPrefix();
+  stop();
 }
 
 void GSU::instructionNOP() { resetPrefix(); }

@@ -35,10 +35,11 @@ void SuperFX::waitFor(const bool& granted) {
 
 // Opcodes.
 
+// The fetch clears the mark that stepping R15 would leave.
 [[gnu::flatten]] uint8 SuperFX::pipe() {
   uint8 data = pipeline;
-  r[15] = r[15] + 1;
-  fetchesLeft ? fetchCached() : prefetch();
+  r[15].value++;
+  inStretch() ? fetchCached() : prefetch();
   return data;
 }
 
@@ -93,6 +94,7 @@ void SuperFX::updateROMBuffer() {
   settle();
   sfr.r = true;
   romBufferClocks = accessClocks();
+  romReadAddress = r[14];
   plan();
 }
 

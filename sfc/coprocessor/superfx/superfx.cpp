@@ -43,17 +43,18 @@ void SuperFX::main() {
     while (true) {
       uint8 opcode = pipeline;
       fetchCached();
-      instruction(opcode);
-      // A jump leaves the stretch, and so does a STOP.
-      if (r[15].modified || !sfr.g) [[unlikely]] {
-        endStretch();
-        retire();
-        break;
+      // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, R15 and R14 included.
+      if (instruction(opcode)) {
+        if (r[15].modified) [[unlikely]] {
+          endStretch();
+          retire();
+          break;
+        }
+        retireR14();
       }
-      retireR14();
-      // The next fetch clears the mark that stepping R15 leaves, so it is only made where the stretch ends.
+      // Each fetch would clear the mark that stepping R15 leaves, so it is only made where the stretch ends.
       r[15].value++;
-      if (!fetchesLeft) {
+      if (!inStretch()) {
         r[15].modified = true;
         break;
       }
@@ -68,38 +69,59 @@ void SuperFX::main() {
 // the cache is flushed, or the turn ends (after which the S-CPU may have written to the chip). So a stretch
 // of them reaches as far as the valid lines ahead, and its cycles are taken from `slack` when something
 // needs the time. It stops short of the cycle that would take the last of `slack`, which only step() may
-// spend.
+// spend, unless what runs out is a read of the ROM buffer (see finishROMRead()). R14 as the S-CPU left it is
+// read from after the next instruction, which may be a prefix, so such a read is left to the instructions one
+// at a time.
 bool SuperFX::beginStretch() {
   uint16 offset = r[15] - cbr;
-  if (!sfr.g || offset >= cache.Size) return false;
+  if (!sfr.g || offset >= cache.Size || r[14].modified) return false;
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
-  stretchLength = fetchesLeft = (line + lines) * cache.LineSize - offset;
-  nextCached = &cache.bytes[offset];
+  settledTo = nextCached = &cache.bytes[offset];
+  stretchEnd = &cache.bytes[(line + lines) * cache.LineSize];
   shortenStretch();
-  return fetchesLeft;
+  if (!inStretch()) return false;
+  // Only a jump writes R15, and it ends the stretch, so the mark that each fetch would clear is cleared once.
+  r[15].modified = false;
+  return true;
 }
 
-void SuperFX::fetchCached() {
-  fetchesLeft--;
-  pipeline = *nextCached++;
-  r[15].modified = false;
-}
+void SuperFX::fetchCached() { pipeline = *nextCached++; }
 
 void SuperFX::settleStretch() {
-  slack -= (stretchLength - fetchesLeft) << cycleShift();
-  stretchLength = fetchesLeft;
+  uint clocks = (nextCached - settledTo) << cycleShift();
+  settledTo = nextCached;
+  // The fetches stop short of the end of every count but a read of the ROM.
+  if (clocks && clocks >= slack) [[unlikely]]
+    return finishROMRead(clocks);
+  slack -= clocks;
 }
 
 void SuperFX::shortenStretch() {
-  uint limit = slack ? (slack - 1) >> cycleShift() : 0;
-  stretchLength = fetchesLeft = std::min(fetchesLeft, limit);
+  uint reach = slack + romReadLeeway;
+  uint limit = reach ? (reach - 1) >> cycleShift() : 0;
+  stretchEnd = nextCached + std::min(uint(stretchEnd - nextCached), limit);
+}
+
+// A read of the ROM into the ROM buffer that ends during a cached fetch finds R14 and ROMBR as they were when
+// it began: a write to R14 starts a new read once its instruction is over, and ROMB waits for the read. The
+// ROM cannot change in the chip's turn, and with the bus granted the read does not wait, so the read can be
+// made any time later from its own address, until something looks at the buffer: a stretch may take the
+// fetches past its end, and whatever settles the counts then makes it.
+[[gnu::noinline]] void SuperFX::finishROMRead(uint clocks) {
+  uint elapsed = horizon - slack + clocks;
+  clocksLeft -= int(elapsed);
+  if (ramBufferClocks) ramBufferClocks -= elapsed;
+  romBufferClocks = 0;
+  sfr.r = false;
+  romBufferData = read(rombr << 16 | romReadAddress);
+  plan();
 }
 
 void SuperFX::endStretch() {
   settleStretch();
-  stretchLength = fetchesLeft = 0;
+  settledTo = stretchEnd = nextCached;
 }
 
 void SuperFX::retire() {
@@ -126,7 +148,7 @@ void SuperFX::step(uint clocks) {
   settleStretch();
   if (clocks < slack) [[likely]] {
     slack -= clocks;
-    if (fetchesLeft) shortenStretch();
+    if (inStretch()) shortenStretch();
     return;
   }
   settle();
@@ -152,10 +174,13 @@ void SuperFX::settle() {
 // Of settled counts: the clocks that can pass before one of them runs out.
 void SuperFX::plan() {
   int nearest = clocksLeft;
-  if (romBufferClocks) nearest = std::min(nearest, int(romBufferClocks));
   if (ramBufferClocks) nearest = std::min(nearest, int(ramBufferClocks));
+  uint fetchable = std::max(nearest, 0);
+  if (romBufferClocks) nearest = std::min(nearest, int(romBufferClocks));
   slack = horizon = std::max(nearest, 0);
-  if (fetchesLeft) shortenStretch();
+  bool romRead = romBufferClocks && scmr.ron && rombr < FirstRAMBank;
+  romReadLeeway = romRead ? fetchable - slack : 0;
+  if (inStretch()) shortenStretch();
 }
 
 // The two buffers work alongside the program.
@@ -173,7 +198,7 @@ void SuperFX::plan() {
 
 [[gnu::noinline]] void SuperFX::endTurn() {
   settle();
-  stretchLength = fetchesLeft = 0;
+  settledTo = stretchEnd = nextCached;
   turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
@@ -188,7 +213,11 @@ void SuperFX::plan() {
   step(passes * IdleClocks);
 }
 
-void SuperFX::stop() { cpu.r.irq = true; }
+// A STOP also ends the stretch of cached fetches.
+void SuperFX::stop() {
+  if (!cfgr.irqMask) cpu.r.irq = true;
+  endStretch();
+}
 
 void SuperFX::power() {
   GSU::power();
@@ -200,6 +229,7 @@ void SuperFX::power() {
   for (PixelCache& pixels : pixelCache) pixels = {.offset = 0xffff};
   romBufferClocks = 0;
   romBufferData = 0;
+  romReadAddress = 0;
   fillingROMBuffer = false;
   ramBufferClocks = 0;
   ramBufferAddress = 0;
@@ -219,6 +249,7 @@ void SuperFX::serialize(serializer& s) {
   // Waiting out a buffer is a single step, which must not carry the clock far away.
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
+  romReadAddress = r[14];
   plan();
   takeROM();
 }

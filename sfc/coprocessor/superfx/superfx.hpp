@@ -58,7 +58,9 @@ private:
   void fetchCached();
   void settleStretch();
   void shortenStretch();
+  void finishROMRead(uint clocks);
   void endStretch();
+  bool inStretch() const { return nextCached != stretchEnd; }
   void retire();
   void retireR14();
   void step(uint clocks) override;
@@ -117,13 +119,17 @@ private:
   // not yet in `clocksLeft` nor in the buffers' counts. They are settled whenever main() returns.
   uint slack = 0;
   uint horizon = 0;
-  // A stretch of cached fetches, which never outlasts main(). Its cycles so far are not yet taken from
-  // `slack`.
-  uint stretchLength = 0;
-  uint fetchesLeft = 0;
-  // The byte of the cache at R15. A stretch ends when R15 is written or CBR moves, so until then each fetch
-  // only takes the next.
+  // The clocks past `slack` that cached fetches may take while it is a read of the ROM that ends there, and
+  // the address in the ROM buffer's bank that the read began at.
+  uint romReadLeeway = 0;
+  uint16 romReadAddress = 0;
+  // A stretch of cached fetches, which never outlasts main(): `nextCached` is the byte of the cache at R15,
+  // and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR moves, so until then
+  // each fetch only takes the next byte. The cycles of the fetches from `settledTo` on are not yet taken from
+  // `slack`. Outside a stretch the three are equal.
   const uint8* nextCached = nullptr;
+  const uint8* stretchEnd = nullptr;
+  const uint8* settledTo = nullptr;
 };
 
 extern SuperFX superfx;

@@ -109,7 +109,7 @@ TEST(Gsu, StopInterruptsUnlessMaskedAndEmptiesThePipeline) {
     gsu.cfgr.irqMask = masked;
     gsu.execute();
     EXPECT_EQ(gsu.sfr.word(), masked ? 0x0000 : 0x8000);
-    EXPECT_STREQ(gsu.log.data(), masked ? "" : " stop");
+    EXPECT_STREQ(gsu.log.data(), " stop");
     EXPECT_EQ(gsu.pipeline, 0x01);
   }
 }

@@ -92,4 +92,16 @@ routine 14                    ; the same endless loop over three lines of the ca
   loop
   nop
 
+routine 15                    ; a read of the ROM that ends while the cache runs on, before GETB wants it
+  cache
+  color
+  move r13, r15
+  inc r14
+.repeat 6
+  nop
+.endrepeat
+  getb
+  loop
+  nop
+
 gsu_end

@@ -52,6 +52,7 @@ enum Routine : uint {
   ReadPixels,
   LongJump,
   LongLoop,
+  StreamAhead,
 };
 
 constexpr uint16 entry(Routine routine) { return 0x8000 + routine * 0x40; }
@@ -287,6 +288,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
            {entry(ReadPixels), 0, 3, 4 * 2 + 8 * 6, 4 + 8 * 5},
            {entry(LongJump), 0, 0, 6 * 2 + 16 * 6, 6 + 16 * 5},
            {entry(LongLoop), 0, 0, 42 * 2, 42},
+           {entry(StreamAhead), 0, 0, 10 * 2, 10},
        }) {
     for (bool fast : {false, true}) {
       start();
@@ -314,13 +316,45 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
 }
 
 TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
-  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop}) {
+  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead}) {
     for (bool fast : {false, true}) {
       start();
       write(CLSR, fast);
       write16(R15, entry(routine));
       EXPECT_TRUE(continuesIdentically(1)) << routine << " " << fast;
     }
+  }
+}
+
+// Code that the S-CPU puts into the cache runs without a break up to the STOP, wherever that lies in a line.
+TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
+  constexpr uint8 INC_R1 = 0xd1, STOP = 0x00, NOP = 0x01;
+  for (uint length : {0u, 1u, 14u, 15u, 16u, 31u}) {
+    for (bool masked : {false, true}) {
+      start();
+      write(CFGR, masked ? 0x80 : 0);
+      Bytes code(48, NOP);
+      std::fill_n(code.begin(), length, INC_R1);
+      code[length] = STOP;
+      write(Cache, code);
+      call(0x0000);
+      EXPECT_EQ(get(1), length) << length;
+      EXPECT_EQ(get(15), length + 2) << length;
+      EXPECT_EQ(cpu.r.irq, !masked) << length;
+    }
+  }
+}
+
+// The read that INC R14 starts ends while the cached NOPs run.
+TEST_F(SuperFX, AReadOfTheROMEndsWhileTheCacheRunsOn) {
+  for (bool fast : {false, true}) {
+    start();
+    write(CLSR, fast);
+    readROM(0x41'0000);
+    set(12, 3);
+    set(14, 0x2000);
+    call(entry(StreamAhead));
+    EXPECT_EQ(get(0), rom[0x12003]) << fast;
   }
 }
 
