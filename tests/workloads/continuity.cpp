@@ -3,6 +3,7 @@
 // run-ahead and netplay save at every frame.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ranges>
 
 #include "tests/workloads/workloads.hpp"
 
@@ -78,6 +79,34 @@ TEST_P(Saving, AtEveryFrameChangesNothing) {
   Workload saving = workload();
   saving.host.run(33);
   expectSame(first, goOn(saving.host, true));
+}
+
+// A host that runs one frame ahead runs each frame twice: once unseen, then saves, shows the next frame and
+// loads the state again, into the machine that has run on. It shows each picture a frame early.
+TEST_P(Saving, RunningAheadShowsThePicturesOfThePlainRun) {
+  Sequel plain;
+  {
+    Workload machine = workload();
+    machine.host.run(33);
+    plain = goOn(machine.host);
+  }
+
+  Workload ahead = workload();
+  ahead.host.run(33);
+  std::vector<std::vector<uint32_t>> shown;
+  for (uint frame = 0; frame + 1 < plain.pictures.size(); frame++) {
+    ahead.host.run();
+    Tools::Bytes state = ahead.host.saveState();
+    ahead.host.run();
+    shown.push_back(ahead.host.frame.pixels);
+    ASSERT_TRUE(ahead.host.loadState(state));
+  }
+  ahead.host.run();
+  auto [picture, other] = std::ranges::mismatch(shown, plain.pictures | std::views::drop(1));
+  EXPECT_EQ(picture, shown.end()) << "the pictures differ from frame " << picture - shown.begin();
+  auto end = ahead.host.saveState();
+  auto [byte, otherByte] = std::ranges::mismatch(plain.state, end);
+  EXPECT_EQ(byte, plain.state.end()) << "the states differ at offset " << byte - plain.state.begin();
 }
 
 INSTANTIATE_TEST_SUITE_P(Busy, Continuity,

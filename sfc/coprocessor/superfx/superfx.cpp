@@ -22,9 +22,21 @@ bool expires(uint& count, uint clocks) {
 
 [[gnu::flatten]] void SuperFX::Enter() {
   while (true) {
+    if (scheduler.safePointNear()) [[unlikely]]
+      superfx.giveUpTurn();
     scheduler.synchronize();
     superfx.main();
   }
+}
+
+// At the safe point the chip holds no turn: a turn is not part of a state, so the machine must go on from
+// there as one that has loaded the state does. What the last instruction took of the new turn goes on the
+// thread's clock.
+void SuperFX::giveUpTurn() {
+  settle();
+  Thread::step(turnClocks - clocksLeft);
+  turnClocks = clocksLeft = 0;
+  plan();
 }
 
 // The S-CPU only runs, and the thread's safe point can only be wanted, once the turn has ended. Until then
@@ -250,6 +262,7 @@ void SuperFX::serialize(serializer& s) {
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
   romReadAddress = r[14];
+  if (s.loading()) turnClocks = clocksLeft = 0;
   plan();
   takeROM();
 }
