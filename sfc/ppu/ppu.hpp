@@ -105,6 +105,7 @@ private:
 
     struct Line {
       Pixel at(uint index) const;
+      template <bool Wraps>
       void put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile);
       void fill(Span span, Pixel pixel);
 

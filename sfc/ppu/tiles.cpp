@@ -138,12 +138,20 @@ PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
   return (row ^ moving) | staying | wrapped;
 }
 
-// The palette index wraps, and is transparent if it comes to zero.
+// The palette index wraps, and is transparent if it comes to zero. That takes a colour wider than the palette
+// leaves room for, which only the rest of a tile fetched in another format can have: a fetched tile's eight
+// planes go with palette index 0, its four with at most 112, and its two with at most 124.
+template <bool Wraps>
 void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile) {
-  Lanes opaque = (widen(colors) + attribute) & 0xf0ff;
-  Lanes transparent = equal(widen(colors), 0) | equal(opaque << 8, 0);
+  Lanes attributeLanes = everyLane(attribute);
+  Lanes opaque = widen(colors) + attributeLanes;
+  Lanes transparent = equal(widen(colors), 0);
+  if constexpr (Wraps) {
+    opaque &= 0xf0ff;
+    transparent |= equal(opaque << 8, 0);
+  }
   pixels.store(index, opaque & ~transparent);
-  attributes.store(index, everyLane(attribute));
+  attributes.store(index, attributeLanes);
   tiles.store(index, everyLane(tile));
 }
 
@@ -157,7 +165,7 @@ void PPU::Background::shiftTiles(Span pixels) {
 
   uint index = pixels.begin + tileCounter;
   tileCounter -= pixels.size();
-  line.put(pixels.begin, data & Shown, priority << PriorityShift | paletteIndex, tile);
+  line.put<true>(pixels.begin, data & Shown, priority << PriorityShift | paletteIndex, tile);
   data = shifted(data, format, std::min(index, pixels.end) - pixels.begin);
   if (index >= pixels.end) return;
   if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
@@ -170,7 +178,7 @@ void PPU::Background::shiftTiles(Span pixels) {
       row &= ~Shown;
       for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
       if (next.entries[lane] & HFlip) row = mirrored(row);
-      line.put(index, row & Shown, next.attributes[lane], next.tiles[lane]);
+      line.put<false>(index, row & Shown, next.attributes[lane], next.tiles[lane]);
 
       if (index + TileWidth >= pixels.end) {
         tile = next.tiles[lane];
