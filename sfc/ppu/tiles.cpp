@@ -34,6 +34,22 @@ struct PPU::Background::Map {
     return lookUp(ppu.vram.data, (base + screens + rows % 32 * 32 + columns % 32) & uint16(ppu.vram.mask));
   }
 
+  // The entries at eight positions a tile apart, from `hpos` on. Unless they run into the next screen they
+  // lie side by side, one to a fetch, or one to two fetches where the tiles are two wide.
+  Lanes entriesAlong(uint16 hpos, uint16 vpos) const {
+    uint16 column = hpos >> (3 + wideTiles);
+    if (column % 32 > 32 - LaneCount) return entries(Steps * TileWidth + hpos, everyLane(vpos));
+    uint16 row = vpos >> (3 + tallTiles);
+    uint16 screens = (column & 32 ? rightScreen : 0) + (row & 32 ? lowerScreen : 0);
+    uint16 first = base + screens + row % 32 * 32 + column % 32;
+    Lanes words = loadLanes(ppu.vram.data + (first & ppu.vram.mask));
+    if (!wideTiles) return words;
+    return hpos / TileWidth % 2 ? __builtin_shufflevector(words, words, 0, 1, 1, 2, 2, 3, 3, 4)
+                                : zipLow(words, words);
+  }
+
+  static constexpr Lanes Steps = {0, 1, 2, 3, 4, 5, 6, 7};
+
   uint16 base;
   bool wideTiles;
   bool tallTiles;
@@ -99,17 +115,20 @@ void PPU::Background::mark(Reach& reach) const {
 PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
   // A fetch goes by the dot, even in the second half of one.
   uint scale = hires();
-  Lanes columns =
-      Lanes{0, 1, 2, 3, 4, 5, 6, 7} * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
+  Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
   uint16 hoffset = activeScroll().hoffset << scale;
   uint16 row = pictureRow();
 
   Lanes hpos = columns + hoffset;
   Lanes vpos = everyLane(activeScroll().voffset + row);
-  if (ppu.offsetPerTile()) applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
-
   const Map map(io);
-  Lanes entries = map.entries(hpos, vpos);
+  Lanes entries;
+  if (ppu.offsetPerTile()) {
+    applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+    entries = map.entries(hpos, vpos);
+  } else {
+    entries = map.entriesAlong(hpos[0], vpos[0]);
+  }
   hpos ^= anySet(entries, HFlip);
   vpos ^= anySet(entries, VFlip);
 
