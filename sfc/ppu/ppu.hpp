@@ -166,6 +166,7 @@ private:
   private:
     struct Map;
     struct Tiles;
+    struct Fetches;
 
     // As masks over a row of pixels. Two planes are shown from a register that shifts four.
     static constexpr uint64 shownPlanes(Format format) {
@@ -187,7 +188,6 @@ private:
     void shiftTiles(Span pixels);
     uint unseenTiles(uint pixels) const;
     uint16 pictureRow() const;
-    Tiles getTiles(uint pixel, uint depth) const;
     void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;
     void beginMode7();
     void runMode7(Span columns);

@@ -111,41 +111,65 @@ void PPU::Background::mark(Reach& reach) const {
   reach.tileRows[7 - vpos % 8] |= layer;
 }
 
-// The fetch that is due at a pixel, and the seven after it. A tile has 2 << depth planes.
-PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
-  // A fetch goes by the dot, even in the second half of one.
-  uint scale = hires();
-  Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
-  uint16 hoffset = activeScroll().hoffset << scale;
-  uint16 row = pictureRow();
+// The fetches of a span. What they have in common is worked out once, as nothing that they look at changes
+// until the span ends. A tile has 2 << depth planes.
+struct PPU::Background::Fetches {
+  Fetches(const Background& layer, uint depth)
+      : layer(layer),
+        map(layer.io),
+        scale(layer.hires()),
+        hoffset(layer.activeScroll().hoffset << scale),
+        row(layer.pictureRow()),
+        vpos(layer.activeScroll().voffset + row),
+        offsetPerTile(ppu.offsetPerTile()),
+        shift(3 + depth),
+        characterBase(everyLane(layer.io.tileBase >> shift)),
+        priorities{everyLane(layer.io.priority[0]), everyLane(layer.io.priority[1])},
+        paletteBase(everyLane(ppu.io.bgMode == 0 ? layer.id * 32 : 0)),
+        paletteShift(2 << depth) {}
 
-  Lanes hpos = columns + hoffset;
-  Lanes vpos = everyLane(activeScroll().voffset + row);
-  const Map map(io);
-  Lanes entries;
-  if (ppu.offsetPerTile()) {
-    applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
-    entries = map.entries(hpos, vpos);
-  } else {
-    entries = map.entriesAlong(hpos[0], vpos[0]);
+  // The fetch that is due at a pixel, and the seven after it.
+  Tiles at(uint pixel) const {
+    // A fetch goes by the dot, even in the second half of one.
+    Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
+    Lanes hpos = columns + hoffset;
+    Lanes vpos = everyLane(this->vpos);
+    Lanes entries;
+    if (offsetPerTile) {
+      layer.applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+      entries = map.entries(hpos, vpos);
+    } else {
+      entries = map.entriesAlong(hpos[0], this->vpos);
+    }
+    hpos ^= anySet(entries, HFlip);
+    vpos ^= anySet(entries, VFlip);
+
+    // A large tile is made of neighbours on a sheet sixteen tiles wide.
+    Lanes tiles = entries;
+    if (map.wideTiles) tiles += hpos / 8 % 2;
+    if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
+
+    Lanes characters = characterBase + tiles % 1024;
+    Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
+
+    Lanes priority = choose(anySet(entries, HighPriority), priorities[1], priorities[0]);
+    Lanes palettes = paletteBase + ((entries >> 10) % 8 << paletteShift);
+    return {entries, tiles, addresses, priority << PriorityShift | (palettes & 0xff)};
   }
-  hpos ^= anySet(entries, HFlip);
-  vpos ^= anySet(entries, VFlip);
 
-  // A large tile is made of neighbours on a sheet sixteen tiles wide.
-  Lanes tiles = entries;
-  if (map.wideTiles) tiles += hpos / 8 % 2;
-  if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
-
-  uint shift = 3 + depth;
-  Lanes characters = uint16(io.tileBase >> shift) + tiles % 1024;
-  Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
-
-  Lanes priorities =
-      choose(anySet(entries, HighPriority), everyLane(io.priority[1]), everyLane(io.priority[0]));
-  Lanes palettes = everyLane(ppu.io.bgMode == 0 ? id * 32 : 0) + ((entries >> 10) % 8 << (2 << depth));
-  return {entries, tiles, addresses, priorities << PriorityShift | (palettes & 0xff)};
-}
+  const Background& layer;
+  const Map map;
+  uint scale;
+  uint16 hoffset;
+  uint16 row;
+  uint16 vpos;
+  bool offsetPerTile;
+  uint shift;
+  Lanes characterBase;
+  Lanes priorities[2];
+  Lanes paletteBase;
+  uint paletteShift;
+};
 
 // Four planes make one 32-bit register, so what leaves a plane on the left enters the next on the right.
 // That comes to light only if the format changes in the middle of a tile. Each caller knows the format.
@@ -189,8 +213,9 @@ void PPU::Background::shiftTiles(Span pixels) {
   if (index >= pixels.end) return;
   if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
 
+  const Fetches fetches(*this, Depth);
   for (uint64 row = data;;) {
-    const Tiles next = getTiles(index, Depth);
+    const Tiles next = fetches.at(index);
     for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
       // A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
       const uint16* words = ppu.vram.data + next.addresses[lane];
