@@ -128,8 +128,9 @@ struct PPU::Background::Fetches {
         paletteBase(everyLane(ppu.io.bgMode == 0 ? layer.id * 32 : 0)),
         paletteShift(2 << depth) {}
 
-  // The fetch that is due at a pixel, and the seven after it.
-  Tiles at(uint pixel) const {
+  // The fetch that is due at a pixel, and the seven after it. It goes into the loop of each format, which
+  // keeps what the span shares at hand.
+  [[gnu::always_inline]] Tiles at(uint pixel) const {
     // A fetch goes by the dot, even in the second half of one.
     Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
     Lanes hpos = columns + hoffset;
