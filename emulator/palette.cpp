@@ -45,21 +45,25 @@ void Palette::translate(const uint32* colors, uint32* pixels, uint count) {
 
   uint32* entries = _entries.data();
   uint32 mask = std::bit_ceil(_colors) - 1;
-  uint32 known = Opaque;
+  auto slowly = [&](std::size_t from, std::size_t to) {
+    for (std::size_t x = from; x < to; x++) {
+      uint32 color = colors[x] & mask;
+      if (!entries[color]) {
+        entries[color] = compute(color);
+        _pagesInUse[color / PageSize] = true;
+      }
+      pixels[x] = entries[color];
+    }
+  };
+
+  // A colour that is new has no entry yet, and only its group of eight is done again, the slow way.
   std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
+    uint32 known = Opaque;
     for (std::size_t next = x; next < x + 8; next++) known &= pixels[next] = entries[colors[next] & mask];
+    if (!known) slowly(x, x + 8);
   }
-
-  // That leaves the odd pixels at the end, or the whole row if a colour in it is new.
-  for (x = known ? x : 0; x < count; x++) {
-    uint32 color = colors[x] & mask;
-    if (!entries[color]) {
-      entries[color] = compute(color);
-      _pagesInUse[color / PageSize] = true;
-    }
-    pixels[x] = entries[color];
-  }
+  slowly(x, count);
 }
 
 uint32 Palette::compute(uint32 color) const {

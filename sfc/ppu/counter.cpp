@@ -23,30 +23,63 @@ void PPUcounter::nextLine() {
 }
 
 void PPUcounter::record() {
+  if (recorded >= position.hcounter) return;
+  uint count = (position.hcounter - recorded) / 2;
+  if (stretchCount == StretchLimit) {
+    uint newer = count;
+    for (uint index = 1; index < StretchLimit; index++) newer += stretches[index].count;
+    if (newer < HistorySize) stretches[0].writeTo(history);
+    std::copy(stretches + 1, stretches + StretchLimit, stretches);
+    stretchCount--;
+  }
+  stretches[stretchCount++] = {(history.index + 1) % HistorySize, count, position.field, position.vcounter,
+                               uint16(recorded + 2)};
+  history.index = (history.index + count) % HistorySize;
+  recorded += 2 * count;
+}
+
+void PPUcounter::Stretch::writeTo(History& history) const {
   static constexpr auto Ticks = [] {
     std::array<uint16, ClocksPerLine / 2> clocks = {};
     for (uint tick = 0; tick < clocks.size(); tick++) clocks[tick] = 2 * tick;
     return clocks;
   }();
 
-  while (recorded < position.hcounter) {
-    uint first = (history.index + 1) % HistorySize;
-    uint count = std::min<uint>((position.hcounter - recorded) / 2, HistorySize - first);
-    std::fill_n(&history.field[first], count, position.field);
-    std::fill_n(&history.vcounter[first], count, position.vcounter);
-    std::copy_n(&Ticks[recorded / 2 + 1], count, &history.hcounter[first]);
-    history.index = first + count - 1;
-    recorded += 2 * count;
+  for (uint done = 0; done < count;) {
+    uint index = (first + done) % HistorySize;
+    uint run = std::min(count - done, HistorySize - index);
+    std::fill_n(&history.field[index], run, field);
+    std::fill_n(&history.vcounter[index], run, vcounter);
+    std::copy_n(&Ticks[hcounter / 2 + done], run, &history.hcounter[index]);
+    done += run;
   }
+}
+
+void PPUcounter::writeDown() {
+  for (uint index = 0; index < stretchCount; index++) stretches[index].writeTo(history);
+  stretchCount = 0;
+}
+
+PPUcounter::Entry PPUcounter::recall(uint index) const {
+  for (uint newest = stretchCount; newest--;) {
+    const Stretch& stretch = stretches[newest];
+    uint into = (index + HistorySize - stretch.first) % HistorySize;
+    if (into < stretch.count) {
+      return {stretch.field, stretch.vcounter, uint16(stretch.hcounter + 2 * into)};
+    }
+  }
+  return {history.field[index], history.vcounter[index], history.hcounter[index]};
 }
 
 void PPUcounter::reset() {
   recorded = 0;
   position = {};
   history = {};
+  stretchCount = 0;
 }
 
 void PPUcounter::serialize(serializer& s) {
+  writeDown();
   s(position.interlace, position.field, position.vcounter, position.hcounter);
   s(history.field, history.vcounter, history.hcounter, history.index);
   if (!s.loading()) return;

@@ -25,8 +25,8 @@ struct PPUcounter {
   // Clocks that do not reach the end of the line, recorded in the history.
   void advance(uint clocks) { position.hcounter += clocks; }
 
-  // Within a line the history follows from the position, so it is written down only when the line ends, and
-  // here, for a save state.
+  // Within a line the history follows from the position, so it is noted only when the line ends, and here,
+  // for a save state.
   void record();
 
   // At most a line of clocks, not recorded.
@@ -42,12 +42,12 @@ struct PPUcounter {
   uint16 hcounter() const { return position.hcounter; }
 
   // The position as it was `offset` clocks ago.
-  bool field(uint offset) const { return offset <= hcounter() ? field() : history.field[past(offset)]; }
+  bool field(uint offset) const { return offset <= hcounter() ? field() : recall(past(offset)).field; }
   uint16 vcounter(uint offset) const {
-    return offset <= hcounter() ? vcounter() : history.vcounter[past(offset)];
+    return offset <= hcounter() ? vcounter() : recall(past(offset)).vcounter;
   }
   uint16 hcounter(uint offset) const {
-    return offset <= hcounter() ? hcounter() - offset : history.hcounter[past(offset)];
+    return offset <= hcounter() ? hcounter() - offset : recall(past(offset)).hcounter;
   }
 
   uint lineClocks() const { return shortLine() ? ClocksPerLine - 4 : ClocksPerLine; }
@@ -93,6 +93,31 @@ private:
     uint16 hcounter[HistorySize] = {};
     uint32 index = 0;
   } history;
+
+  struct Entry {
+    bool field;
+    uint16 vcounter;
+    uint16 hcounter;
+  };
+  Entry recall(uint index) const;
+
+  // A stretch of history is a run of entries in one line, which follow from where it starts. The interrupt
+  // logic looks back only a few clocks, so the arrays are filled in only for a save state, or for a stretch
+  // that newer ones would not wholly overwrite.
+  struct Stretch {
+    void writeTo(History& history) const;
+
+    uint first = 0;  // the index of its first entry
+    uint count = 0;
+    bool field = false;
+    uint16 vcounter = 0;
+    uint16 hcounter = 0;  // of its first entry
+  };
+  void writeDown();
+
+  static constexpr uint StretchLimit = 4;
+  Stretch stretches[StretchLimit];  // the oldest first
+  uint stretchCount = 0;
 
   int recorded = 0;  // the clock of this line that the newest entry stands for
 };

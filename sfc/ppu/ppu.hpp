@@ -108,6 +108,7 @@ private:
 
     struct Line {
       Pixel at(uint index) const;
+      template <bool Wraps>
       void put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile);
       void fill(Span span, Pixel pixel);
 
@@ -168,6 +169,7 @@ private:
   private:
     struct Map;
     struct Tiles;
+    struct Fetches;
 
     // As masks over a row of pixels. Two planes are shown from a register that shifts four.
     static constexpr uint64 shownPlanes(Format format) {
@@ -189,7 +191,6 @@ private:
     void shiftTiles(Span pixels);
     uint unseenTiles(uint pixels) const;
     uint16 pictureRow() const;
-    Tiles getTiles(uint pixel, uint depth) const;
     void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;
     void beginMode7();
     void runMode7(Span columns);

@@ -34,6 +34,22 @@ struct PPU::Background::Map {
     return lookUp(ppu.vram.data, (base + screens + rows % 32 * 32 + columns % 32) & uint16(ppu.vram.mask));
   }
 
+  // The entries at eight positions a tile apart, from `hpos` on. Unless they run into the next screen they
+  // lie side by side, one to a fetch, or one to two fetches where the tiles are two wide.
+  Lanes entriesAlong(uint16 hpos, uint16 vpos) const {
+    uint16 column = hpos >> (3 + wideTiles);
+    if (column % 32 > 32 - LaneCount) return entries(Steps * TileWidth + hpos, everyLane(vpos));
+    uint16 row = vpos >> (3 + tallTiles);
+    uint16 screens = (column & 32 ? rightScreen : 0) + (row & 32 ? lowerScreen : 0);
+    uint16 first = base + screens + row % 32 * 32 + column % 32;
+    Lanes words = loadLanes(ppu.vram.data + (first & ppu.vram.mask));
+    if (!wideTiles) return words;
+    return hpos / TileWidth % 2 ? __builtin_shufflevector(words, words, 0, 1, 1, 2, 2, 3, 3, 4)
+                                : zipLow(words, words);
+  }
+
+  static constexpr Lanes Steps = {0, 1, 2, 3, 4, 5, 6, 7};
+
   uint16 base;
   bool wideTiles;
   bool tallTiles;
@@ -95,38 +111,66 @@ void PPU::Background::mark(Reach& reach) const {
   reach.tileRows[7 - vpos % 8] |= layer;
 }
 
-// The fetch that is due at a pixel, and the seven after it. A tile has 2 << depth planes.
-PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
-  // A fetch goes by the dot, even in the second half of one.
-  uint scale = hires();
-  Lanes columns =
-      Lanes{0, 1, 2, 3, 4, 5, 6, 7} * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
-  uint16 hoffset = activeScroll().hoffset << scale;
-  uint16 row = pictureRow();
+// The fetches of a span. What they have in common is worked out once, as nothing that they look at changes
+// until the span ends. A tile has 2 << depth planes.
+struct PPU::Background::Fetches {
+  Fetches(const Background& layer, uint depth)
+      : layer(layer),
+        map(layer.io),
+        scale(layer.hires()),
+        hoffset(layer.activeScroll().hoffset << scale),
+        row(layer.pictureRow()),
+        vpos(layer.activeScroll().voffset + row),
+        offsetPerTile(ppu.offsetPerTile()),
+        shift(3 + depth),
+        characterBase(everyLane(layer.io.tileBase >> shift)),
+        priorities{everyLane(layer.io.priority[0]), everyLane(layer.io.priority[1])},
+        paletteBase(everyLane(ppu.io.bgMode == 0 ? layer.id * 32 : 0)),
+        paletteShift(2 << depth) {}
 
-  Lanes hpos = columns + hoffset;
-  Lanes vpos = everyLane(activeScroll().voffset + row);
-  if (ppu.offsetPerTile()) applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+  // The fetch that is due at a pixel, and the seven after it. It goes into the loop of each format, which
+  // keeps what the span shares at hand.
+  [[gnu::always_inline]] Tiles at(uint pixel) const {
+    // A fetch goes by the dot, even in the second half of one.
+    Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
+    Lanes hpos = columns + hoffset;
+    Lanes vpos = everyLane(this->vpos);
+    Lanes entries;
+    if (offsetPerTile) {
+      layer.applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+      entries = map.entries(hpos, vpos);
+    } else {
+      entries = map.entriesAlong(hpos[0], this->vpos);
+    }
+    hpos ^= anySet(entries, HFlip);
+    vpos ^= anySet(entries, VFlip);
 
-  const Map map(io);
-  Lanes entries = map.entries(hpos, vpos);
-  hpos ^= anySet(entries, HFlip);
-  vpos ^= anySet(entries, VFlip);
+    // A large tile is made of neighbours on a sheet sixteen tiles wide.
+    Lanes tiles = entries;
+    if (map.wideTiles) tiles += hpos / 8 % 2;
+    if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
 
-  // A large tile is made of neighbours on a sheet sixteen tiles wide.
-  Lanes tiles = entries;
-  if (map.wideTiles) tiles += hpos / 8 % 2;
-  if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
+    Lanes characters = characterBase + tiles % 1024;
+    Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
 
-  uint shift = 3 + depth;
-  Lanes characters = uint16(io.tileBase >> shift) + tiles % 1024;
-  Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
+    Lanes priority = choose(anySet(entries, HighPriority), priorities[1], priorities[0]);
+    Lanes palettes = paletteBase + ((entries >> 10) % 8 << paletteShift);
+    return {entries, tiles, addresses, priority << PriorityShift | (palettes & 0xff)};
+  }
 
-  Lanes priorities =
-      choose(anySet(entries, HighPriority), everyLane(io.priority[1]), everyLane(io.priority[0]));
-  Lanes palettes = everyLane(ppu.io.bgMode == 0 ? id * 32 : 0) + ((entries >> 10) % 8 << (2 << depth));
-  return {entries, tiles, addresses, priorities << PriorityShift | (palettes & 0xff)};
-}
+  const Background& layer;
+  const Map map;
+  uint scale;
+  uint16 hoffset;
+  uint16 row;
+  uint16 vpos;
+  bool offsetPerTile;
+  uint shift;
+  Lanes characterBase;
+  Lanes priorities[2];
+  Lanes paletteBase;
+  uint paletteShift;
+};
 
 // Four planes make one 32-bit register, so what leaves a plane on the left enters the next on the right.
 // That comes to light only if the format changes in the middle of a tile. Each caller knows the format.
@@ -138,12 +182,20 @@ PPU::Background::Tiles PPU::Background::getTiles(uint pixel, uint depth) const {
   return (row ^ moving) | staying | wrapped;
 }
 
-// The palette index wraps, and is transparent if it comes to zero.
+// The palette index wraps, and is transparent if it comes to zero. That takes a colour wider than the palette
+// leaves room for, which only the rest of a tile fetched in another format can have: a fetched tile's eight
+// planes go with palette index 0, its four with at most 112, and its two with at most 124.
+template <bool Wraps>
 void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile) {
-  Lanes opaque = (widen(colors) + attribute) & 0xf0ff;
-  Lanes transparent = equal(widen(colors), 0) | equal(opaque << 8, 0);
+  Lanes attributeLanes = everyLane(attribute);
+  Lanes opaque = widen(colors) + attributeLanes;
+  Lanes transparent = equal(widen(colors), 0);
+  if constexpr (Wraps) {
+    opaque &= 0xf0ff;
+    transparent |= equal(opaque << 8, 0);
+  }
   pixels.store(index, opaque & ~transparent);
-  attributes.store(index, everyLane(attribute));
+  attributes.store(index, attributeLanes);
   tiles.store(index, everyLane(tile));
 }
 
@@ -157,20 +209,21 @@ void PPU::Background::shiftTiles(Span pixels) {
 
   uint index = pixels.begin + tileCounter;
   tileCounter -= pixels.size();
-  line.put(pixels.begin, data & Shown, priority << PriorityShift | paletteIndex, tile);
+  line.put<true>(pixels.begin, data & Shown, priority << PriorityShift | paletteIndex, tile);
   data = shifted(data, format, std::min(index, pixels.end) - pixels.begin);
   if (index >= pixels.end) return;
   if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
 
+  const Fetches fetches(*this, Depth);
   for (uint64 row = data;;) {
-    const Tiles next = getTiles(index, Depth);
+    const Tiles next = fetches.at(index);
     for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
       // A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
       const uint16* words = ppu.vram.data + next.addresses[lane];
       row &= ~Shown;
       for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
       if (next.entries[lane] & HFlip) row = mirrored(row);
-      line.put(index, row & Shown, next.attributes[lane], next.tiles[lane]);
+      line.put<false>(index, row & Shown, next.attributes[lane], next.tiles[lane]);
 
       if (index + TileWidth >= pixels.end) {
         tile = next.tiles[lane];

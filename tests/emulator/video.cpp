@@ -72,6 +72,19 @@ TEST_F(VideoStage, WildColourNumbersAndAMissingMachineAreHarmless) {
   EXPECT_EQ(show({{White}}), Picture{{0xff000000}});
 }
 
+// Colours are worked out as they first appear, whether among known ones or in the odd pixels at a row's end.
+TEST_F(VideoStage, AColourThatIsNewIsWorkedOutWhereverItAppears) {
+  std::vector<uint32> row(21, White);
+  show({row});
+  row[13] = Orange;
+  row[19] = Dim;
+  Picture shown = show({row});
+
+  std::vector<uint32> expected(21);
+  for (uint x = 0; x < row.size(); x++) expected[x] = show({{row[x]}})[0][0];
+  EXPECT_EQ(shown, Picture{expected});
+}
+
 TEST_F(VideoStage, BlurMixesEachPixelWithItsRightNeighbour) {
   video.setEffect(Video::Effect::Blur, true);
   video.setEffect(Video::Effect::Blur, 0);  // not a bool

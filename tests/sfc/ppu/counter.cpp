@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sfc/ppu/console.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -50,6 +51,36 @@ TEST(BeamCounter, TheHistoryReachesBackAcrossLines) {
   EXPECT_EQ(counter.vcounter(6), 3);
   EXPECT_EQ(counter.vcounter(10), 2);
   EXPECT_EQ(counter.hcounter(10), 1360);
+}
+
+// The history is filled in only when a state is taken, so one taken at the end of a run holds what states
+// taken all along the way would have written, however short the stretches noted in between, and a counter
+// restored from it looks back the same way.
+TEST(BeamCounter, AStateHoldsTheHistoryHoweverOftenItWasTaken) {
+  PPUcounter often, once, noted;
+  for (uint clocks = 0; clocks < 7 * 1364 + 300; clocks += 2) {
+    for (PPUcounter* counter : {&often, &once, &noted}) counter->tick();
+    if (clocks % 1000 == 0) {
+      often.record();
+      stateOf(often);
+    }
+    if (clocks % 100 == 0) noted.record();
+  }
+  for (PPUcounter* counter : {&often, &once, &noted}) counter->record();
+  Bytes state = stateOf(once);
+  EXPECT_EQ(stateOf(often), state);
+  EXPECT_EQ(stateOf(noted), state);
+
+  PPUcounter restored;
+  restore(restored, state);
+  for (uint clocks = 0; clocks < 2 * 1364; clocks += 2) {
+    once.tick();
+    restored.tick();
+    for (uint offset : {2, 6, 10}) {
+      ASSERT_EQ(restored.vcounter(offset), once.vcounter(offset)) << offset << " clocks back at " << clocks;
+      ASSERT_EQ(restored.hcounter(offset), once.hcounter(offset)) << offset << " clocks back at " << clocks;
+    }
+  }
 }
 
 }  // namespace

@@ -255,6 +255,44 @@ TEST_F(Picture, AWindowEdgeWrittenAroundALinesEndMovesFromTheDotAfterIt) {
   }
 }
 
+// The tiles that a layer has fetched when a scroll is written keep the old one, and those after take the new
+// one, however the line is split into spans. Well to either side, the line is as the old or the new scene.
+// The fine scroll stays as it is, or the new scene would shift its tiles at another phase.
+TEST_F(Picture, AScrollWrittenInTheMiddleOfALineMovesTheTilesFetchedAfterIt) {
+  for (uint8 bgmode : {1, 2, 5}) {
+    Scene scene(4);
+    scene.bgmode = bgmode;
+    scene.tm = 0x01;
+    show(scene);
+
+    Scene moved = scene;
+    moved.hofs[0] = scene.hofs[0] + 0x128;
+    uint clocks = 0;
+    seek(100, 600);
+    onCpu([&] {
+      cpu.write(BG1HOFS, byte(moved.hofs[0], 0));
+      cpu.write(BG1HOFS, byte(moved.hofs[0], 1));
+      clocks = cpu.hcounter();
+    });
+    seek(150);
+    run();
+
+    // A tile or two about the write may go either way.
+    constexpr uint Margin = 2 * 16;
+    uint split = (clocks - 58 + 3) / 4 * 2;
+    for (uint line : {99u, 100u, 101u}) {
+      auto before = scene.line(line, false), after = moved.line(line, false);
+      for (uint column = 0; column < 512; column++) {
+        if (line == 100 && column + Margin >= split && column < split + Margin) continue;
+        bool late = line > 100 || (line == 100 && column >= split);
+        ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(late ? after[column] : before[column]))
+            << "mode " << +bgmode << " on line " << line << " at column " << column << ", written at "
+            << clocks;
+      }
+    }
+  }
+}
+
 TEST_F(Picture, AVerticalScrollWriteBetweenTwoHorizontalOnesLeavesTheFineScroll) {
   Scene scene(2);
   show(scene);
