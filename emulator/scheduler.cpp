@@ -93,6 +93,16 @@ Thread* Scheduler::nextToRun() const {
   return nullptr;
 }
 
+// While all meet, a thread that hands the turn to another waits until that one has caught up, whatever runs
+// meanwhile.
+void Scheduler::handOver(Thread& from, Thread& to) {
+  if (!from.active()) return swick::switchTo(to.handle());
+  from._awaited = &to;
+  if (!to._parked) swick::switchTo(to.handle());
+  meet(from, to);
+  from._awaited = nullptr;
+}
+
 // A thread that hands the turn to one that is parked, behind it, lets the others go first: the parked one
 // may then never have to leave its safe point. Meanwhile any of them may hand the turn back to it, before the
 // one that it waits for has caught up, so it goes on only once that one has.

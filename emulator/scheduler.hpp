@@ -55,8 +55,10 @@ struct Scheduler {
 
   // The running thread, primary or not, is the one being asked to reach its safe point.
   bool safePointWanted() const {
+    if (_mode == Mode::Run) [[likely]]
+      return false;
     if (_mode == Mode::SyncAll) return mayWait();
-    return _mode != Mode::Run && synchronizing() != (swick::active() == _primary);
+    return synchronizing() != (swick::active() == _primary);
   }
 
   // The running thread may be about to wait at its safe point: one that keeps its clock lazily brings it up
@@ -72,11 +74,14 @@ struct Scheduler {
   // From a thread that has got ahead of another, to let that one catch up. A unit may do so on behalf of
   // another, from the thread that is running: that one is then not waiting for anything.
   void switchTo(Thread& from, Thread& to) {
+    if (_mode == Mode::SyncAll) [[unlikely]]
+      return handOver(from, to);
     if (synchronizing()) return;
     if (!from.active()) [[unlikely]]
       return swick::switchTo(to.handle());
     from._awaited = &to;
-    if (_mode != Mode::SyncAll || !to._parked) swick::switchTo(to.handle());
+    swick::switchTo(to.handle());
+    // The units may have begun to meet meanwhile.
     if (_mode == Mode::SyncAll) [[unlikely]]
       meet(from, to);
     from._awaited = nullptr;
@@ -96,6 +101,7 @@ private:
   bool mayWait() const;
   bool meeting(const Thread& thread) const;
   Thread* nextToRun() const;
+  void handOver(Thread& from, Thread& to);
   void meet(const Thread& from, Thread& awaited);
   // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
   void park(Event event, swick::Context* resume);

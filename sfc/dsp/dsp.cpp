@@ -38,7 +38,8 @@ void DSP::write(uint7 address, uint8 data) {
 // At the safe point the clock holds only the phases that have been run, so that a state knows where we are.
 void DSP::Enter() {
   while (true) {
-    if (scheduler.safePointNear()) dsp.returnPaidPhases();
+    if (scheduler.safePointWanted()) [[unlikely]]
+      dsp.returnPaidPhases();
     scheduler.synchronize();
     dsp.main();
   }

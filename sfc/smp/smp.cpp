@@ -34,7 +34,10 @@ void SMP::power(bool) {
 
 void SMP::Enter() {
   while (true) {
-    if (scheduler.safePointNear()) smp.giveUpLead();
+    if (scheduler.safePointNear()) [[unlikely]] {
+      smp.settleClock();
+      if (scheduler.safePointWanted()) smp.giveUpLead();
+    }
     scheduler.synchronize();
     smp.main();
   }

@@ -14,7 +14,10 @@ ArmDSP armdsp;
 // save would otherwise end later than in a machine that loaded it.
 void ArmDSP::Enter() {
   while (true) {
-    if (scheduler.safePointNear()) armdsp.giveUpTurn();
+    if (scheduler.safePointNear()) [[unlikely]] {
+      armdsp.settle();
+      if (scheduler.safePointWanted()) armdsp.giveUpTurn();
+    }
     scheduler.synchronize();
     armdsp.main();
   }

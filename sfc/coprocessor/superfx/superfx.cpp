@@ -22,19 +22,27 @@ bool expires(uint& count, uint clocks) {
 
 [[gnu::flatten]] void SuperFX::Enter() {
   while (true) {
-    if (scheduler.safePointNear()) [[unlikely]]
-      superfx.giveUpTurn();
+    if (scheduler.safePointNear()) [[unlikely]] {
+      superfx.settleTurn();
+      if (scheduler.safePointWanted()) superfx.giveUpTurn();
+    }
     scheduler.synchronize();
     superfx.main();
   }
 }
 
-// At the safe point the chip holds no turn: a turn is not part of a state, so the machine must go on from
-// there as one that has loaded the state does. What the last instruction took of the new turn goes on the
-// thread's clock.
-void SuperFX::giveUpTurn() {
+// What the last instruction took of the new turn goes on the thread's clock, so that the others see where
+// the chip is.
+void SuperFX::settleTurn() {
   settle();
   Thread::step(turnClocks - clocksLeft);
+  turnClocks = clocksLeft;
+}
+
+// At the safe point the chip holds no turn: a turn is not part of a state, so the machine must go on from
+// there as one that has loaded the state does.
+void SuperFX::giveUpTurn() {
+  settleTurn();
   turnClocks = clocksLeft = 0;
   plan();
 }

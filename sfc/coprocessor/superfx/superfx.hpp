@@ -69,6 +69,7 @@ private:
   void runBuffers(uint clocks);
   void endTurn();
   void rest();
+  void settleTurn();
   void giveUpTurn();
   bool buffersBusy() const { return romBufferClocks | ramBufferClocks; }
   void stop() override;
