@@ -3,7 +3,6 @@
 // run-ahead and netplay save at every frame.
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <ranges>
 
 #include "tests/workloads/workloads.hpp"
 
@@ -102,7 +101,7 @@ TEST_P(Saving, RunningAheadShowsThePicturesOfThePlainRun) {
     ASSERT_TRUE(ahead.host.loadState(state));
   }
   ahead.host.run();
-  auto [picture, other] = std::ranges::mismatch(shown, plain.pictures | std::views::drop(1));
+  auto [picture, other] = std::mismatch(shown.begin(), shown.end(), plain.pictures.begin() + 1);
   EXPECT_EQ(picture, shown.end()) << "the pictures differ from frame " << picture - shown.begin();
   auto end = ahead.host.saveState();
   auto [byte, otherByte] = std::ranges::mismatch(plain.state, end);
