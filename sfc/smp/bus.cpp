@@ -14,7 +14,7 @@ constexpr uint8 DisconnectedRAM = 0x5a;
 void SMP::idle(uint16 address) {
   if (isRegister(address)) [[unlikely]]
     return idleOnRegister(address);
-  wait(isBootROM(address) ? io.ioWaitSelect : io.ramWaitSelect);
+  wait(waitSelect(address));
 }
 
 [[gnu::noinline]] void SMP::idleOnRegister(uint16 address) {
