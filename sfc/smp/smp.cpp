@@ -33,14 +33,7 @@ void SMP::power(bool) {
 }
 
 void SMP::Enter() {
-  while (true) {
-    if (scheduler.safePointNear()) [[unlikely]] {
-      smp.settleClock();
-      if (scheduler.safePointWanted()) smp.giveUpLead();
-    }
-    scheduler.synchronize();
-    smp.main();
-  }
+  loop([] { smp.main(); }, [] { smp.settleClock(); }, [] { smp.giveUpLead(); });
 }
 
 void SMP::main() {

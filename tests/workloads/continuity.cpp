@@ -65,16 +65,17 @@ TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
 
 // The units meet at their safe points at the end of every frame, so that a save finds them there. Only the
 // Super Game Boy's Game Boy is brought to its own alone, as the save is taken, which a busy one can see.
-struct Saving : Continuity {};
-
-TEST_P(Saving, AtEveryFrameChangesNothing) {
-  Sequel first;
-  {
+struct Saving : Continuity {
+  // What the machine does after 33 frames when nothing saves.
+  Sequel plainRun() const {
     Workload plain = workload();
     plain.host.run(33);
-    first = goOn(plain.host);
+    return goOn(plain.host);
   }
+};
 
+TEST_P(Saving, AtEveryFrameChangesNothing) {
+  Sequel first = plainRun();
   Workload saving = workload();
   saving.host.run(33);
   expectSame(first, goOn(saving.host, true));
@@ -83,13 +84,7 @@ TEST_P(Saving, AtEveryFrameChangesNothing) {
 // A host that runs one frame ahead runs each frame twice: once unseen, then saves, shows the next frame and
 // loads the state again, into the machine that has run on. It shows each picture a frame early.
 TEST_P(Saving, RunningAheadShowsThePicturesOfThePlainRun) {
-  Sequel plain;
-  {
-    Workload machine = workload();
-    machine.host.run(33);
-    plain = goOn(machine.host);
-  }
-
+  Sequel plain = plainRun();
   Workload ahead = workload();
   ahead.host.run(33);
   std::vector<std::vector<uint32_t>> shown;

@@ -13,14 +13,7 @@ ArmDSP armdsp;
 // At the safe point the chip holds no turn: a turn is not part of a state, and one that had begun before a
 // save would otherwise end later than in a machine that loaded it.
 void ArmDSP::Enter() {
-  while (true) {
-    if (scheduler.safePointNear()) [[unlikely]] {
-      armdsp.settle();
-      if (scheduler.safePointWanted()) armdsp.giveUpTurn();
-    }
-    scheduler.synchronize();
-    armdsp.main();
-  }
+  loop([] { armdsp.main(); }, [] { armdsp.settle(); }, [] { armdsp.giveUpTurn(); });
 }
 
 void ArmDSP::giveUpTurn() {

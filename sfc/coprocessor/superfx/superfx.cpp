@@ -21,14 +21,7 @@ bool expires(uint& count, uint clocks) {
 }  // namespace
 
 [[gnu::flatten]] void SuperFX::Enter() {
-  while (true) {
-    if (scheduler.safePointNear()) [[unlikely]] {
-      superfx.settleTurn();
-      if (scheduler.safePointWanted()) superfx.giveUpTurn();
-    }
-    scheduler.synchronize();
-    superfx.main();
-  }
+  loop([] { superfx.main(); }, [] { superfx.settleTurn(); }, [] { superfx.giveUpTurn(); });
 }
 
 // What the last instruction took of the new turn goes on the thread's clock, so that the others see where
