@@ -140,7 +140,8 @@ struct ScheduledThread : Thread {
 
   // The same for a unit that keeps its time lazily: it brings its clock up to date wherever it may be about
   // to wait, so that the others see where it is, and where it does wait it gives up what a state does not
-  // hold, so that the machine goes on from there as one that has loaded the state does.
+  // hold, so that the machine goes on from there as one that has loaded the state does. `giveUp` follows a
+  // `settle`.
   [[noreturn]] static void loop(auto main, auto settle, auto giveUp) {
     while (true) {
       if (scheduler.safePointNear()) [[unlikely]] {

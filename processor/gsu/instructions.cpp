@@ -12,17 +12,17 @@ bool GSU::instruction(uint8 opcode) {
   case 0x02:          instructionCACHE(); break;
   case 0x03:          instructionLSR(); break;
   case 0x04:          instructionROL(); break;
-  case 0x05:          instructionBranch(true); break;             // BRA
+  case 0x05:          instructionBranch(true); break;               // BRA
   case 0x06:          instructionBranch(sfr.s() == sfr.ov); break;  // BGE
   case 0x07:          instructionBranch(sfr.s() != sfr.ov); break;  // BLT
-  case 0x08:          instructionBranch(!sfr.z()); break;         // BNE
-  case 0x09:          instructionBranch(sfr.z()); break;          // BEQ
-  case 0x0a:          instructionBranch(!sfr.s()); break;         // BPL
-  case 0x0b:          instructionBranch(sfr.s()); break;          // BMI
-  case 0x0c:          instructionBranch(!sfr.cy); break;          // BCC
-  case 0x0d:          instructionBranch(sfr.cy); break;           // BCS
-  case 0x0e:          instructionBranch(!sfr.ov); break;          // BVC
-  case 0x0f:          instructionBranch(sfr.ov); break;           // BVS
+  case 0x08:          instructionBranch(!sfr.z()); break;           // BNE
+  case 0x09:          instructionBranch(sfr.z()); break;            // BEQ
+  case 0x0a:          instructionBranch(!sfr.s()); break;           // BPL
+  case 0x0b:          instructionBranch(sfr.s()); break;            // BMI
+  case 0x0c:          instructionBranch(!sfr.cy); break;            // BCC
+  case 0x0d:          instructionBranch(sfr.cy); break;             // BCS
+  case 0x0e:          instructionBranch(!sfr.ov); break;            // BVC
+  case 0x0f:          instructionBranch(sfr.ov); break;             // BVS
   case 0x10 ... 0x1f: return instructionTO_MOVE(n);
   case 0x20 ... 0x2f: return instructionWITH(n);
   case 0x30 ... 0x3b: instructionStore(n); break;

@@ -52,7 +52,6 @@ void SMP::serialize(serializer& s) {
   s(io.timersHalt, io.ramWriteEnable, io.ramDisconnect, io.timersRun, io.ramWaitSelect, io.ioWaitSelect);
   s(io.iplEnable, io.dspIndex, portOut, auxiliary);
   s(timer0, timer1, timer2);
-  if (s.loading()) giveUpLead();
 }
 
 }  // namespace SuperFamicom

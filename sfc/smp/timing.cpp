@@ -28,12 +28,9 @@ void SMP::settleClock() {
   timing.settledBudget = timing.budget;
 }
 
-// At the safe point the budget is given up as well: it is not part of a state, so the machine must go on from
+// At the safe point the budget is given up: it is not part of a state, so the machine must go on from
 // there as one that has loaded the state does.
-void SMP::giveUpLead() {
-  settleClock();
-  timing.budget = timing.settledBudget = 0;
-}
+void SMP::giveUpLead() { timing.budget = timing.settledBudget = 0; }
 
 [[gnu::noinline]] void SMP::synchronizeDSP() {
   settleClock();

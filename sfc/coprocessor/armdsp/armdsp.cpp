@@ -16,10 +16,7 @@ void ArmDSP::Enter() {
   loop([] { armdsp.main(); }, [] { armdsp.settle(); }, [] { armdsp.giveUpTurn(); });
 }
 
-void ArmDSP::giveUpTurn() {
-  settle();
-  pace = {};
-}
+void ArmDSP::giveUpTurn() { pace = {}; }
 
 // Runs up to the end of the instruction in which the S-CPU has had its turn.
 [[gnu::flatten]] void ArmDSP::main() {

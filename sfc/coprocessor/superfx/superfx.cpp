@@ -35,7 +35,6 @@ void SuperFX::settleTurn() {
 // At the safe point the chip holds no turn: a turn is not part of a state, so the machine must go on from
 // there as one that has loaded the state does.
 void SuperFX::giveUpTurn() {
-  settleTurn();
   turnClocks = clocksLeft = 0;
   plan();
 }
@@ -263,7 +262,6 @@ void SuperFX::serialize(serializer& s) {
   romBufferClocks = std::min(romBufferClocks, SlowAccessClocks);
   ramBufferClocks = std::min(ramBufferClocks, SlowAccessClocks);
   romReadAddress = r[14];
-  if (s.loading()) turnClocks = clocksLeft = 0;
   plan();
   takeROM();
 }
