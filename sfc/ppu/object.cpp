@@ -111,17 +111,30 @@ void PPU::Object::tilefetch() {
 }
 
 void PPU::Object::fetchTiles(const OAM::Object& object) {
+  // Each read takes two clocks. Only the S-CPU could change the object or video RAM between them, so if it
+  // cannot be due before the last one, they all see what the first one sees, and the clocks can be counted
+  // once at the end.
   uint columns = object.width() / 8;
+  if (ppu.pending + 4 * columns >= ppu.slack) return fetchTiles<true>(object, columns);
+  uint fetched = std::min(state.tileCount, TileLimit);
+  fetchTiles<false>(OAM::Object(object), columns);
+  ppu.pending += 4 * (std::min(state.tileCount, TileLimit) - fetched);
+}
+
+// Where the S-CPU may run between the reads, each tile reads the object afresh. Otherwise `object` is a copy
+// of it that stands still.
+template <bool Stepping>
+void PPU::Object::fetchTiles(const OAM::Object& object, uint columns) {
   uint row = rowOf(object);
   uint nameBase = io.tileBase + (object.nameSelect ? (io.nameSelect + 1) << 12 : 0);
   Tile* tiles = state.tile[state.active];
+  uint count = state.tileCount;
 
-  // The S-CPU may run between the reads, so each tile reads the object afresh.
   for (uint column = 0; column < columns; column++) {
     uint9 x = object.x + 8 * column;
     if (object.x != PhantomX && offScreen(x, 8)) continue;
-    uint slot = state.tileCount++;
-    if (slot >= TileLimit) return;
+    uint slot = count++;
+    if (slot >= TileLimit) break;
 
     // An object's tiles lie on a sheet of sixteen by sixteen, and wrap at its edges.
     bool hflip = object.hflip;
@@ -131,11 +144,18 @@ void PPU::Object::fetchTiles(const OAM::Object& object) {
     uint address = ((nameBase + (sheetRow * 16 + sheetColumn) * 16) & 0xfff0) | row % 8;
 
     Tile& tile = tiles[slot];
-    tile = {true, x, object.priority, uint8(128 + 16 * object.palette), hflip, ppu.vram[address]};
-    ppu.step(2);
-    tile.data |= uint32(ppu.vram[address + 8]) << 16;
-    ppu.step(2);
+    if constexpr (Stepping) {
+      state.tileCount = count;
+      tile = {true, x, object.priority, uint8(128 + 16 * object.palette), hflip, ppu.vram[address]};
+      ppu.step(2);
+      tile.data |= uint32(ppu.vram[address + 8]) << 16;
+      ppu.step(2);
+    } else {
+      uint32 data = ppu.vram[address] | uint32(ppu.vram[address + 8]) << 16;
+      tile = {true, x, object.priority, uint8(128 + 16 * object.palette), hflip, data};
+    }
   }
+  state.tileCount = count;
 }
 
 void PPU::Object::setPriorities(const std::array<uint32, 4>& priorities) {

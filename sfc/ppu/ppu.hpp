@@ -322,6 +322,8 @@ private:
     void paint();
     uint rowOf(const OAM::Object& object) const;
     void fetchTiles(const OAM::Object& object);
+    template <bool Stepping>
+    void fetchTiles(const OAM::Object& object, uint columns);
 
     struct State {
       uint32 x = 0;
