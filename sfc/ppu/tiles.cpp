@@ -217,6 +217,8 @@ void PPU::Background::shiftTiles(Span pixels) {
   const Fetches fetches(*this, Depth);
   for (uint64 row = data;;) {
     const Tiles next = fetches.at(index);
+    // Unrolled, each tile takes its values straight from the lanes of the group.
+#pragma GCC unroll 8
     for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
       // A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
       const uint16* words = ppu.vram.data + next.addresses[lane];
