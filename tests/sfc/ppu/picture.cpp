@@ -156,6 +156,53 @@ TEST_F(Picture, ObjectsFetchedInForcedBlankAreMissingFromTheNextLine) {
   }
 }
 
+// Eight objects of one tile each are fetched four clocks apart from clock 1094, the last one found first.
+// While the blank is forced, a word written to video RAM is seen by the tiles fetched after it.
+TEST_F(Picture, AWordWrittenInTheMiddleOfTheObjectFetchReachesOnlyTheTilesFetchedAfterIt) {
+  constexpr uint8 Character = 0x20, Changed = 0x21;
+  constexpr uint Row = 1;  // of the tiles, which line 102 shows
+  Scene scene = rowOfObjects(8, 0x00, 20);
+  for (uint index = 0; index < 8; index++) {
+    scene.oam[4 * index + 2] = Character;
+    scene.oam[4 * index + 3] &= 0x7e;  // no vertical flip, and the first table
+  }
+  uint16 word = scene.vram[Character * 16 + Row] ^ 0x00ff;
+  show(scene);
+
+  seek(101);
+  onCpu([&] {
+    cpu.write(VMAIN, 0x80);
+    cpu.write(VMADDL, byte(Character * 16 + Row, 0));
+    cpu.write(VMADDH, byte(Character * 16 + Row, 1));
+    while (cpu.hcounter() < 1098) cpu.idle();
+    cpu.write(INIDISP, 0x8f);
+    cpu.write(VMDATAL, byte(word, 0));
+    EXPECT_EQ(cpu.vcounter(), 101u);
+    EXPECT_LT(cpu.hcounter(), 1094u + 4 * 8);
+  });
+  seek(102, 10);
+  write(INIDISP, 0x0f);
+  run();
+
+  // The same line, as it is when the first `early` tiles have the old word and the rest the new one.
+  auto lineWith = [&](uint early) {
+    Scene expected = scene;
+    std::copy_n(&scene.vram[Character * 16], 16, &expected.vram[Changed * 16]);
+    expected.vram[Changed * 16 + Row] = word;
+    for (uint index = 0; index < 8 - early; index++) expected.oam[4 * index + 2] = Changed;
+    return expected.line(102, false);
+  };
+  uint splits = 0;
+  for (uint early = 1; early < 8; early++) {
+    auto colors = lineWith(early);
+    bool matches = true;
+    for (uint column = 0; column < 512; column++)
+      matches &= pixel(column, 14 + 2 * 102) == rgb(colors[column]);
+    splits += matches;
+  }
+  EXPECT_EQ(splits, 1u);
+}
+
 TEST_F(Picture, WindowsMaskLayersOnEitherScreen) {
   check(6, [&](Scene& scene, uint variant) {
     scatterWindows(scene);
