@@ -109,7 +109,7 @@ void SuperFX::fillROMBuffer() {
 
 void SuperFX::syncROMBuffer() {
   settle();
-  if (romBufferClocks) step(romBufferClocks);
+  if (romBufferClocks) stepNow(romBufferClocks);
 }
 
 uint8 SuperFX::readROMBuffer() {

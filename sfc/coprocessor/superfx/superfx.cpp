@@ -102,8 +102,9 @@ bool SuperFX::beginStretch() {
 void SuperFX::fetchCached() { pipeline = *nextCached++; }
 
 void SuperFX::settleStretch() {
-  uint clocks = (nextCached - settledTo) << cycleShift();
+  uint clocks = (nextCached - settledTo + owedCycles) << cycleShift();
   settledTo = nextCached;
+  owedCycles = 0;
   // The fetches stop short of the end of every count but a read of the ROM.
   if (clocks && clocks >= slack) [[unlikely]]
     return finishROMRead(clocks);
@@ -153,10 +154,24 @@ void SuperFX::retireR14() {
   }
 }
 
+// Whole cycles that the rest of a stretch has room for, such as the multiplier's, are owed by the stretch
+// like fetches of its bytes, and it ends that much sooner. They finish no count but a read of the ROM, which
+// stays as exact as it is for the fetches (see finishROMRead()); only a wait for the ROM buffer must not be
+// owed, as it looks at the buffer at once.
+void SuperFX::step(uint clocks) {
+  uint cycles = clocks >> cycleShift();
+  if (cycles <= uint(stretchEnd - nextCached) && cycles << cycleShift() == clocks) [[likely]] {
+    owedCycles += cycles;
+    stretchEnd -= cycles;
+    return;
+  }
+  stepNow(clocks);
+}
+
 // Nothing else runs during the chip's turn, so its clocks are counted down, and reach the thread at the end.
 // Clocks that finish none of the counts only need to be taken from each of them once a count is wanted;
 // until then they are taken from `slack` alone.
-void SuperFX::step(uint clocks) {
+void SuperFX::stepNow(uint clocks) {
   settleStretch();
   if (clocks < slack) [[likely]] {
     slack -= clocks;

@@ -64,6 +64,7 @@ private:
   void retire();
   void retireR14();
   void step(uint clocks) override;
+  void stepNow(uint clocks);
   void settle();
   void plan();
   void runBuffers(uint clocks);
@@ -132,6 +133,7 @@ private:
   const uint8* nextCached = nullptr;
   const uint8* stretchEnd = nullptr;
   const uint8* settledTo = nullptr;
+  uint owedCycles = 0;  // of the stretch that are not fetches
 };
 
 extern SuperFX superfx;
