@@ -52,9 +52,11 @@ void SuperFX::main() {
       retire();
       continue;
     }
+    uint8 opcode = pipeline;
+    lazyPipeline = true;
     while (true) {
-      uint8 opcode = pipeline;
-      fetchCached();
+      // The fetch, which leaves the pipeline in the byte before `nextCached`.
+      nextCached++;
       // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, R15 and R14 included.
       if (instruction(opcode)) {
         if (r[15].modified) [[unlikely]] {
@@ -70,6 +72,7 @@ void SuperFX::main() {
         r[15].modified = true;
         break;
       }
+      opcode = nextCached[-1];
     }
     endStretch();
   } while (sfr.g && !turnEnded);
@@ -98,8 +101,6 @@ bool SuperFX::beginStretch() {
   r[15].modified = false;
   return true;
 }
-
-void SuperFX::fetchCached() { pipeline = *nextCached++; }
 
 void SuperFX::settleStretch() {
   uint clocks = (nextCached - settledTo + owedCycles) << cycleShift();
@@ -135,6 +136,10 @@ void SuperFX::shortenStretch() {
 void SuperFX::endStretch() {
   settleStretch();
   settledTo = stretchEnd = nextCached;
+  if (lazyPipeline) {
+    lazyPipeline = false;
+    pipeline = nextCached[-1];
+  }
 }
 
 void SuperFX::retire() {
@@ -223,9 +228,10 @@ void SuperFX::plan() {
   }
 }
 
+// The S-CPU may write to the cache before the instruction is over, so the pipeline is taken out of it first.
 [[gnu::noinline]] void SuperFX::endTurn() {
   settle();
-  settledTo = stretchEnd = nextCached;
+  endStretch();
   turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);
