@@ -3,8 +3,8 @@
 
 namespace Processor {
 
+// Each case takes its register from the opcode, so that the dispatch itself is only the lookup of the case.
 bool GSU::instruction(uint8 opcode) {
-  uint n = opcode & 15;
   // clang-format off
   switch (opcode) {
   default:            instructionSTOP(); break;
@@ -23,40 +23,40 @@ bool GSU::instruction(uint8 opcode) {
   case 0x0d:          instructionBranch(sfr.cy); break;             // BCS
   case 0x0e:          instructionBranch(!sfr.ov); break;            // BVC
   case 0x0f:          instructionBranch(sfr.ov); break;             // BVS
-  case 0x10 ... 0x1f: return instructionTO_MOVE(n);
-  case 0x20 ... 0x2f: return instructionWITH(n);
-  case 0x30 ... 0x3b: instructionStore(n); break;
+  case 0x10 ... 0x1f: return instructionTO_MOVE(opcode & 15);
+  case 0x20 ... 0x2f: return instructionWITH(opcode & 15);
+  case 0x30 ... 0x3b: instructionStore(opcode & 15); break;
   case 0x3c:          instructionLOOP(); break;
   case 0x3d:          return instructionALT1();
   case 0x3e:          return instructionALT2();
   case 0x3f:          return instructionALT3();
-  case 0x40 ... 0x4b: instructionLoad(n); break;
+  case 0x40 ... 0x4b: instructionLoad(opcode & 15); break;
   case 0x4c:          instructionPLOT_RPIX(); break;
   case 0x4d:          instructionSWAP(); break;
   case 0x4e:          instructionCOLOR_CMODE(); break;
   case 0x4f:          instructionNOT(); break;
-  case 0x50 ... 0x5f: instructionADD_ADC(n); break;
-  case 0x60 ... 0x6f: instructionSUB_SBC_CMP(n); break;
+  case 0x50 ... 0x5f: instructionADD_ADC(opcode & 15); break;
+  case 0x60 ... 0x6f: instructionSUB_SBC_CMP(opcode & 15); break;
   case 0x70:          instructionMERGE(); break;
-  case 0x71 ... 0x7f: instructionAND_BIC(n); break;
-  case 0x80 ... 0x8f: instructionMULT_UMULT(n); break;
+  case 0x71 ... 0x7f: instructionAND_BIC(opcode & 15); break;
+  case 0x80 ... 0x8f: instructionMULT_UMULT(opcode & 15); break;
   case 0x90:          instructionSBK(); break;
-  case 0x91 ... 0x94: instructionLINK(n); break;
+  case 0x91 ... 0x94: instructionLINK(opcode & 15); break;
   case 0x95:          instructionSEX(); break;
   case 0x96:          instructionASR_DIV2(); break;
   case 0x97:          instructionROR(); break;
-  case 0x98 ... 0x9d: instructionJMP_LJMP(n); break;
+  case 0x98 ... 0x9d: instructionJMP_LJMP(opcode & 15); break;
   case 0x9e:          instructionLOB(); break;
   case 0x9f:          instructionFMULT_LMULT(); break;
-  case 0xa0 ... 0xaf: instructionIBT_LMS_SMS(n); break;
-  case 0xb0 ... 0xbf: return instructionFROM_MOVES(n);
+  case 0xa0 ... 0xaf: instructionIBT_LMS_SMS(opcode & 15); break;
+  case 0xb0 ... 0xbf: return instructionFROM_MOVES(opcode & 15);
   case 0xc0:          instructionHIB(); break;
-  case 0xc1 ... 0xcf: instructionOR_XOR(n); break;
-  case 0xd0 ... 0xde: instructionINC(n); break;
+  case 0xc1 ... 0xcf: instructionOR_XOR(opcode & 15); break;
+  case 0xd0 ... 0xde: instructionINC(opcode & 15); break;
   case 0xdf:          instructionGETC_RAMB_ROMB(); break;
-  case 0xe0 ... 0xee: instructionDEC(n); break;
+  case 0xe0 ... 0xee: instructionDEC(opcode & 15); break;
   case 0xef:          instructionGETB(); break;
-  case 0xf0 ... 0xff: instructionIWT_LM_SM(n); break;
+  case 0xf0 ... 0xff: instructionIWT_LM_SM(opcode & 15); break;
   }
   // clang-format on
   return true;
@@ -118,9 +118,10 @@ bool GSU::instructionFROM_MOVES(uint n) {
 void GSU::instructionSTOP() {
   if (!cfgr.irqMask) sfr.irq = true;
   sfr.g = false;
-  pipeline = NOP;
   resetPrefix();
+  // The owner may settle its fetches here; whatever they brought, the pipeline then holds a NOP.
   stop();
+  pipeline = NOP;
 }
 
 void GSU::instructionNOP() { resetPrefix(); }

@@ -37,13 +37,14 @@ void SuperFX::waitFor(const bool& granted) {
 
 // The fetch clears the mark that stepping R15 would leave.
 [[gnu::flatten]] uint8 SuperFX::pipe() {
-  uint8 data = pipeline;
+  uint8 data = lazyPipeline ? nextCached[-1] : pipeline;
   r[15].value++;
-  inStretch() ? fetchCached() : prefetch();
+  inStretch() ? void(nextCached++) : prefetch();
   return data;
 }
 
 void SuperFX::prefetch() {
+  lazyPipeline = false;
   pipeline = readOpcode(r[15]);
   r[15].modified = false;
 }
@@ -109,7 +110,7 @@ void SuperFX::fillROMBuffer() {
 
 void SuperFX::syncROMBuffer() {
   settle();
-  if (romBufferClocks) step(romBufferClocks);
+  if (romBufferClocks) stepNow(romBufferClocks);
 }
 
 uint8 SuperFX::readROMBuffer() {

@@ -52,9 +52,11 @@ void SuperFX::main() {
       retire();
       continue;
     }
+    uint8 opcode = pipeline;
+    lazyPipeline = true;
     while (true) {
-      uint8 opcode = pipeline;
-      fetchCached();
+      // The fetch, which leaves the pipeline in the byte before `nextCached`.
+      nextCached++;
       // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, R15 and R14 included.
       if (instruction(opcode)) {
         if (r[15].modified) [[unlikely]] {
@@ -70,6 +72,7 @@ void SuperFX::main() {
         r[15].modified = true;
         break;
       }
+      opcode = nextCached[-1];
     }
     endStretch();
   } while (sfr.g && !turnEnded);
@@ -99,11 +102,10 @@ bool SuperFX::beginStretch() {
   return true;
 }
 
-void SuperFX::fetchCached() { pipeline = *nextCached++; }
-
 void SuperFX::settleStretch() {
-  uint clocks = (nextCached - settledTo) << cycleShift();
+  uint clocks = (nextCached - settledTo + owedCycles) << cycleShift();
   settledTo = nextCached;
+  owedCycles = 0;
   // The fetches stop short of the end of every count but a read of the ROM.
   if (clocks && clocks >= slack) [[unlikely]]
     return finishROMRead(clocks);
@@ -134,6 +136,10 @@ void SuperFX::shortenStretch() {
 void SuperFX::endStretch() {
   settleStretch();
   settledTo = stretchEnd = nextCached;
+  if (lazyPipeline) {
+    lazyPipeline = false;
+    pipeline = nextCached[-1];
+  }
 }
 
 void SuperFX::retire() {
@@ -153,10 +159,24 @@ void SuperFX::retireR14() {
   }
 }
 
+// Whole cycles that the rest of a stretch has room for, such as the multiplier's, are owed by the stretch
+// like fetches of its bytes, and it ends that much sooner. They finish no count but a read of the ROM, which
+// stays as exact as it is for the fetches (see finishROMRead()); only a wait for the ROM buffer must not be
+// owed, as it looks at the buffer at once.
+void SuperFX::step(uint clocks) {
+  uint cycles = clocks >> cycleShift();
+  if (cycles <= uint(stretchEnd - nextCached) && cycles << cycleShift() == clocks) [[likely]] {
+    owedCycles += cycles;
+    stretchEnd -= cycles;
+    return;
+  }
+  stepNow(clocks);
+}
+
 // Nothing else runs during the chip's turn, so its clocks are counted down, and reach the thread at the end.
 // Clocks that finish none of the counts only need to be taken from each of them once a count is wanted;
 // until then they are taken from `slack` alone.
-void SuperFX::step(uint clocks) {
+void SuperFX::stepNow(uint clocks) {
   settleStretch();
   if (clocks < slack) [[likely]] {
     slack -= clocks;
@@ -208,9 +228,10 @@ void SuperFX::plan() {
   }
 }
 
+// The S-CPU may write to the cache before the instruction is over, so the pipeline is taken out of it first.
 [[gnu::noinline]] void SuperFX::endTurn() {
   settle();
-  settledTo = stretchEnd = nextCached;
+  endStretch();
   turnEnded = true;
   Thread::step(turnClocks - clocksLeft);
   synchronize(cpu);

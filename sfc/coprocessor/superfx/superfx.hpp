@@ -55,7 +55,6 @@ private:
   static void Enter();
   void main();
   bool beginStretch();
-  void fetchCached();
   void settleStretch();
   void shortenStretch();
   void finishROMRead(uint clocks);
@@ -64,6 +63,7 @@ private:
   void retire();
   void retireR14();
   void step(uint clocks) override;
+  void stepNow(uint clocks);
   void settle();
   void plan();
   void runBuffers(uint clocks);
@@ -132,6 +132,10 @@ private:
   const uint8* nextCached = nullptr;
   const uint8* stretchEnd = nullptr;
   const uint8* settledTo = nullptr;
+  uint owedCycles = 0;  // of the stretch that are not fetches
+  // From a stretch's first fetch until it ends, the pipeline is the byte before `nextCached`, and is put into
+  // `pipeline` only then.
+  bool lazyPipeline = false;
 };
 
 extern SuperFX superfx;

@@ -1,5 +1,6 @@
 #include "sfc/coprocessor/superfx/superfx.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -327,8 +328,9 @@ TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
 }
 
 // Code that the S-CPU puts into the cache runs without a break up to the STOP, wherever that lies in a line.
+// The byte after the STOP is fetched but leaves the pipeline to a NOP, which runs first when it starts again.
 TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
-  constexpr uint8 INC_R1 = 0xd1, STOP = 0x00, NOP = 0x01;
+  constexpr uint8 INC_R1 = 0xd1, INC_R2 = 0xd2, STOP = 0x00, NOP = 0x01;
   for (uint length : {0u, 1u, 14u, 15u, 16u, 31u}) {
     for (bool masked : {false, true}) {
       start();
@@ -336,11 +338,37 @@ TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
       Bytes code(48, NOP);
       std::fill_n(code.begin(), length, INC_R1);
       code[length] = STOP;
+      code[length + 1] = INC_R2;
+      code[47] = STOP;
       write(Cache, code);
       call(0x0000);
       EXPECT_EQ(get(1), length) << length;
       EXPECT_EQ(get(15), length + 2) << length;
       EXPECT_EQ(cpu.r.irq, !masked) << length;
+      call(44);
+      EXPECT_EQ(get(2), 0) << length;
+    }
+  }
+}
+
+// A stretch of cached code may end between the bytes of an immediate: here the S-CPU fills only the first
+// line of the cache, and the GSU fetches the second from the ROM.
+TEST_F(SuperFX, AnImmediateReadsOnPastTheCodeThatTheConsolePutInTheCache) {
+  constexpr uint8 IWT_R1 = 0xf1, STOP = 0x00, NOP = 0x01;
+  constexpr uint Bank = 0x41;
+  for (uint at : {12u, 13u, 14u, 15u}) {
+    for (bool fast : {false, true}) {
+      start();
+      write(CLSR, fast);
+      write(PBR, Bank);
+      Bytes code(32, NOP);
+      std::ranges::copy(Bytes{IWT_R1, 0x34, 0x12, STOP}, code.begin() + at);
+      std::copy_n(code.begin() + 16, 16, superfx.rom.data() + Bank % 0x40 * 0x10000 + 16);
+      code.resize(16);
+      write(Cache, code);
+      call(0x0000);
+      EXPECT_EQ(get(1), 0x1234) << at;
+      EXPECT_EQ(get(15), at + 5) << at;
     }
   }
 }
