@@ -52,15 +52,7 @@ bool Audio::pending() const {
 
 void Audio::mixFrame() {
   double frame[MaximumChannels] = {};
-  for (auto& stream : _streams) {
-    double samples[MaximumChannels];
-    uint count = stream->read(samples);
-    // A stream with fewer channels than the output repeats them.
-    for (uint channel = 0, source = 0; channel < _channels; channel++) {
-      frame[channel] += samples[source];
-      if (++source == count) source = 0;
-    }
-  }
+  for (auto& stream : _streams) stream->mix(frame, _channels);
 
   for (uint channel = 0; channel < _channels; channel++) {
     frame[channel] = std::clamp(frame[channel] * _volume, -1.0, 1.0);

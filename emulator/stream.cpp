@@ -85,6 +85,14 @@ void Stream::write(std::span<const double> frames) {
   }
 }
 
+// A batch of one, without the batch's loops: the same operations on the same values.
+void Stream::write(const double* samples) {
+  for (ChannelPair& pair : _pairs) pair.filter(samples, _channels, 1);
+  if (_position <= 1.0) _position = resample(0, _position);
+  _position -= 1.0;
+  for (ChannelPair& pair : _pairs) std::copy(pair.window + 1, pair.window + 1 + HistorySize, pair.window);
+}
+
 // A filter's memory depends only on its own earlier inputs, so running each filter over the whole batch
 // before the next does the same operations on the same values as running each sample through all of them:
 // every result is the same to the last bit. The resampler then looks at the samples in the order they came.
@@ -113,20 +121,33 @@ void Stream::writeBatch(const double* frames, uint count) {
 }
 
 [[gnu::noinline]] double Stream::resample(uint frame, double position) {
-  for (; position <= 1.0; position += _step) {
+  double step = _step;
+  for (; position <= 1.0; position += step) {
     for (ChannelPair& pair : _pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
   }
   audio.process();
   return position;
 }
 
-uint Stream::read(double* samples) {
+void Stream::mix(double* frame, uint channels) {
+  // A stereo stream into a stereo mix, as nearly always: each side takes its own.
+  if (_channels == 2 && channels == 2) {
+    SamplePair sample = _pairs[0].ring.read();
+    frame[0] += sample[0];
+    frame[1] += sample[1];
+    return;
+  }
+
+  double samples[Audio::MaximumChannels];
   for (ChannelPair& pair : _pairs) {
     SamplePair sample = pair.ring.read();
     samples[pair.first] = sample[0];
     samples[pair.second] = sample[1];
   }
-  return _channels;
+  for (uint channel = 0, source = 0; channel < channels; channel++) {
+    frame[channel] += samples[source];
+    if (++source == _channels) source = 0;
+  }
 }
 
 // A frame's two channels of the pair, as they enter the first filter.
@@ -200,17 +221,16 @@ bool Stream::ChannelPair::hostHasAVX() {
 // The first filter takes the frames straight from the chip; every later one works on the window in place.
 void Stream::ChannelPair::filter(const double* frames, uint channels, uint count) {
   auto source = [&](uint index) { return input(&frames[index * channels]); };
+  SamplePair* samples = &window[HistorySize];
+  if (filters.empty()) {
+    for (uint index = 0; index < count; index++) samples[index] = source(index);
+    return;
+  }
   if (isChain(3)) {
 #if defined(__x86_64__)
     if (hostHasAVX()) return runChainAVX(frames, channels, count);
 #endif
     return runChain<3>(count, source);
-  }
-
-  SamplePair* samples = &window[HistorySize];
-  if (filters.empty()) {
-    for (uint index = 0; index < count; index++) samples[index] = source(index);
-    return;
   }
   runStage(filters[0], count, source);
   for (uint stage = 1; stage < filters.size(); stage++) {

@@ -46,14 +46,15 @@ struct Stream {
   void addFilter(Filter::Order order, Filter::Type type, double cutoffFrequency, uint passes = 1);
 
   // For the chip: one sample a channel. Whatever can then be mixed reaches the platform at once.
-  void write(const double* samples) { writeBatch(samples, 1); }
+  void write(const double* samples);
 
   // Frames one after another, each one sample a channel: the same as writing them one at a time.
   void write(std::span<const double> frames);
 
-  // For the mixer. `read` gives one sample a channel and returns their number.
+  // For the mixer. `mix` adds one sample a channel to the first `channels` of a frame; a stream with fewer
+  // channels than that repeats them.
   bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
-  uint read(double* samples);
+  void mix(double* frame, uint channels);
 
   // What the next samples depend on: the filters' memories, the resampler's place and what waits in the ring.
   // The rates and the filters' designs belong to the chip that made the stream, and are not held.

@@ -2,7 +2,6 @@
 #include "frontend/program.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "frontend/options.hpp"
 #include "sfc/interface/interface.hpp"
@@ -36,7 +35,13 @@ void video_output(const uint32* source, size_t sourceStride, uint width, uint he
   video_cb(target, width, height, buffer.pitch);
 }
 
-int16 quantise(double level) { return std::floor(std::clamp(level * 32768.0, -32768.0, 32767.0) + 0.5); }
+// Rounds to the nearest step, halves upwards. A conversion cuts towards zero, which is the floor except below
+// zero between two whole numbers.
+int16 quantise(double level) {
+  double scaled = std::clamp(level * 32768.0, -32768.0, 32767.0) + 0.5;
+  int32 whole = scaled;
+  return whole - (scaled < whole);
+}
 
 }  // namespace
 

@@ -50,10 +50,24 @@ void DSP::returnPaidPhases() {
   phasesPaid = 0;
 }
 
+// The S-SMP cannot act within a sample whose every phase is paid for already, so there the phases need not be
+// counted off one by one: no count would run out, and nothing else looks at it meanwhile.
+void DSP::main() {
+  constexpr int32 PhasesPerSample = ClocksPerSample / ClocksPerPhase;
+  if (phasesPaid < PhasesPerSample) return runSample<true>();
+  phasesPaid -= PhasesPerSample;
+  runSample<false>();
+}
+
 // One sample, one phase a line. The voices follow each other three phases apart; voice 0 waits in its third
 // step while the echo unit has the RAM.
-[[gnu::flatten]] void DSP::main() {
+template <bool Counted>
+void DSP::runSample() {
   auto& v = voice;
+  auto tick = [this] {
+    if (Counted && --phasesPaid < 0) [[unlikely]]
+      awaitSMP();
+  };
   // clang-format off
   voice5(v[0]);   voice2(v[1]);                                   tick();  // 0
   voice6(v[0]);   voice3(v[1]);                                   tick();  // 1
@@ -88,11 +102,6 @@ void DSP::returnPaidPhases() {
   misc30();       voice3c(v[0]);  echo30();                       tick();  // 30
   voice4(v[0]);   voice1(v[2]);                                   tick();  // 31
   // clang-format on
-}
-
-void DSP::tick() {
-  if (--phasesPaid < 0) [[unlikely]]
-    awaitSMP();
 }
 
 [[gnu::noinline]] void DSP::awaitSMP() {

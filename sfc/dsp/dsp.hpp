@@ -60,7 +60,7 @@ private:
     int32 blockAddress = 0;
     int32 blockOffset = 1;
     int32 bit = 0;         // in KON and its like
-    int32 base = 0;        // the first of its registers
+    int32 base = 0;        // the first of its registers; the steps take both from the voice's place instead
     int32 startDelay = 0;  // samples still to pass after a key-on
     EnvelopeMode mode = EnvelopeMode::Release;
     int32 level = 0;
@@ -133,10 +133,15 @@ private:
   // dsp.cpp
   static void Enter();
   void main();
-  void tick();
+  template <bool Counted>
+  [[gnu::flatten]] void runSample();
   void awaitSMP();
   void returnPaidPhases();
-  uint8& voiceRegister(const Voice& v, size_t name) { return registers[v.base + name]; }
+  // From the voice's place in the array, which is a constant wherever a step of the pipeline is inlined,
+  // where the stored copies would be loaded again after every write to a register or to RAM.
+  uint voiceIndex(const Voice& v) const { return &v - voice.data(); }
+  int32 voiceBit(const Voice& v) const { return 1 << voiceIndex(v); }
+  uint8& voiceRegister(const Voice& v, size_t name) { return registers[16 * voiceIndex(v) + name]; }
   uint16 readWord(uint16 address) const { return apuRAM[address] | apuRAM[uint16(address + 1)] << 8; }
 
   // voice.cpp

@@ -38,7 +38,7 @@ void DSP::voice3b(Voice& v) {
 
 void DSP::voice3c(Voice& v) {
   // `output` still belongs to the voice before.
-  if (state.modulatedLatch & v.bit) state.pitch += (state.output >> 5) * state.pitch >> 10;
+  if (state.modulatedLatch & voiceBit(v)) state.pitch += (state.output >> 5) * state.pitch >> 10;
   if (v.startDelay) [[unlikely]]
     startUp(v);
 
@@ -53,8 +53,8 @@ void DSP::voice3c(Voice& v) {
   }
 
   if (state.oddSample) {
-    if (state.keyOffLatch & v.bit) v.mode = EnvelopeMode::Release;
-    if (state.keyOnLatch & v.bit) {
+    if (state.keyOffLatch & voiceBit(v)) v.mode = EnvelopeMode::Release;
+    if (state.keyOnLatch & voiceBit(v)) {
       v.startDelay = KeyOnDelay;
       v.mode = EnvelopeMode::Attack;
     }
@@ -64,7 +64,7 @@ void DSP::voice3c(Voice& v) {
 }
 
 int32 DSP::voiceSample(const Voice& v) const {
-  if (state.noiseLatch & v.bit) [[unlikely]]
+  if (state.noiseLatch & voiceBit(v)) [[unlikely]]
     return int16(state.noise * 2);
   return gaussianInterpolate(v);
 }
@@ -102,22 +102,24 @@ void DSP::advanceBlock(Voice& v) {
   // After an end block comes the loop point, even if the voice has fallen silent.
   if (bit(state.blockHeader, 0)) {
     v.blockAddress = state.nextBlockAddress;
-    state.looped = v.bit;
+    state.looped = voiceBit(v);
   } else {
     v.blockAddress = uint16(v.blockAddress + BlockSize);
   }
 }
 
+// A silent voice adds nothing: the sums are always within 16 bits already, so the clamps would keep them.
 void DSP::mixVoice(const Voice& v, Channel channel) {
+  if (!state.output) return;
   int32 amplitude = int8(voiceRegister(v, channel == Left ? VOLL : VOLR)) * state.output >> 7;
   state.mainOut[channel] = clamp16(state.mainOut[channel] + amplitude);
-  if (state.echoLatch & v.bit) state.echoOut[channel] = clamp16(state.echoOut[channel] + amplitude);
+  if (state.echoLatch & voiceBit(v)) state.echoOut[channel] = clamp16(state.echoOut[channel] + amplitude);
 }
 
 void DSP::voice5(Voice& v) {
   mixVoice(v, Right);
   state.endFlags = registers[ENDX] | state.looped;
-  if (v.startDelay == KeyOnDelay) state.endFlags &= ~v.bit;
+  if (v.startDelay == KeyOnDelay) state.endFlags &= ~voiceBit(v);
 }
 
 void DSP::voice6(Voice&) { state.outxValue = state.output >> 8; }

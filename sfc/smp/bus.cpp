@@ -18,7 +18,7 @@ void SMP::idle(uint16 address) {
 }
 
 [[gnu::noinline]] void SMP::idleOnRegister(uint16 address) {
-  wait(io.ioWaitSelect);
+  wait(ioWait);
   readIO(address);
 }
 
@@ -38,8 +38,8 @@ uint8 SMP::readDisassembler(uint16 address) {
   return dsp.apuRAM[address];
 }
 
-uint SMP::waitSelect(uint16 address) const {
-  return isRegister(address) || isBootROM(address) ? io.ioWaitSelect : io.ramWaitSelect;
+SMP::Wait SMP::waitSelect(uint16 address) const {
+  return isRegister(address) || isBootROM(address) ? ioWait : ramWait;
 }
 
 uint8 SMP::busRead(uint16 address) {

@@ -63,6 +63,7 @@ void SMP::writeTest(uint8 data) {
   io.timersRun = bit(data, 3);
   io.ramWaitSelect = bits(data, 4, 5);
   io.ioWaitSelect = bits(data, 6, 7);
+  selectWaits();
 
   timer0.gate(timersRunning());
   timer1.gate(timersRunning());

@@ -23,6 +23,7 @@ void SMP::power(bool) {
 
   spare = {};
   io = {};
+  selectWaits();
   timing = {};
   portIn = {};
   portOut = {};
@@ -52,6 +53,7 @@ void SMP::serialize(serializer& s) {
   s(io.timersHalt, io.ramWriteEnable, io.ramDisconnect, io.timersRun, io.ramWaitSelect, io.ioWaitSelect);
   s(io.iplEnable, io.dspIndex, portOut, auxiliary);
   s(timer0, timer1, timer2);
+  selectWaits();
 }
 
 }  // namespace SuperFamicom

@@ -44,6 +44,12 @@ private:
     uint8 dspIndex = 0;     // DSPADDR
   };
 
+  // What a bus cycle costs at a wait setting of TEST: the clocks that pass, and those that the timers see.
+  struct Wait {
+    uint8 clocks = 2;
+    uint8 ticks = 2;
+  };
+
   // A bus cycle only counts. The thread's clock and the timers follow when someone looks at them.
   struct Timing {
     int32 budget = 0;         // clocks that may pass before we could be too far ahead of the S-CPU
@@ -55,7 +61,8 @@ private:
   void main();
 
   // timing.cpp
-  void wait(uint setting);
+  void wait(Wait cost);
+  void selectWaits();
   void settleClock();
   void giveUpLead();
   void synchronizeCPU();
@@ -66,7 +73,7 @@ private:
   // bus.cpp
   static constexpr bool isRegister(uint16 address) { return (address & 0xfff0) == 0x00f0; }
   bool isBootROM(uint16 address) const { return address >= 0xffc0 && io.iplEnable; }
-  uint waitSelect(uint16 address) const;
+  Wait waitSelect(uint16 address) const;
   void idleOnRegister(uint16 address);
   uint8 busRead(uint16 address);
   void busWrite(uint16 address, uint8 data);
@@ -82,6 +89,7 @@ private:
   std::array<uint32, 2> spare{};  // only holds its place in save states
   IO io;
   Timing timing;
+  Wait ramWait, ioWait;  // those that TEST selects, looked up when it is written rather than in every cycle
   std::array<uint8, 4> portIn{};
   std::array<uint8, 4> portOut{};
   std::array<uint8, 2> auxiliary{};

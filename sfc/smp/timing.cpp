@@ -16,11 +16,16 @@ constexpr uint128 LongestLead = Thread::Second / 1000;
 
 }  // namespace
 
-void SMP::wait(uint setting) {
-  timing.timerTicks += timerWaitStates[setting];
-  timing.budget -= cycleWaitStates[setting];
+void SMP::wait(Wait cost) {
+  timing.timerTicks += cost.ticks;
+  timing.budget -= cost.clocks;
   if (timing.budget < 0) [[unlikely]]
     limitLead();
+}
+
+void SMP::selectWaits() {
+  ramWait = {cycleWaitStates[io.ramWaitSelect], timerWaitStates[io.ramWaitSelect]};
+  ioWait = {cycleWaitStates[io.ioWaitSelect], timerWaitStates[io.ioWaitSelect]};
 }
 
 void SMP::settleClock() {

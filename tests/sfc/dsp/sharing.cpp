@@ -6,8 +6,10 @@
 namespace Tests {
 namespace {
 
-// The S-SMP reads and writes the very bytes that the voices and the echo unit are busy with, and keeps moving
-// the echo buffer. In lockstep, the S-DSP is brought up to date before every single access.
+// The S-SMP reads and writes the very bytes that the voices and the echo unit are busy with, keeps moving the
+// echo buffer, keys voices on and off, so that they fall silent and wake again at any phase, and now and then
+// works long enough in RAM of its own for the S-DSP to fall many samples behind. In lockstep, the S-DSP is
+// brought up to date before every single access.
 std::vector<int> contend(uint seed, bool lockstep) {
   DspBench m;
   std::vector<int> seen;
@@ -30,6 +32,7 @@ std::vector<int> contend(uint seed, bool lockstep) {
   };
 
   m.prepare(0, m.steady(3));
+  m.prepare(1, m.steady(5));
   m.set({{m.KON, 1}, {m.EON, 1}, {m.EVOLL, 99}, {m.EFB, 50}, {m.FIR + 0x70, 77}});
   m.onSmp([&] {
     std::mt19937 dice(seed);
@@ -42,6 +45,12 @@ std::vector<int> contend(uint seed, bool lockstep) {
       case 3: write(0x1001 + dice() % 8, dice()); break;
       case 4: write(echo, 0); break;
       case 5: write(0xf2, m.OUTX), seen.push_back(read(0xf3)); break;
+      case 6: set(m.KON, dice() & 3); break;
+      case 7: set(m.KOFF, dice() & 3); break;
+      case 8: set(0x10 + m.VOLL, dice()); break;
+      case 9:
+        for (uint count = dice() % 600; count--;) read(0x0400);
+        break;
       default: seen.push_back(read(echo));
       }
     }

@@ -2,6 +2,7 @@
 
 #include "sfc/smp/boot-rom.hpp"
 #include "tests/sfc/smp/sound-bench.hpp"
+#include "tests/support/state.hpp"
 
 namespace Tests {
 namespace {
@@ -79,6 +80,14 @@ TEST(SmpBus, RamAndEverythingElseHaveTheirOwnWaitStates) {
     m.poke(CONTROL, 0x00);
     EXPECT_EQ(clocksOf([] { smp.read(0xffc0); }), clocks[ram]);
   }
+
+  // A state brings its own waits into a machine that had others.
+  m.poke(TESTREG, 2 << 6 | 1 << 4 | Normal);
+  Bytes slow = stateOf(smp);
+  m.poke(TESTREG, Normal);
+  restore(smp, slow);
+  EXPECT_EQ(clocksOf([] { smp.idle(AUXIO4); }), clocks[2]);
+  EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[1]);
 }
 
 TEST(SmpRegisters, EachPortIsTwoLatchesAndControlClearsOnlyThoseComingIn) {
