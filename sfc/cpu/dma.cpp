@@ -203,6 +203,7 @@ uint CPU::stretchOf(const Channel& channel) const {
 // up before the end of the stretch. A register that the bus reaches may still want this chip's ticks, which
 // end the stretch at once.
 uint CPU::streamToBBus(Channel& channel, uint index) {
+  if (!bus.readable(channel.aBusBank << 16 | channel.aBusAddress)) return 0;
   uint bytes = stretchOf(channel);
   int direction = channel.direction();
   for (uint byte = 0; byte < bytes; byte++) {
