@@ -146,6 +146,7 @@ private:
   uint streamToVram(Channel& channel, uint index);
   uint streamToCgram(Channel& channel);
   uint streamFromOpenBus(Channel& channel, uint index);
+  uint streamToBBus(Channel& channel, uint index);
   void hdmaInitReset();
   void hdmaInit();
   uint8 hdmaFetch(uint24 address);

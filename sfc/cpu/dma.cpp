@@ -160,13 +160,13 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
     bool fromOpenBus = channel.readsOnlyOpenBus();
     uint index = 0;
     do {
-      if (toVram || toCgram || fromOpenBus) {
-        uint moved = toVram    ? streamToVram(channel, index)
-                     : toCgram ? streamToCgram(channel)
-                               : streamFromOpenBus(channel, index);
-        index += moved;
-        channel.byteCount -= moved;
-      }
+      uint moved = toVram        ? streamToVram(channel, index)
+                   : toCgram     ? streamToCgram(channel)
+                   : fromOpenBus ? streamFromOpenBus(channel, index)
+                                 : 0;
+      if (!moved && !channel.bToA) moved = streamToBBus(channel, index);
+      index += moved;
+      channel.byteCount -= moved;
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
       dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
@@ -196,6 +196,27 @@ uint CPU::stretchOf(const Channel& channel) const {
   if (channel.fixedAddress) return bytes;
   uint offset = channel.aBusAddress % 256;  // within a page of the bus, which `readable` vouches for whole
   return std::min(bytes, channel.decrement ? offset + 1 : 256 - offset);
+}
+
+// From plain memory to any register of the B bus. Each byte is read and written at its own time, and through
+// the bus, as in the ordinary path; only the checks between bytes for DMA work are left out, as none can come
+// up before the end of the stretch. A register that the bus reaches may still want this chip's ticks, which
+// end the stretch at once.
+uint CPU::streamToBBus(Channel& channel, uint index) {
+  if (!bus.readable(channel.aBusBank << 16 | channel.aBusAddress)) return 0;
+  uint bytes = stretchOf(channel);
+  int direction = channel.direction();
+  for (uint byte = 0; byte < bytes; byte++) {
+    uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
+    const uint8* memory = bus.readable(address);
+    if (!memory || hcounter() + ClocksPerDmaByte >= quietUntil) return byte;
+    channel.aBusAddress += direction;
+    dmaStep(ClocksPerDmaByte);
+    r.mdr = *memory;
+    uint8 target = channel.bBusRegister(index + byte);
+    dmaWrite(dmaTransferValid(target, address), BBus | target, r.mdr);
+  }
+  return bytes;
 }
 
 int CPU::Channel::direction() const { return fixedAddress ? 0 : decrement ? -1 : 1; }

@@ -27,12 +27,15 @@ bool CPU::timerMatches() const {
   return io.vtime == 0 || vcounter(6) != 0;
 }
 
-// The first position on this line at which a sample could change anything.
+// The first position on this line at which a sample could change anything. Early in a line the timers still
+// see the line before through their delay; the NMI's delay reaches back no further than the line's first
+// sample.
 uint CPU::nextInterruptEvent() const {
   constexpr uint LongestDelay = 10;
-  if (hcounter() < LongestDelay || nmi.held || irq.held) return 0;
+  bool timers = io.hTimerEnabled || io.vTimerEnabled;
+  if ((timers && hcounter() < LongestDelay) || nmi.held || irq.held) return 0;
   if (nmi.sampled != (vcounter() >= ppu.displayedLines())) return 0;
-  if (irq.flag && !irq.edge && (io.hTimerEnabled || io.vTimerEnabled)) return 0;
+  if (irq.flag && !irq.edge && timers) return 0;
   // The vertical timer alone matches for a whole line; the horizontal one for a single sample.
   if (irq.sampled != (!io.hTimerEnabled && timerMatches())) return 0;
   uint match = (io.htime + 1) * 4 + LongestDelay;

@@ -140,6 +140,25 @@ TEST_F(Dma, ItStartsOneCycleLateAndCostsEightClocksAByte) {
   }
 }
 
+// Over lines, with a refresh in each, and into a bank's end; the same to a register of another unit.
+TEST_F(Dma, EachByteReachesTheBBusEightClocksAfterTheOneBefore) {
+  std::vector<uint> clocks;
+  bus.map([](uint24, uint8 data) { return data; },
+          [&](uint24, uint8) { clocks.push_back(cpu.vcounter() * 1364 + cpu.hcounter()); }, "00:21c4");
+  for (uint source : {0x7e0000u, 0x00fc00u}) {
+    clocks = {};
+    transfer(0x00, 0xc4, source, 0x1000);
+    ASSERT_EQ(clocks.size(), 0x1000);
+    uint refreshes = 0;
+    for (uint index = 1; index < clocks.size(); index++) {
+      uint gap = clocks[index] - clocks[index - 1];
+      refreshes += gap == 8 + 40;
+      EXPECT_TRUE(gap == 8 || gap == 8 + 40) << index << ": " << gap;
+    }
+    EXPECT_NEAR(refreshes, (clocks.back() - clocks.front()) / 1364.0, 1);
+  }
+}
+
 TEST_F(Dma, HdmaFollowsItsTableLineByLine) {
   machine.write(0x100, Bytes{3, 10, 11, 0x82, 20, 21, 30, 31, 0});
   setUp(2, 0x01, 0xc0, 0x100);
