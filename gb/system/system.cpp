@@ -100,6 +100,12 @@ void System::runToSave() {
   scheduler.synchronize(apu);
 }
 
+void System::meet() {
+  if (!_powered) return;
+  _clocksGranted = 0;
+  scheduler.synchronizeAll();
+}
+
 void System::configureVideoPalette() {
   if (!isSuperGameBoy()) Emulator::video.setPalette();
 }
@@ -116,6 +122,8 @@ void System::serializeInit() {
   serializeAll(s);
   _baseSize = s.size();
   serializeAppendix(s);
+  _supplementAt = s.size();
+  serializeSupplement(s);
   _serializeSize = s.size();
 }
 
@@ -125,17 +133,20 @@ serializer System::serialize() {
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
+  serializeSupplement(s);
   return s;
 }
 
-// A state that ends before the appendix still loads, and what it lacks keeps its power-on values.
+// A state that ends before the appendix or the supplement still loads, and what it lacks keeps its power-on
+// values.
 bool System::unserialize(serializer& s) {
   if (!_powered || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
-  if (!complete && s.capacity() != _baseSize) return false;
+  if (!complete && s.capacity() != _baseSize && s.capacity() != _supplementAt) return false;
   power();
   serializeAll(s);
-  if (complete) serializeAppendix(s);
+  if (s.capacity() >= _supplementAt) serializeAppendix(s);
+  if (complete) serializeSupplement(s);
   return true;
 }
 
@@ -152,6 +163,8 @@ void System::serializeAppendix(serializer& s) {
   cpu.serializeAppendix(s);
   ppu.serializeAppendix(s);
 }
+
+void System::serializeSupplement(serializer& s) { ppu.serializeSupplement(s); }
 
 // Only the rest of an instruction can be uncollected.
 void System::serialize(serializer& s) {
