@@ -9,7 +9,10 @@ namespace GameBoy {
 
 CPU cpu;
 
+// A thread that starts, at power-on or from a state, goes on as one that resumes from its safe point: its
+// first stretch is planned before it runs.
 void CPU::Enter() {
+  cpu.planAhead();
   while (true) {
     if (scheduler.safePointWanted()) [[unlikely]] {
       cpu.catchUp();

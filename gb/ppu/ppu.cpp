@@ -203,9 +203,11 @@ void PPU::serializeAppendix(serializer& s) {
   if (s.loading() && byte(status.dmaHoldSource, 0) >= OAMSize) status.dmaHold = false;
 }
 
-// A state that lacks it was saved where a line or a blank frame was about to begin.
+// A state that lacks it was saved where a line or a blank frame was about to begin, before the search for
+// objects fetched their rows.
 void PPU::serializeSupplement(serializer& s) {
   s(phase, clocksLeft, transfer);
+  for (Object& object : drawing.objects) s(object.data);
   if (!s.loading()) return;
 
   if (phase > Phase::VerticalBlank) phase = Phase::LineStart;

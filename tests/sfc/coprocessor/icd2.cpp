@@ -164,7 +164,7 @@ TEST(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
 
   // The chip's block is the last of the units' but for the ports', and its Game Boy is nearly all of it.
   // The Game Boy's picture unit also ends the state.
-  constexpr uint BlockSize = 53400, SupplementSize = 9;
+  constexpr uint BlockSize = 53400, SupplementSize = 9 + 10 * 4;
   std::mt19937 random;
   Bytes state = m.saveState();
   auto units = std::span(state).first(SuperFamicom::system.serializeBaseSize());
