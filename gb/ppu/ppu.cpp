@@ -17,8 +17,10 @@ void PPU::Enter() {
 }
 
 // No register changes between two turns of the processor, so all the clocks up to its time, within one
-// part of a line, are one span. Between any two, the whole state is in the object: this is a safe point.
+// part of a line, are one span. Between any two, the whole state is in the object: this is a safe point,
+// and the turn is handed over only after it, so that the unit can wait there once it has caught up.
 void PPU::main() {
+  synchronize(cpu);
   while (!clocksLeft) {
     if (!advance()) return;
   }
@@ -36,7 +38,6 @@ void PPU::main() {
   }
   clocksLeft -= count;
   Thread::step(count);
-  synchronize(cpu);
 }
 
 // Moves on to the next part of the line, or of the blank frame; false where a line or a frame has ended,
@@ -210,10 +211,25 @@ void PPU::serializeSupplement(serializer& s) {
   for (Object& object : drawing.objects) s(object.data);
   if (!s.loading()) return;
 
-  if (phase > Phase::VerticalBlank) phase = Phase::LineStart;
-  uint longest = phase == Phase::Blank ? ClocksPerFrame : ClocksPerLine;
-  clocksLeft = std::min(clocksLeft, longest);
-  transfer = std::min(transfer, ClocksPerLine - SearchClocks);
+  // A part that the line does not have, or that is longer than it can be, gives way to a new line.
+  transfer = std::clamp(transfer, TransferClocks, ClocksPerLine - SearchClocks);
+  bool visible = status.ly < Height;
+  uint longest = 0;
+  switch (phase) {
+  case Phase::LineStart: break;
+  case Phase::Blank: longest = ClocksPerFrame; break;
+  case Phase::Search: longest = visible ? SearchClocks : 0; break;
+  case Phase::Transfer: longest = visible ? transfer - Width : 0; break;
+  case Phase::Pixels: longest = visible ? Width : 0; break;
+  case Phase::HorizontalBlank: longest = visible ? ClocksPerLine - SearchClocks - transfer : 0; break;
+  case Phase::VerticalWrap: longest = visible ? 0 : WrapClocks; break;
+  case Phase::VerticalBlank: longest = visible ? 0 : ClocksPerLine - WrapClocks; break;
+  default: phase = Phase::LineStart;
+  }
+  if (clocksLeft > longest) {
+    phase = Phase::LineStart;
+    clocksLeft = 0;
+  }
 }
 
 }  // namespace GameBoy

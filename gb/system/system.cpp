@@ -92,14 +92,6 @@ void System::run(uint clocks) {
   }
 }
 
-void System::runToSave() {
-  if (!_powered) return;
-  _clocksGranted = 0;
-  scheduler.synchronize(cpu);
-  scheduler.synchronize(ppu);
-  scheduler.synchronize(apu);
-}
-
 void System::meet() {
   if (!_powered) return;
   _clocksGranted = 0;

@@ -25,10 +25,8 @@ struct System {
   void run(uint clocks = 0);
   uint clocksLeft() const { return _clocksGranted - std::min(clocksExecuted, _clocksGranted); }
 
-  // Brings every thread to a safe point, where its whole state lies in its object.
-  void runToSave();
-  // The same while the units run on together as they do without a save, past the clocks granted; a Super
-  // Game Boy's next run pays them back.
+  // Brings every thread to a safe point, where its whole state lies in its object, while the units run on
+  // together as they do without a save, past the clocks granted; a Super Game Boy's next run pays them back.
   void meet();
   serializer serialize();
   bool unserialize(serializer& s);

@@ -168,17 +168,19 @@ TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsUntilItIsSwitchedOn) {
 
 // A state is saved where the picture unit stands: in any part of a line, or in a blank frame. What STAT and
 // LY show, cycle by cycle, and the pixels put out, are those of a run that was not saved, also where the
-// display is switched on after the save.
+// display is switched on after the save. The units meet within a machine cycle, which the next run pays
+// back, so each look comes after a cycle.
 TEST(GameBoyPpuStates, AStateSavedAnywhereGoesOnAsAMachineThatWasNotSaved) {
   auto watch = [](Console& console, bool saving) {
+    size_t drawn = console.shades.size();
     if (saving) {
       serializer saved = console.interface().serialize();
       serializer state{saved.data(), saved.size()};
       EXPECT_TRUE(console.interface().unserialize(state));
     }
     Bytes shown;
-    size_t drawn = console.shades.size();
-    for (uint cycle = 0; cycle < 2 * Console::Line / 4; cycle++, console.run(4)) {
+    for (uint cycle = 0; cycle < 2 * Console::Line / 4; cycle++) {
+      console.run(4);
       if (cycle == 50) bus.write(LCDC, Display | Background);
       shown.push_back(bus.read(STAT));
       shown.push_back(bus.read(LY));
