@@ -22,8 +22,10 @@ void APU::Enter() {
 }
 
 // Between two register accesses only the frame sequencer changes a channel's settings, so the clocks up to
-// either can be run as one batch, a channel at a time.
+// either can be run as one batch, a channel at a time. The turn is handed over before a batch rather than
+// after it, so that the unit can wait at its safe point once it has caught up.
 void APU::main() {
+  synchronize(cpu);
   uint clocks = turn(cpu);
   step(clocks);
   while (clocks) {
@@ -33,7 +35,6 @@ void APU::main() {
     cycle += count;
     if (cycle == 1) clockFrameSequencer();
   }
-  synchronize(cpu);
 }
 
 void APU::run(uint clocks) {

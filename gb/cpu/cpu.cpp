@@ -9,15 +9,11 @@ namespace GameBoy {
 
 CPU cpu;
 
+// The clocks are counted lazily, at events. Where it may wait, the processor counts them, so that the others
+// see where it is; where it does wait, it drops its plan of the next event, which a state does not hold, and
+// makes a new one on its first step, as one that has loaded the state does.
 void CPU::Enter() {
-  while (true) {
-    if (scheduler.safePointWanted()) [[unlikely]] {
-      cpu.catchUp();
-      scheduler.synchronize();
-      cpu.planAhead();
-    }
-    cpu.main();
-  }
+  loop([] { cpu.main(); }, [] { cpu.countClocks(); }, [] { cpu.countdown = {}; });
 }
 
 void CPU::main() {

@@ -63,7 +63,7 @@ void Interface::power() { system.power(); }
 void Interface::run() { system.run(); }
 
 serializer Interface::serialize() {
-  system.runToSave();
+  system.meet();
   return system.serialize();
 }
 

@@ -69,8 +69,8 @@ void PPU::writeLCDC(uint8 data) {
     status.mode = HorizontalBlank;
     status.ly = 0;
     status.lineClock = 0;
+    phase = Phase::LineStart;
     clocksLeft = 0;
-    restart();
   }
   status.displayEnable = bit(data, 7);
   status.windowMapSelect = bit(data, 6);

@@ -16,59 +16,93 @@ void PPU::Enter() {
   loop([] { ppu.main(); });
 }
 
+// No register changes between two turns of the processor, so all the clocks up to its time, within one
+// part of a line, are one span. Between any two, the whole state is in the object: this is a safe point,
+// and the turn is handed over only after it, so that the unit can wait there once it has caught up.
 void PPU::main() {
-  bool first = false;
-  if (!status.displayEnable && !(first = blankFrame())) return;
+  synchronize(cpu);
+  while (!clocksLeft) {
+    if (!advance()) return;
+  }
+  uint count = std::min(turn(cpu), clocksLeft);
+  if (phase == Phase::Blank) {
+    runDMA(count);
+  } else {
+    if (phase == Phase::Pixels) {
+      Span span{Width - clocksLeft, Width - clocksLeft + count};
+      system.isGameBoyColor() ? runCGB(span) : runDMG(span);
+    }
+    stat();
+    runDMA(count);
+    status.lineClock += count;
+  }
+  clocksLeft -= count;
+  Thread::step(count);
+}
 
+// Moves on to the next part of the line, or of the blank frame; false where a line or a frame has ended,
+// which is left to the next turn.
+bool PPU::advance() {
+  switch (phase) {
+  case Phase::LineStart: status.displayEnable ? beginLine(false) : beginBlankFrame(); return true;
+  case Phase::Blank:
+    scheduler.exit(Emulator::Scheduler::Event::Frame);
+    if (!status.displayEnable) {
+      phase = Phase::LineStart;
+      return false;
+    }
+    beginLine(true);
+    return true;
+  case Phase::Search:
+    status.mode = PixelTransfer;
+    transfer = transferClocks();
+    return begin(Phase::Transfer, transfer - Width);
+  case Phase::Transfer: return begin(Phase::Pixels, Width);
+  case Phase::Pixels:
+    status.mode = HorizontalBlank;
+    cpu.hblank();
+    return begin(Phase::HorizontalBlank, ClocksPerLine - SearchClocks - transfer);
+  case Phase::VerticalWrap: return begin(Phase::VerticalBlank, ClocksPerLine - WrapClocks);
+  case Phase::HorizontalBlank:
+  case Phase::VerticalBlank: endLine(); return false;
+  }
+  return false;
+}
+
+bool PPU::begin(Phase next, uint clocks) {
+  phase = next;
+  clocksLeft = clocks;
+  return true;
+}
+
+// The OAM DMA goes on meanwhile. A display that is switched on starts its first line at once, and the blank
+// frame ends there.
+void PPU::beginBlankFrame() {
+  if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
+  begin(Phase::Blank, ClocksPerFrame);
+}
+
+// The first line after the display is switched on shows no search in STAT, and is a little shorter.
+void PPU::beginLine(bool first) {
   status.lineClock = 0;
   if (system.isSuperGameBoy()) superGameBoy->lcdScanline();
-  if (status.ly < Height) {
-    visibleLine(first);
-  } else {
+  if (status.ly >= Height) {
     status.mode = VerticalBlank;
-    step(WrapClocks);  // where the last line changes its number
-    step(ClocksPerLine - WrapClocks);
+    begin(Phase::VerticalWrap, WrapClocks);  // where the last line changes its number
+    return;
   }
+  status.mode = first ? HorizontalBlank : OAMSearch;
+  system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
+  begin(Phase::Search, SearchClocks - (first ? FirstLineShortening : 0));
+}
 
+void PPU::endLine() {
+  phase = Phase::LineStart;
   if (++status.ly == Height) {
     cpu.raise(CPU::Interrupt::Vblank);
     scheduler.exit(Emulator::Scheduler::Event::Frame);
   }
   if (status.ly == LinesPerFrame) status.ly = 0;
-}
-
-// The OAM DMA goes on meanwhile. A display that is switched on starts its first line at once, and the blank
-// frame ends there.
-bool PPU::blankFrame() {
-  if (!system.isSuperGameBoy()) std::ranges::fill(screen, system.isGameBoy() ? 0 : 0x7fff);
-  for (clocksLeft = ClocksPerFrame; clocksLeft && !status.displayEnable;) {
-    uint count = std::min(turn(cpu), clocksLeft);
-    runDMA(count);
-    clocksLeft -= count;
-    Thread::step(count);
-    synchronize(cpu);
-  }
-  clocksLeft = 0;
-  scheduler.exit(Emulator::Scheduler::Event::Frame);
-  return status.displayEnable;
-}
-
-// The first line after the display is switched on shows no search in STAT, and is a little shorter.
-void PPU::visibleLine(bool first) {
-  status.mode = first ? HorizontalBlank : OAMSearch;
-  system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
-  step(SearchClocks - (first ? FirstLineShortening : 0));
-
-  status.mode = PixelTransfer;
-  uint transfer = transferClocks();
-  step(transfer - Width);
-  pixelsFlowing = true;
-  step(Width);
-  pixelsFlowing = false;
-
-  status.mode = HorizontalBlank;
-  cpu.hblank();
-  step(ClocksPerLine - SearchClocks - transfer);
 }
 
 // The fetcher first throws away the pixels of the fine scroll, starts over where the window begins, and
@@ -96,23 +130,6 @@ uint PPU::objectClocks() const {
     }
   }
   return clocks;
-}
-
-// No register changes between two turns of the processor, so all the clocks up to its time are one span.
-void PPU::step(uint clocks) {
-  for (clocksLeft = clocks; clocksLeft;) {
-    uint count = std::min(turn(cpu), clocksLeft);
-    if (pixelsFlowing) {
-      Span span{Width - clocksLeft, Width - clocksLeft + count};
-      system.isGameBoyColor() ? runCGB(span) : runDMG(span);
-    }
-    stat();
-    runDMA(count);
-    status.lineClock += count;
-    clocksLeft -= count;
-    Thread::step(count);
-    synchronize(cpu);
-  }
 }
 
 uint128 PPU::nextEvent() const {
@@ -149,8 +166,8 @@ void PPU::power() {
   backgroundPalettes = objectPalettes = {};
   status = {};
   drawing = {};
-  clocksLeft = 0;
-  pixelsFlowing = false;
+  phase = Phase::LineStart;
+  clocksLeft = transfer = 0;
 
   bus.map(*this, 0x8000, 0x9fff);
   bus.map(*this, 0xfe00, 0xfe9f);
@@ -185,6 +202,34 @@ void PPU::serializeAppendix(serializer& s) {
   s(status.dmaHold, status.dmaHoldSource);
   // A held byte is one of the 160 of the transfer that was cut short.
   if (s.loading() && byte(status.dmaHoldSource, 0) >= OAMSize) status.dmaHold = false;
+}
+
+// A state that lacks it was saved where a line or a blank frame was about to begin, before the search for
+// objects fetched their rows.
+void PPU::serializeSupplement(serializer& s) {
+  s(phase, clocksLeft, transfer);
+  for (Object& object : drawing.objects) s(object.data);
+  if (!s.loading()) return;
+
+  // A part that the line does not have, or that is longer than it can be, gives way to a new line.
+  transfer = std::clamp(transfer, TransferClocks, ClocksPerLine - SearchClocks);
+  bool visible = status.ly < Height;
+  uint longest = 0;
+  switch (phase) {
+  case Phase::LineStart: break;
+  case Phase::Blank: longest = ClocksPerFrame; break;
+  case Phase::Search: longest = visible ? SearchClocks : 0; break;
+  case Phase::Transfer: longest = visible ? transfer - Width : 0; break;
+  case Phase::Pixels: longest = visible ? Width : 0; break;
+  case Phase::HorizontalBlank: longest = visible ? ClocksPerLine - SearchClocks - transfer : 0; break;
+  case Phase::VerticalWrap: longest = visible ? 0 : WrapClocks; break;
+  case Phase::VerticalBlank: longest = visible ? 0 : ClocksPerLine - WrapClocks; break;
+  default: phase = Phase::LineStart;
+  }
+  if (clocksLeft > longest) {
+    phase = Phase::LineStart;
+    clocksLeft = 0;
+  }
 }
 
 }  // namespace GameBoy

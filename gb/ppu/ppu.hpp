@@ -27,6 +27,8 @@ struct PPU final : Thread, MMIO {
   void refresh();
   void serialize(serializer& s);
   void serializeAppendix(serializer& s);
+  // What follows a Super Famicom state's picture: where in its line or blank frame the unit stands.
+  void serializeSupplement(serializer& s);
 
   uint8 readIO(uint16 address) override;
   void writeIO(uint16 address, uint8 data) override;
@@ -147,11 +149,25 @@ private:
     uint32 tile = 0;
   };
 
-  bool blankFrame();
-  void visibleLine(bool first);
+  // The parts of a line, and the blank frame of a display that is off.
+  enum class Phase : uint8 {
+    LineStart,
+    Blank,
+    Search,
+    Transfer,
+    Pixels,
+    HorizontalBlank,
+    VerticalWrap,
+    VerticalBlank
+  };
+
+  bool advance();
+  bool begin(Phase next, uint clocks);
+  void beginBlankFrame();
+  void beginLine(bool first);
+  void endLine();
   uint transferClocks() const;
   uint objectClocks() const;
-  void step(uint clocks);
   void stat();
   bool statSources() const;
   bool coincidence() const;
@@ -225,8 +241,9 @@ private:
     TileRow background, window;
   } drawing;
 
-  uint clocksLeft = 0;         // of the step in progress
-  bool pixelsFlowing = false;  // the step puts out a pixel at each clock
+  Phase phase = Phase::LineStart;
+  uint32 clocksLeft = 0;  // of the part in progress
+  uint32 transfer = 0;    // the clocks of this line's pixel transfer
 
   uint32 screen[Width * Height] = {};
 };

@@ -92,12 +92,10 @@ void System::run(uint clocks) {
   }
 }
 
-void System::runToSave() {
+void System::meet() {
   if (!_powered) return;
   _clocksGranted = 0;
-  scheduler.synchronize(cpu);
-  scheduler.synchronize(ppu);
-  scheduler.synchronize(apu);
+  scheduler.synchronizeAll();
 }
 
 void System::configureVideoPalette() {
@@ -116,6 +114,8 @@ void System::serializeInit() {
   serializeAll(s);
   _baseSize = s.size();
   serializeAppendix(s);
+  _supplementAt = s.size();
+  serializeSupplement(s);
   _serializeSize = s.size();
 }
 
@@ -125,17 +125,20 @@ serializer System::serialize() {
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
+  serializeSupplement(s);
   return s;
 }
 
-// A state that ends before the appendix still loads, and what it lacks keeps its power-on values.
+// A state that ends before the appendix or the supplement still loads, and what it lacks keeps its power-on
+// values.
 bool System::unserialize(serializer& s) {
   if (!_powered || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
-  if (!complete && s.capacity() != _baseSize) return false;
+  if (!complete && s.capacity() != _baseSize && s.capacity() != _supplementAt) return false;
   power();
   serializeAll(s);
-  if (complete) serializeAppendix(s);
+  if (s.capacity() >= _supplementAt) serializeAppendix(s);
+  if (complete) serializeSupplement(s);
   return true;
 }
 
@@ -152,6 +155,8 @@ void System::serializeAppendix(serializer& s) {
   cpu.serializeAppendix(s);
   ppu.serializeAppendix(s);
 }
+
+void System::serializeSupplement(serializer& s) { ppu.serializeSupplement(s); }
 
 // Only the rest of an instruction can be uncollected.
 void System::serialize(serializer& s) {

@@ -25,13 +25,17 @@ struct System {
   void run(uint clocks = 0);
   uint clocksLeft() const { return _clocksGranted - std::min(clocksExecuted, _clocksGranted); }
 
-  // Brings every thread to a safe point, where its whole state lies in its object.
-  void runToSave();
+  // Brings every thread to a safe point, where its whole state lies in its object, while the units run on
+  // together as they do without a save, past the clocks granted; a Super Game Boy's next run pays them back.
+  void meet();
   serializer serialize();
   bool unserialize(serializer& s);
   void serializeAll(serializer& s);
-  // What follows the units' blocks: a stand-alone state ends with it, a Super Game Boy's ICD2 holds it.
+  // What follows the units' blocks: a stand-alone state goes on with it, a Super Game Boy's ICD2 holds it.
   void serializeAppendix(serializer& s);
+  // Where the picture unit stands in its line: a stand-alone state ends with it, a Super Famicom state
+  // holds it after its picture.
+  void serializeSupplement(serializer& s);
 
   void configureVideoPalette();
   void configureVideoEffects();
@@ -58,7 +62,8 @@ private:
   bool _powered = false;  // the threads exist and belong to the loaded game
   uint _clocksGranted = 0;
   uint _serializeSize = 0;
-  uint _baseSize = 0;  // of a state that ends where the appendix begins
+  uint _baseSize = 0;      // of a state that ends where the appendix begins
+  uint _supplementAt = 0;  // of a state that ends where the supplement begins
 };
 
 extern System system;

@@ -153,7 +153,7 @@ void Interface::rtcSynchronize() {
 }
 
 serializer Interface::serialize() {
-  system.runToSave();
+  system.meet();
   return system.serialize();
 }
 

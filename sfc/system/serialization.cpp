@@ -1,7 +1,7 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
-// frames also depend on, in a fixed order of its own, and last the picture as drawn so far. A state that
-// ends before the appendix or before the picture still loads, and the parts that it lacks keep their
-// power-on values.
+// frames also depend on, in a fixed order of its own, then the picture as drawn so far, and last the
+// supplement, which later units' needs have added. A state that ends before the appendix, the picture or
+// the supplement still loads, and the parts that it lacks keep their power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
@@ -24,6 +24,8 @@ void System::serializeInit() {
   serializeAppendix(s);
   _pictureAt = s.size();
   ppu.serializePicture(s);
+  _supplementAt = s.size();
+  serializeSupplement(s);
   _serializeSize = s.size();
 }
 
@@ -34,19 +36,22 @@ serializer System::serialize() {
   serializeAll(s);
   serializeAppendix(s);
   ppu.serializePicture(s);
+  serializeSupplement(s);
   return s;
 }
 
 bool System::unserialize(serializer& s) {
   if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
-  if (!complete && s.capacity() != _baseSize && s.capacity() != _pictureAt) return false;
+  bool known = s.capacity() == _baseSize || s.capacity() == _pictureAt || s.capacity() == _supplementAt;
+  if (!complete && !known) return false;
   _restoring = true;
   power(false);
   _restoring = false;
   serializeAll(s);
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
-  if (complete) ppu.serializePicture(s);
+  if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
+  if (complete) serializeSupplement(s);
   return true;
 }
 
@@ -66,6 +71,12 @@ void System::serializeAppendix(serializer& s) {
   controllerPort2.serializeAppendix(s);
   expansionPort.serializeAppendix(s);
   Emulator::audio.serialize(s);
+}
+
+void System::serializeSupplement(serializer& s) {
+  forEachChip([&](auto& chip) {
+    if constexpr (requires { chip.serializeSupplement(s); }) chip.serializeSupplement(s);
+  });
 }
 
 }  // namespace SuperFamicom

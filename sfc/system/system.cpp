@@ -128,14 +128,6 @@ void System::meet() {
   if (powered()) scheduler.synchronizeAll();
 }
 
-void System::runToSave() {
-  if (!powered()) return;
-  meet();
-  forEachChip([](auto& chip) {
-    if constexpr (requires { chip.runToSave(); }) chip.runToSave();
-  });
-}
-
 void System::configureVideoPalette() { Emulator::video.setPalette(); }
 
 void System::configureVideoEffects() {

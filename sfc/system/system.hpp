@@ -17,10 +17,9 @@ struct System {
   // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended.
   bool run();
 
-  // Lets every thread arrive at its safe point as the machine runs on, as at the end of each frame.
+  // Lets every thread arrive at its safe point, where its whole state lies in its object, as the machine
+  // runs on: at the end of each frame, and before a save that comes first.
   void meet();
-  // Brings every thread to a safe point, where its whole state lies in its object.
-  void runToSave();
   serializer serialize();
   bool unserialize(serializer&);
   void serializeInit();
@@ -48,6 +47,7 @@ private:
   void unloadUnits();
   void serializeAll(serializer&);
   void serializeAppendix(serializer&);
+  void serializeSupplement(serializer&);
 
   Emulator::Interface* interface = nullptr;
 
@@ -61,8 +61,9 @@ private:
   } information;
 
   uint _serializeSize = 0;
-  uint _baseSize = 0;   // of a state that ends where the appendix begins
-  uint _pictureAt = 0;  // of a state that ends where the picture begins
+  uint _baseSize = 0;      // of a state that ends where the appendix begins
+  uint _pictureAt = 0;     // of a state that ends where the picture begins
+  uint _supplementAt = 0;  // of a state that ends where the supplement begins
   bool _restoring = false;
 };
 

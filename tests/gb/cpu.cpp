@@ -106,8 +106,9 @@ TEST(GameBoyCpu, ASleepingMachineIsSavedAtOnceAndSleepsOn) {
   for (uint8 opcode : {HALT, STOP}) {
     Console console({opcode, INC_B});
     console.run(400);
+    // The units meet in a machine cycle at most: the one that takes the processor past the others.
     serializer saved = console.interface().serialize();
-    EXPECT_EQ(system.clocksExecuted, 0u);
+    EXPECT_LE(system.clocksExecuted, 4u);
 
     serializer state{saved.data(), saved.size()};
     ASSERT_TRUE(console.interface().unserialize(state));

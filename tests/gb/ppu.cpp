@@ -166,6 +166,43 @@ TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsUntilItIsSwitchedOn) {
   EXPECT_EQ(console.runUntil([] { return bus.read(LY) == 1; }), Console::Line - 4 - 76);
 }
 
+// A state is saved where the picture unit stands: in any part of a line, or in a blank frame. What STAT and
+// LY show, cycle by cycle, and the pixels put out, are those of a run that was not saved, also where the
+// display is switched on after the save. The units meet within a machine cycle, which the next run pays
+// back, so each look comes after a cycle.
+TEST(GameBoyPpuStates, AStateSavedAnywhereGoesOnAsAMachineThatWasNotSaved) {
+  auto watch = [](Console& console, bool saving) {
+    size_t drawn = console.shades.size();
+    if (saving) {
+      serializer saved = console.interface().serialize();
+      serializer state{saved.data(), saved.size()};
+      EXPECT_TRUE(console.interface().unserialize(state));
+    }
+    Bytes shown;
+    for (uint cycle = 0; cycle < 2 * Console::Line / 4; cycle++) {
+      console.run(4);
+      if (cycle == 50) bus.write(LCDC, Display | Background);
+      shown.push_back(bus.read(STAT));
+      shown.push_back(bus.read(LY));
+    }
+    shown.insert(shown.end(), console.shades.begin() + drawn, console.shades.end());
+    return shown;
+  };
+  auto run = [&](bool displayOn, uint delay, bool saving) {
+    Console console;
+    console.write({{BGP, 0xe4}, {SCX, 3}});
+    paint(0x8000, 0, "01230123");
+    bus.write(LCDC, displayOn ? Display | Background : 0);
+    console.run(3 * Console::Line + delay);
+    return watch(console, saving);
+  };
+  for (bool displayOn : {true, false}) {
+    for (uint delay = 0; delay < Console::Line; delay += 28) {
+      EXPECT_EQ(run(displayOn, delay, true), run(displayOn, delay, false)) << displayOn << " " << delay;
+    }
+  }
+}
+
 TEST_F(GameBoyPpu, TheOamDmaTakesACycleForEachByte) {
   for (uint offset = 0; offset < 160; offset++) bus.write(0xc100 + offset, offset + 1);
   console.write({{DMA, 0xc1}});
@@ -227,9 +264,9 @@ TEST(GameBoyOamDma, ARestartKeepsTheOldTransfersBusForACycle) {
   }
 }
 
-// A state is saved where the picture unit next begins a line. In the vertical blank, with object memory
-// open, that falls at each point of a restarted transfer in turn, the restart's first cycle among them. What
-// object memory shows, cycle by cycle, is the same after loading the state.
+// A state saved in the vertical blank, with object memory open, at each point of a restarted transfer in
+// turn, the restart's first cycle among them: what object memory shows, cycle by cycle, is the same after
+// loading it.
 TEST(GameBoyOamDma, AStateSavedMidTransferGoesOnAsTheMachineWould) {
   auto watch = [](Console& console) {
     Bytes shown;

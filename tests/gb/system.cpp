@@ -41,10 +41,16 @@ TEST(GameBoySystem, AForeignOrShortStateIsRefused) {
   EXPECT_TRUE(accepts(Hash, 0));
 }
 
-TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
-  Console console({HALT}, Console::Model::GameBoy);
-  serializer appendix;
+// A state that ends before its supplement was saved where a line was about to begin, and one that ends
+// before its appendix lacks the processor's later details as well.
+TEST(GameBoySystem, AStateWithoutItsAppendixOrSupplementLoadsAndLeavesWhatItLacksAsAtPower) {
+  Console console({HALT});
+  serializer appendix, supplement;
   system.serializeAppendix(appendix);
+  system.serializeSupplement(supplement);
+  bus.write(LCDC, 0x80);
+  console.run(3 * Console::Line + 100);
+  console.interface().serialize();  // the units meet, and a second save finds them so
   cpu.r.haltBug = true;
   cpu.status.timerReload = 3;
   serializer saved = console.interface().serialize();
@@ -52,10 +58,19 @@ TEST(GameBoySystem, AStateWithoutItsAppendixLoadsAndLeavesThatPartAsAtPower) {
     serializer state{saved.data(), saved.size() - missing};
     return console.interface().unserialize(state);
   };
+  auto untilTheNextLine = [&] {
+    uint8 line = bus.read(LY);
+    return console.runUntil([&] { return bus.read(LY) != line; });
+  };
   ASSERT_TRUE(load(0));
   EXPECT_TRUE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 3);
-  ASSERT_TRUE(load(appendix.size()));
+  uint rest = untilTheNextLine();
+  ASSERT_TRUE(load(supplement.size()));
+  EXPECT_TRUE(cpu.r.haltBug);
+  EXPECT_NEAR(untilTheNextLine(), rest + 100, 4) << "the line begins again";
+  EXPECT_FALSE(load(1));
+  ASSERT_TRUE(load(supplement.size() + appendix.size()));
   EXPECT_FALSE(cpu.r.haltBug);
   EXPECT_EQ(cpu.status.timerReload, 0);
 }

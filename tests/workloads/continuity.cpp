@@ -63,8 +63,8 @@ TEST_P(Continuity, ARestoredStateGoesOnAsTheMachineItWasTakenFrom) {
   expectSame(first, goOn(restored.host));
 }
 
-// The units meet at their safe points at the end of every frame, so that a save finds them there. Only the
-// Super Game Boy's Game Boy is brought to its own alone, as the save is taken, which a busy one can see.
+// The units meet at their safe points at the end of every frame, so that a save finds them there; the Super
+// Game Boy's Game Boy meets on its own threads as the ICD2 arrives.
 struct Saving : Continuity {
   // What the machine does after 33 frames when nothing saves.
   Sequel plainRun() const {
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Busy, Saving,
                          testing::Values("demo", "heavy", "scramble-2", "sa1", "dsp", "dsp-scramble-1",
                                          "dsp-scramble-2", "st010-scramble-1", "st018", "st018-flat", "cx4",
                                          "cx4-scramble-1", "cx4-flat", "spc7110", "spc7110-scramble-1",
-                                         "sdd1-scramble-1", "sgb-scramble-1", "sgb-scramble-2", "sgb-idle",
-                                         "sgb-oam-dma", "mode7", "hires", "cgram-dma", "coldata",
+                                         "sdd1-scramble-1", "sgb", "sgb-scramble-1", "sgb-scramble-2",
+                                         "sgb-idle", "sgb-oam-dma", "mode7", "hires", "cgram-dma", "coldata",
                                          "superfx-flat", "sa1-flat", "scramble-9", "sa1-scramble-1",
                                          "superfx", "superfx-scramble-1", "vram-dma", "mode7-stream"),
                          nameOf);

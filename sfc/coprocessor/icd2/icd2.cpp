@@ -21,9 +21,13 @@ constexpr uint8 Version = 0x21;
 
 }  // namespace
 
+// The Game Boy stops where the S-CPU's time is, in the middle of its instructions and lines. Before this
+// thread waits at its safe point, the Game Boy's units run on together to theirs, a little ahead of the
+// S-CPU, at the end of every frame and in every run alike; the time is paid back from its next turn.
 void ICD2::Enter() {
   while (true) {
-    if (scheduler.synchronizing()) GameBoy::system.runToSave();
+    if (scheduler.safePointWanted()) [[unlikely]]
+      GameBoy::system.meet();
     scheduler.synchronize();
     icd2.main();
   }
@@ -49,8 +53,6 @@ void ICD2::main() {
   }
   synchronize(cpu);
 }
-
-void ICD2::runToSave() { GameBoy::system.runToSave(); }
 
 bool ICD2::load() {
   receiver = {};
@@ -159,6 +161,8 @@ void ICD2::serializeAppendix(serializer& s) {
   clocksToSettle = std::min(clocksToSettle, SettlingClocks);
   GameBoy::system.serializeAppendix(s);
 }
+
+void ICD2::serializeSupplement(serializer& s) { GameBoy::system.serializeSupplement(s); }
 
 void ICD2::serialize(serializer& s) {
   Thread::serialize(s);

@@ -19,9 +19,7 @@ struct ICD2 final : GameBoy::SuperGameBoyInterface, Thread {
   void power();
   void serialize(serializer&);
   void serializeAppendix(serializer&);
-  // The Game Boy runs in stretches between the S-CPU's turns, on threads of its own that do not meet with
-  // ours: it is brought to its safe points alone, just before a save.
-  void runToSave();
+  void serializeSupplement(serializer&);
 
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);
