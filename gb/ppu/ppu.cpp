@@ -226,7 +226,7 @@ void PPU::serializeSupplement(serializer& s) {
   case Phase::VerticalBlank: longest = visible ? 0 : ClocksPerLine - WrapClocks; break;
   default: phase = Phase::LineStart;
   }
-  if (clocksLeft > longest) {
+  if (clocksLeft > longest || (!longest && phase != Phase::LineStart)) {
     phase = Phase::LineStart;
     clocksLeft = 0;
   }

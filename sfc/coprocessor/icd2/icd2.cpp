@@ -23,10 +23,11 @@ constexpr uint8 Version = 0x21;
 
 // The Game Boy stops where the S-CPU's time is, in the middle of its instructions and lines. Before this
 // thread waits at its safe point, the Game Boy's units run on together to theirs, a little ahead of the
-// S-CPU, at the end of every frame and in every run alike; the time is paid back from its next turn.
+// S-CPU, at the end of every frame and in every run alike; the time is paid back from its next turn. One
+// held in reset stays where it stopped until it is powered on again.
 void ICD2::Enter() {
   while (true) {
-    if (scheduler.safePointWanted()) [[unlikely]]
+    if (scheduler.safePointWanted() && icd2.running()) [[unlikely]]
       GameBoy::system.meet();
     scheduler.synchronize();
     icd2.main();
