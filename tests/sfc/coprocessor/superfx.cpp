@@ -54,6 +54,7 @@ enum Routine : uint {
   LongJump,
   LongLoop,
   StreamAhead,
+  LeaveCache,
 };
 
 constexpr uint16 entry(Routine routine) { return 0x8000 + routine * 0x40; }
@@ -76,7 +77,7 @@ struct Pixel {
 struct SuperFX : testing::Test, Machine {
   void start(uint romSize = 0x20000, uint ramSize = 0x20000) {
     rom = pattern(romSize);
-    std::copy_n(program("sfc/coprocessor/superfx-routines").begin(), 0x400, rom.begin());
+    std::ranges::copy(program("sfc/coprocessor/superfx-routines"), rom.begin());
     bootIdle(board(rom, ramSize));
     write(SCMR, RON | RAN);
   }
@@ -290,6 +291,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
            {entry(LongJump), 0, 0, 6 * 2 + 16 * 6, 6 + 16 * 5},
            {entry(LongLoop), 0, 0, 42 * 2, 42},
            {entry(StreamAhead), 0, 0, 10 * 2, 10},
+           {entry(LeaveCache), 0, 0, 6 * 2 + 4 * 6, 6 + 4 * 5},
        }) {
     for (bool fast : {false, true}) {
       start();
@@ -317,7 +319,8 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
 }
 
 TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
-  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead}) {
+  for (Routine routine :
+       {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead, LeaveCache}) {
     for (bool fast : {false, true}) {
       start();
       write(CLSR, fast);
