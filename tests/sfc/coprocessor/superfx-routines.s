@@ -114,6 +114,22 @@ return:
   loop
   nop
 
+routine 17                    ; an endless loop mostly of prefixes, which show in SFR
+  cache
+  color
+  move r13, r15
+.repeat 8
+  with r1
+.endrepeat
+.repeat 8
+  alt1
+.endrepeat
+.repeat 8
+  alt2
+.endrepeat
+  loop
+  nop
+
 routine 24                    ; beyond the cache that routine 16 begins
 beyond:
   iwt r15, #return
