@@ -74,7 +74,7 @@ constexpr Row Rows[] = {
 
 void GSU::disassembleOpcode(char* output) {
   *output = 0;
-  disassemble(sfr.alt(), output);
+  disassemble(prefix.alt(), output);
   std::fill(output + std::strlen(output), output + TextLength, ' ');
   output[TextLength] = 0;
 }

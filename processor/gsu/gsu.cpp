@@ -22,16 +22,21 @@ void GSU::power() {
   vcr = Version;
   cfgr = {};
   clsr = false;
-  source = destination = 0;
+  prefix = {};
 }
 
+// The prefix's bits go with SFR, and the registers that it selects as whole numbers.
 void GSU::serialize(serializer& s) {
-  s(pipeline, ramAddress, r, sfr, pbr, rombr, rambr, cbr, scbr, scmr, colr, por, bramr, vcr, cfgr, clsr);
+  uint16 status = sfr.word(prefix);
+  uint source = prefix.source;
+  uint destination = prefix.destination;
+  s(pipeline, ramAddress, r, status, pbr, rombr, rambr, cbr, scbr, scmr, colr, por, bramr, vcr, cfgr, clsr);
   s(romBufferClocks, romBufferData, ramBufferClocks, ramBufferAddress, ramBufferData);
   s(source, destination, cache, pixelCache);
+  sfr.assign(status, prefix);
+  prefix.source = source & 15;
+  prefix.destination = destination & 15;
   cbr &= CacheBaseMask;
-  source &= 15;
-  destination &= 15;
 }
 
 }  // namespace Processor

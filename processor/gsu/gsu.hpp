@@ -103,9 +103,7 @@ struct GSU {
   uint16 ramBufferAddress = 0;
   uint8 ramBufferData = 0;
 
-  // The registers that the prefixes have selected.
-  uint source = 0;
-  uint destination = 0;
+  GsuPrefix prefix;
 
   InstructionCache cache;
   PixelCache pixelCache[2];  // primary, secondary
@@ -122,9 +120,9 @@ private:
   static constexpr uint16 CacheBaseMask = 0xfff0;
 
   // instructions.cpp
-  uint16 src() const { return r[source]; }
-  GsuRegister& dst() { return r[destination]; }
-  uint16 operand(uint n) const { return sfr.alt2 ? n : r[n].value; }
+  uint16 src() const { return r[prefix.source]; }
+  GsuRegister& dst() { return r[prefix.destination]; }
+  uint16 operand(uint n) const { return prefix.alt2 ? n : r[n].value; }
   void resetPrefix();
   void setSignAndZero(uint16 value);
   void finish(uint16 result);

@@ -64,38 +64,35 @@ bool GSU::instruction(uint8 opcode) {
 
 // Prefixes. They accumulate until an instruction other than a branch uses them up.
 
-void GSU::resetPrefix() {
-  sfr.b = sfr.alt1 = sfr.alt2 = false;
-  source = destination = 0;
-}
+void GSU::resetPrefix() { prefix = {}; }
 
 bool GSU::instructionALT1() {
-  sfr.b = false;
-  sfr.alt1 = true;
+  prefix.b = false;
+  prefix.alt1 = true;
   return false;
 }
 
 bool GSU::instructionALT2() {
-  sfr.b = false;
-  sfr.alt2 = true;
+  prefix.b = false;
+  prefix.alt2 = true;
   return false;
 }
 
 bool GSU::instructionALT3() {
-  sfr.b = false;
-  sfr.alt1 = sfr.alt2 = true;
+  prefix.b = false;
+  prefix.alt1 = prefix.alt2 = true;
   return false;
 }
 
 bool GSU::instructionWITH(uint n) {
-  source = destination = n;
-  sfr.b = true;
+  prefix.source = prefix.destination = n;
+  prefix.b = true;
   return false;
 }
 
 bool GSU::instructionTO_MOVE(uint n) {
-  if (!sfr.b) {
-    destination = n;
+  if (!prefix.b) {
+    prefix.destination = n;
     return false;
   }
   r[n] = src();
@@ -104,8 +101,8 @@ bool GSU::instructionTO_MOVE(uint n) {
 }
 
 bool GSU::instructionFROM_MOVES(uint n) {
-  if (!sfr.b) {
-    source = n;
+  if (!prefix.b) {
+    prefix.source = n;
     return false;
   }
   sfr.ov = bit(r[n], 7);
@@ -151,7 +148,7 @@ void GSU::instructionLINK(uint n) {
 }
 
 void GSU::instructionJMP_LJMP(uint n) {
-  if (sfr.alt1) {
+  if (prefix.alt1) {
     pbr = r[n].value;
     r[15] = src();
     cbr = r[15] & CacheBaseMask;
@@ -187,7 +184,7 @@ void GSU::finishByte(uint8 result) {
 void GSU::instructionADD_ADC(uint n) {
   uint a = src();
   uint b = operand(n);
-  uint sum = a + b + (sfr.alt1 && sfr.cy);
+  uint sum = a + b + (prefix.alt1 && sfr.cy);
   sfr.ov = int16(~(a ^ b) & (b ^ sum)) < 0;
   sfr.cy = sum > 0xffff;
   finish(sum);
@@ -195,7 +192,7 @@ void GSU::instructionADD_ADC(uint n) {
 
 // CMP has the place where SBC #n would be.
 void GSU::instructionSUB_SBC_CMP(uint n) {
-  uint alt = sfr.alt();
+  uint alt = prefix.alt();
   uint a = src();
   uint b = alt == 2 ? n : r[n].value;
   uint difference = a - b - (alt == 1 && !sfr.cy);
@@ -216,8 +213,8 @@ void GSU::instructionDEC(uint n) {
   resetPrefix();
 }
 
-void GSU::instructionAND_BIC(uint n) { finish(src() & (sfr.alt1 ? ~operand(n) : operand(n))); }
-void GSU::instructionOR_XOR(uint n) { finish(sfr.alt1 ? src() ^ operand(n) : src() | operand(n)); }
+void GSU::instructionAND_BIC(uint n) { finish(src() & (prefix.alt1 ? ~operand(n) : operand(n))); }
+void GSU::instructionOR_XOR(uint n) { finish(prefix.alt1 ? src() ^ operand(n) : src() | operand(n)); }
 void GSU::instructionNOT() { finish(~src()); }
 
 void GSU::instructionLSR() { finishShift(src() >> 1, bit(src(), 0)); }
@@ -227,7 +224,7 @@ void GSU::instructionROR() { finishShift(sfr.cy << 15 | src() >> 1, bit(src(), 0
 // DIV2 differs from ASR in one value: half of -1 is 0.
 void GSU::instructionASR_DIV2() {
   int16 value = src();
-  finishShift(sfr.alt1 && value == -1 ? 0 : value >> 1, value & 1);
+  finishShift(prefix.alt1 && value == -1 ? 0 : value >> 1, value & 1);
 }
 
 void GSU::instructionSWAP() { finish(src() << 8 | src() >> 8); }
@@ -248,13 +245,13 @@ void GSU::instructionMERGE() {
 void GSU::instructionMULT_UMULT(uint n) {
   uint8 a = src();
   uint8 b = operand(n);
-  finish(sfr.alt1 ? a * b : int8(a) * int8(b));
+  finish(prefix.alt1 ? a * b : int8(a) * int8(b));
   if (!cfgr.ms0) step(cycleClocks());
 }
 
 void GSU::instructionFMULT_LMULT() {
   uint32 product = int16(src()) * int16(r[6]);
-  if (sfr.alt1) r[4] = product;
+  if (prefix.alt1) r[4] = product;
   finishShift(product >> 16, bit(product, 15));
   step(cycleClocks() * (cfgr.ms0 ? 3 : 7));
 }
@@ -275,13 +272,13 @@ void GSU::storeWord(uint16 data) {
 // ALT1 and ALT3 load, ALT2 stores.
 void GSU::transferDirect(uint n, uint16 address) {
   ramAddress = address;
-  if (!sfr.alt1) return storeWord(r[n]);
+  if (!prefix.alt1) return storeWord(r[n]);
   uint8 low = readRAMBuffer(ramAddress);
   r[n] = low | readRAMBuffer(ramAddress ^ 1) << 8;
 }
 
 void GSU::instructionIBT_LMS_SMS(uint n) {
-  if (sfr.alt()) {
+  if (prefix.alt()) {
     transferDirect(n, pipe() * 2);
   } else {
     r[n] = int8(pipe());
@@ -290,7 +287,7 @@ void GSU::instructionIBT_LMS_SMS(uint n) {
 }
 
 void GSU::instructionIWT_LM_SM(uint n) {
-  if (sfr.alt()) {
+  if (prefix.alt()) {
     transferDirect(n, pipeWord());
   } else {
     r[n] = pipeWord();
@@ -301,7 +298,7 @@ void GSU::instructionIWT_LM_SM(uint n) {
 void GSU::instructionLoad(uint n) {
   ramAddress = r[n];
   dst() = readRAMBuffer(ramAddress);
-  if (!sfr.alt1) {
+  if (!prefix.alt1) {
     uint8 high = readRAMBuffer(ramAddress ^ 1);
     dst() = dst() | high << 8;
   }
@@ -310,7 +307,7 @@ void GSU::instructionLoad(uint n) {
 
 void GSU::instructionStore(uint n) {
   ramAddress = r[n];
-  if (sfr.alt1) {
+  if (prefix.alt1) {
     writeRAMBuffer(ramAddress, byte(src(), 0));
   } else {
     storeWord(src());
@@ -326,7 +323,7 @@ void GSU::instructionSBK() {
 // The ROM buffer and the banks.
 
 void GSU::instructionGETB() {
-  uint alt = sfr.alt();
+  uint alt = prefix.alt();
   uint8 data = readROMBuffer();
   switch (alt) {
   case 0: dst() = data; break;                          // GETB
@@ -339,9 +336,9 @@ void GSU::instructionGETB() {
 
 // An access under way finishes in the bank that it began in.
 void GSU::instructionGETC_RAMB_ROMB() {
-  if (!sfr.alt2) {
+  if (!prefix.alt2) {
     colr = color(readROMBuffer());
-  } else if (!sfr.alt1) {
+  } else if (!prefix.alt1) {
     syncRAMBuffer();
     rambr = src();
   } else {
@@ -354,14 +351,14 @@ void GSU::instructionGETC_RAMB_ROMB() {
 // Pixels.
 
 void GSU::instructionPLOT_RPIX() {
-  if (sfr.alt1) return finish(rpix(r[1], r[2]));
+  if (prefix.alt1) return finish(rpix(r[1], r[2]));
   plot(r[1], r[2]);
   r[1] = r[1] + 1;
   resetPrefix();
 }
 
 void GSU::instructionCOLOR_CMODE() {
-  if (sfr.alt1) {
+  if (prefix.alt1) {
     por.assign(src());
   } else {
     colr = color(src());

@@ -23,27 +23,37 @@ struct GsuRegister {
   bool modified = false;
 };
 
-// SFR
+// What the prefixes have chosen, until an instruction other than a branch uses it up. ALT1, ALT2 and B are
+// bits of SFR; they lie with the registers chosen so that one store clears the lot.
+struct alignas(8) GsuPrefix {
+  uint alt() const { return alt2 << 1 | alt1; }
+
+  bool alt1 = false;
+  bool alt2 = false;
+  bool b = false;  // after WITH: TO and FROM are moves
+  uint8 source = 0;
+  uint8 destination = 0;
+};
+
+// SFR, less the prefix's bits, which it shows.
 struct GsuStatus {
-  uint16 word() const {
-    return inert | z() << 1 | cy << 2 | s() << 3 | ov << 4 | g << 5 | r << 6 | alt1 << 8 | alt2 << 9 |
-           b << 12 | irq << 15;
+  uint16 word(const GsuPrefix& prefix) const {
+    return inert | z() << 1 | cy << 2 | s() << 3 | ov << 4 | g << 5 | r << 6 | prefix.alt1 << 8 |
+           prefix.alt2 << 9 | prefix.b << 12 | irq << 15;
   }
 
-  void assign(uint16 data) {
+  void assign(uint16 data, GsuPrefix& prefix) {
     setSignAndZero(bit(data, 3), bit(data, 1));
     cy = bit(data, 2);
     ov = bit(data, 4);
     g = bit(data, 5);
     r = bit(data, 6);
-    alt1 = bit(data, 8);
-    alt2 = bit(data, 9);
-    b = bit(data, 12);
+    prefix.alt1 = bit(data, 8);
+    prefix.alt2 = bit(data, 9);
+    prefix.b = bit(data, 12);
     irq = bit(data, 15);
     inert = data & 0x6c81;
   }
-
-  uint alt() const { return alt2 << 1 | alt1; }
 
   // Nearly every instruction sets S and Z from its result, and few read them, so the result is kept in their
   // place: Z while its low 16 bits are clear, S from bit 15 or, where Z comes with it, bit 16.
@@ -52,20 +62,11 @@ struct GsuStatus {
   void setSignAndZero(uint16 result) { signAndZero = result; }
   void setSignAndZero(bool sign, bool zero) { signAndZero = zero ? sign << 16 : sign ? 0x8000 : 1; }
 
-  void serialize(serializer& state) {
-    uint16 data = word();
-    state(data);
-    assign(data);
-  }
-
   uint32 signAndZero = 1;
   bool cy = false;
   bool ov = false;
   bool g = false;  // go: the program is running
   bool r = false;  // the ROM buffer is being filled
-  bool alt1 = false;
-  bool alt2 = false;
-  bool b = false;  // after WITH: TO and FROM are moves
   bool irq = false;
   uint16 inert = 0;  // IL, IH and the unused bits only hold what the S-CPU wrote
 };

@@ -25,9 +25,9 @@ uint8 SuperFX::readIO(uint24 address, uint8) {
   cpu.synchronize(*this);
   switch (uint port = decode(address)) {
   case 0x3000 ... 0x301f: return byte(r[bits(port, 1, 4)], bit(port, 0));
-  case 0x3030: return byte(sfr.word() & StatusMask, 0);
+  case 0x3030: return byte(sfr.word(prefix) & StatusMask, 0);
   case 0x3031: {  // reading acknowledges the interrupt
-    uint8 data = byte(sfr.word() & StatusMask, 1);
+    uint8 data = byte(sfr.word(prefix) & StatusMask, 1);
     sfr.irq = cpu.r.irq = false;
     return data;
   }
@@ -52,10 +52,10 @@ void SuperFX::writeIO(uint24 address, uint8 data) {
       cbr = 0;
       flushCache();
     }
-    sfr.assign((sfr.word() & StatusMask & 0xff00) | data);
+    sfr.assign((sfr.word(prefix) & StatusMask & 0xff00) | data, prefix);
     return takeROM();
 
-  case 0x3031: sfr.assign(data << 8 | (sfr.word() & StatusMask & 0x00ff)); return takeROM();
+  case 0x3031: sfr.assign(data << 8 | (sfr.word(prefix) & StatusMask & 0x00ff), prefix); return takeROM();
   case 0x3033: bramr = bit(data, 0); return;
 
   case 0x3034:  // PBR

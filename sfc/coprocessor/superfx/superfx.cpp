@@ -57,14 +57,15 @@ void SuperFX::main() {
     while (true) {
       // The fetch, which leaves the pipeline in the byte before `nextCached`.
       nextCached++;
-      // A jump leaves the stretch, and a STOP ends it. A prefix writes no register, R15 and R14 included.
+      // A STOP ends the stretch, and so does a jump that leaves the cache. A prefix writes no register, R15
+      // and R14 included.
       if (instruction(opcode)) {
+        retireR14();
         if (r[15].modified) [[unlikely]] {
-          endStretch();
-          retire();
+          r[15].modified = false;
+          if (followJump(opcode)) continue;
           break;
         }
-        retireR14();
       }
       // Each fetch would clear the mark that stepping R15 leaves, so it is only made where the stretch ends.
       r[15].value++;
@@ -88,17 +89,34 @@ void SuperFX::main() {
 // read from after the next instruction, which may be a prefix, so such a read is left to the instructions one
 // at a time.
 bool SuperFX::beginStretch() {
+  if (!sfr.g || r[14].modified || !aimStretch()) return false;
+  // Only a jump writes R15, and it ends the stretch or aims it anew, so the mark that each fetch would clear
+  // is cleared once.
+  r[15].modified = false;
+  return true;
+}
+
+// Points the stretch at R15, as far as the valid lines of the cache and the counts reach.
+bool SuperFX::aimStretch() {
   uint16 offset = r[15] - cbr;
-  if (!sfr.g || offset >= cache.Size || r[14].modified) return false;
+  if (offset >= cache.Size) return false;
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
   settledTo = nextCached = &cache.bytes[offset];
   stretchEnd = &cache.bytes[(line + lines) * cache.LineSize];
   shortenStretch();
-  if (!inStretch()) return false;
-  // Only a jump writes R15, and it ends the stretch, so the mark that each fetch would clear is cleared once.
-  r[15].modified = false;
+  return inStretch();
+}
+
+// A jump into valid lines of the cache goes on with a stretch from there, just as the next would begin: the
+// delay slot is already in the pipeline, so it runs first, and the fetch after it takes the target.
+bool SuperFX::followJump(uint8& opcode) {
+  if (!lazyPipeline) return false;
+  opcode = nextCached[-1];
+  endStretch();
+  if (!aimStretch()) return false;
+  lazyPipeline = true;
   return true;
 }
 

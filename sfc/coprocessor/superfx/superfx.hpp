@@ -57,6 +57,8 @@ private:
   bool beginStretch();
   void settleStretch();
   void shortenStretch();
+  bool aimStretch();
+  bool followJump(uint8& opcode);
   void finishROMRead(uint clocks);
   void endStretch();
   bool inStretch() const { return nextCached != stretchEnd; }

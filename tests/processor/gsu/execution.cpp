@@ -15,7 +15,8 @@ void prepare(Bench& gsu, const std::string& settings) {
     auto equals = word.find('=');
     if (equals == word.npos) {
       for (uint flag = 0; flag < 4; flag++) {
-        if (word.find(FlagLetters[flag]) != word.npos) gsu.sfr.assign(gsu.sfr.word() | 2 << flag);
+        if (word.find(FlagLetters[flag]) != word.npos)
+          gsu.sfr.assign(gsu.sfr.word(gsu.prefix) | 2 << flag, gsu.prefix);
       }
       continue;
     }
@@ -39,7 +40,7 @@ std::vector<std::string> describe(const Bench& gsu) {
   add("por", por.obj << 4 | por.freezeHigh << 3 | por.highNibble << 2 | por.dither << 1 | por.transparent);
   std::string flags;
   for (uint flag = 0; flag < 4; flag++) {
-    if (bit(gsu.sfr.word(), flag + 1)) flags += FlagLetters[flag];
+    if (bit(gsu.sfr.word(gsu.prefix), flag + 1)) flags += FlagLetters[flag];
   }
   fields.push_back("[" + flags + "]");
   return fields;
@@ -77,7 +78,7 @@ TEST(Gsu, BranchesTestTheirFlags) {
   for (uint8 opcode = 0x05; opcode <= 0x0f; opcode++) {
     for (uint flags = 0; flags < 16; flags++) {
       Bench gsu{{opcode, 0x80}};
-      gsu.sfr.assign(flags << 1);
+      gsu.sfr.assign(flags << 1, gsu.prefix);
       gsu.execute();
       EXPECT_EQ(gsu.r[15], bit(Taken[opcode - 0x05], flags) ? 0x0f82 : 0x1003) << +opcode << " " << flags;
     }
@@ -89,14 +90,14 @@ TEST(Gsu, OnlyPrefixesAndBranchesLeaveAPrefixStanding) {
     for (uint mode = 0; mode < 8; mode++) {
       Bench gsu{{uint8(opcode)}};
       bool with = mode & 4;
-      gsu.sfr.assign(with << 12 | (mode & 3) << 8);
-      gsu.source = gsu.destination = 5;
+      gsu.sfr.assign(with << 12 | (mode & 3) << 8, gsu.prefix);
+      gsu.prefix.source = gsu.prefix.destination = 5;
       gsu.execute();
 
       uint group = opcode >> 4;
       bool keeps = (opcode >= 0x05 && opcode <= 0x0f) || (opcode >= 0x3d && opcode <= 0x3f) || group == 0x2 ||
                    (!with && (group == 0x1 || group == 0xb));
-      bool reset = !(gsu.sfr.word() & 0x1300) && !gsu.source && !gsu.destination;
+      bool reset = !(gsu.sfr.word(gsu.prefix) & 0x1300) && !gsu.prefix.source && !gsu.prefix.destination;
       EXPECT_NE(keeps, reset) << opcode << " in mode " << mode;
     }
   }
@@ -108,7 +109,7 @@ TEST(Gsu, StopInterruptsUnlessMaskedAndEmptiesThePipeline) {
     gsu.sfr.g = true;
     gsu.cfgr.irqMask = masked;
     gsu.execute();
-    EXPECT_EQ(gsu.sfr.word(), masked ? 0x0000 : 0x8000);
+    EXPECT_EQ(gsu.sfr.word(gsu.prefix), masked ? 0x0000 : 0x8000);
     EXPECT_STREQ(gsu.log.data(), " stop");
     EXPECT_EQ(gsu.pipeline, 0x01);
   }

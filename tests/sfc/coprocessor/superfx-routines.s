@@ -104,4 +104,35 @@ routine 15                    ; a read of the ROM that ends while the cache runs
   loop
   nop
 
+routine 16                    ; an endless loop that leaves the cache for the ROM each turn and comes back
+  cache
+  color
+  move r13, r15
+  iwt r15, #beyond
+  nop
+return:
+  loop
+  nop
+
+routine 17                    ; an endless loop mostly of prefixes, which show in SFR
+  cache
+  color
+  move r13, r15
+.repeat 8
+  with r1
+.endrepeat
+.repeat 8
+  alt1
+.endrepeat
+.repeat 8
+  alt2
+.endrepeat
+  loop
+  nop
+
+routine 24                    ; beyond the cache that routine 16 begins
+beyond:
+  iwt r15, #return
+  nop
+
 gsu_end

@@ -54,6 +54,8 @@ enum Routine : uint {
   LongJump,
   LongLoop,
   StreamAhead,
+  LeaveCache,
+  Prefixes,
 };
 
 constexpr uint16 entry(Routine routine) { return 0x8000 + routine * 0x40; }
@@ -76,7 +78,7 @@ struct Pixel {
 struct SuperFX : testing::Test, Machine {
   void start(uint romSize = 0x20000, uint ramSize = 0x20000) {
     rom = pattern(romSize);
-    std::copy_n(program("sfc/coprocessor/superfx-routines").begin(), 0x400, rom.begin());
+    std::ranges::copy(program("sfc/coprocessor/superfx-routines"), rom.begin());
     bootIdle(board(rom, ramSize));
     write(SCMR, RON | RAN);
   }
@@ -290,6 +292,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
            {entry(LongJump), 0, 0, 6 * 2 + 16 * 6, 6 + 16 * 5},
            {entry(LongLoop), 0, 0, 42 * 2, 42},
            {entry(StreamAhead), 0, 0, 10 * 2, 10},
+           {entry(LeaveCache), 0, 0, 6 * 2 + 4 * 6, 6 + 4 * 5},
        }) {
     for (bool fast : {false, true}) {
       start();
@@ -317,7 +320,8 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
 }
 
 TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
-  for (Routine routine : {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead}) {
+  for (Routine routine :
+       {Idle, Stream, StoreAndLoad, Multiply, PlotRows, LongLoop, StreamAhead, LeaveCache, Prefixes}) {
     for (bool fast : {false, true}) {
       start();
       write(CLSR, fast);
@@ -329,6 +333,23 @@ TEST_F(SuperFX, AStateSavedWhileItRunsFromItsCacheContinuesIdentically) {
 
 // Code that the S-CPU puts into the cache runs without a break up to the STOP, wherever that lies in a line.
 // The byte after the STOP is fetched but leaves the pipeline to a NOP, which runs first when it starts again.
+// WITH sets B, ALT1 clears it, ALT2 adds to ALT1, and LOOP and the NOP after it clear them all. The S-CPU
+// reads them at many places in the loop, which runs from the cache.
+TEST_F(SuperFX, TheSCPUSeesThePrefixesInSFRAsTheyRun) {
+  for (bool fast : {false, true}) {
+    start();
+    write(CLSR, fast);
+    write16(R15, entry(Prefixes));
+    std::set<uint8> seen;
+    for (uint reads = 0; reads < 500; reads++) {
+      wait(reads % 13 + 1);
+      seen.insert(read(SFR + 1) & 0x13);
+    }
+    EXPECT_EQ(seen, (std::set<uint8>{0x00, 0x01, 0x03, 0x10})) << fast;
+    EXPECT_TRUE(continuesIdentically(1)) << fast;
+  }
+}
+
 TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
   constexpr uint8 INC_R1 = 0xd1, INC_R2 = 0xd2, STOP = 0x00, NOP = 0x01;
   for (uint length : {0u, 1u, 14u, 15u, 16u, 31u}) {
