@@ -27,7 +27,10 @@ void SMP::skipPolls() {
     Wait cost = waitSelect(address);
     clocks += cost.clocks;
     ticks += cost.ticks;
-    if (cycle == loop->readCycle) clocksToRead = clocks, ticksToRead = ticks;
+    if (cycle == loop->readCycle) {
+      clocksToRead = clocks;
+      ticksToRead = ticks;
+    }
   }
 
   uint64 rounds = timing.budget / clocks;
