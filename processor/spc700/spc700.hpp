@@ -4,6 +4,9 @@
 // address: even an idle one reads, mostly the next byte of the program or the top of the stack.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "kesl/string.hpp"
 #include "processor/processor.hpp"
 
@@ -65,6 +68,21 @@ struct SPC700 {
   void instructionWait();
   void instructionStop();
   void serialize(serializer& s);
+
+  // A loop that only reads one byte and branches back on it, as a program does that waits for a timer or for
+  // the other processor: `lda dp` (or `ldx`, `ldy`, `cmp`, `cpx`, `cpy`) and a `beq` or `bne` back to it, or
+  // `cmp dp,#i` and a `bne` back. Each round makes the same bus cycles, and while the byte reads the same
+  // it leaves the registers and flags as it found them, so that the owner may run many rounds at once.
+  struct Poll {
+    uint16 address;                   // of the byte
+    uint8 cycles;                     // in a round
+    uint8 readCycle;                  // the one that reads the byte, counting from 0
+    std::array<uint16, 9> addresses;  // that each cycle reads
+  };
+  // The loop that starts at the program counter, if there is one.
+  std::optional<Poll> poll();
+  // Whether a round of it in which the byte reads `data` branches back and leaves everything as it was.
+  bool pollRepeats(uint8 data);
 
   // One line of trace text for the instruction at an address; `p` is the direct page to show operands in.
   string disassemble(uint16 address, bool p);
@@ -199,6 +217,13 @@ private:
   // clang-format on
 
   void halt(bool& flag);
+
+  // polling.cpp
+  struct Reader {
+    Binary op = nullptr;
+    Register target = nullptr;
+  };
+  static Reader pollReader(uint8 opcode);
 };
 
 }  // namespace Processor

@@ -40,7 +40,11 @@ void SMP::Enter() {
 void SMP::main() {
   if (r.wait) return instructionWait();
   if (r.stop) return instructionStop();
+  uint16 pc = r.pc;
   instruction();
+  // A branch back over one instruction may close a loop that polls.
+  if (uint16(pc - r.pc - 2) < 2) [[unlikely]]
+    skipPolls();
 }
 
 bool SMP::synchronizing() const { return scheduler.safePointWanted(); }

@@ -24,6 +24,9 @@ struct SMP final : Processor::SPC700, Thread {
   // Brings our clock up to date, and the S-DSP up to our clock. Only from our own thread.
   void synchronizeDSP();
 
+  // One instruction, or many rounds of a loop that polls at once; what the thread runs between safe points.
+  void main();
+
   void idle(uint16 address) override;
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
@@ -58,7 +61,6 @@ private:
   };
 
   static void Enter();
-  void main();
 
   // timing.cpp
   void wait(Wait cost);
@@ -69,6 +71,10 @@ private:
   void limitLead();
   void stepTimers();
   bool timersRunning() const { return io.timersRun && !io.timersHalt; }
+
+  // polling.cpp
+  void skipPolls();
+  uint64 roundsUntilCount(auto& timer, uint64 ticksToRead, uint64 ticksPerRound);
 
   // bus.cpp
   static constexpr bool isRegister(uint16 address) { return (address & 0xfff0) == 0x00f0; }

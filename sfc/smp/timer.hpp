@@ -37,6 +37,15 @@ struct SMPTimer {
   }
 
   void setPeriod(uint8 data) { period = data; }
+  bool counted() const { return count; }
+
+  // The ticks after the last catch-up from which the count has gone up, unless something about the timer
+  // changes first. A fall makes the first of them: the line falls on every second edge.
+  uint64 ticksToCount(bool running) const {
+    if (!running || !enabled) return ~0ull;
+    uint untilMatch = uint8(period - divider - 1) + 1;
+    return HalfWave * (2 * untilMatch - phase) - prescaler;
+  }
   uint8 takeCount() { return std::exchange(count, 0); }
   void serialize(serializer& s) { s(prescaler, phase, divider, count, line, enabled, period); }
 
