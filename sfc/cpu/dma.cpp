@@ -240,17 +240,25 @@ uint CPU::streamToVram(Channel& channel, uint index) {
       if (channel.bBusRegister(slot) & 1) high += (last + 3 - slot) / 4 - (index + 3 - slot) / 4;
     }
     ppu.dropVramWrites(pendingWrite.valid + bytes - 1 - high, high);
+    dmaStep(bytes * ClocksPerDmaByte);
   } else {
-    if (pendingWrite.valid) ppu.writeVramInBlank(pendingWrite.address & 1, pendingWrite.data);
-    for (uint byte = index; byte < last; byte++) {
-      ppu.writeVramInBlank(channel.bBusRegister(byte) & 1, source[int(byte - index) * direction]);
+    // Each write lands at the end of the next byte's slot. Where a fetch could see it, time is passed on
+    // and the S-PPU catches up first.
+    uint clocks = 0;
+    for (uint byte = index; byte <= last; byte++) {
+      clocks += ClocksPerDmaByte;
+      if (pendingWrite.valid && !ppu.writeVramInBlank(pendingWrite.address & 1, pendingWrite.data)) {
+        dmaStep(std::exchange(clocks, 0));
+        ppu.writeVramCaughtUp(pendingWrite.address & 1, pendingWrite.data);
+      }
+      pendingWrite = {true, BBus | channel.bBusRegister(byte), source[int(byte - index) * direction]};
     }
+    dmaStep(clocks);
   }
 
   r.mdr = source[int(bytes - 1) * direction];
   pendingWrite = {true, BBus | channel.bBusRegister(last), r.mdr};
   channel.aBusAddress += int(bytes) * direction;
-  dmaStep(bytes * ClocksPerDmaByte);
   return bytes;
 }
 

@@ -88,6 +88,21 @@ bool PPU::restsUntilNextLine() const {
   return drawn == HalfDots && hcounter() > ClocksBeforeDots && cpu.vcounter() == vcounter();
 }
 
+// Up to the last line that it draws, this chip goes through a line's fetches even in the vertical blank, and
+// what they find stays in its latches. A write lands early without a trace if it changes nothing, or if
+// nothing fetches again on this line from where this chip stands: its lines beyond the drawn ones, or the
+// line that the S-CPU is on, once it is set up, where neither a layer nor, until the objects' fetch is over,
+// the objects' tables reach the word. The S-CPU's stretch ends within its line.
+bool PPU::vramWriteUnseen(bool high, uint8 data) {
+  uint address = mappedVramAddress() & vram.mask;
+  if (vcounter() >= DrawnLines || byte(vram[address], high) == data) return true;
+  if (cpu.vcounter() != vcounter() || hcounter() <= ClocksBeforeDots || readersOf(address)) return false;
+  if (hcounter() > ClocksToFetchEnd || io.forceBlank) return true;
+  uint page = address >> 12;
+  uint first = obj.io.tileBase, second = (first + ((obj.io.nameSelect + 1) << 12)) & 0xffff;
+  return page != (first & vram.mask) >> 12 && page != (second & vram.mask) >> 12;
+}
+
 // Time passes two clocks at once. Too low a figure does no harm, so the upper halves of the clocks will do.
 uint PPU::clocksToCpu() const {
   if (clock() >= cpu.clock()) return 2;

@@ -45,16 +45,26 @@ struct PPU final : Thread, PPUcounter {
   uint displayedLines() const { return io.overscan ? 240 : 225; }
 
   // For a DMA that only writes VMDATAL and VMDATAH. While the picture is drawn those writes are lost and
-  // only step the address. In the vertical blank they land, and since nothing is drawn, this chip need not
-  // catch up first. The S-CPU's beam may be a line off from this chip's, so the neighbours count too.
+  // only step the address. In the vertical blank they land, and unless a fetch could see one, this chip
+  // need not catch up first. The S-CPU's beam may be a line off from this chip's, so the neighbours count
+  // too.
   bool dropsVramWritesAround(uint line) const {
     return !io.forceBlank && line > 0 && line + 1 < displayedLines();
   }
-  bool takesVramWritesAround(uint line) const { return line > DrawnLines && line + 2 < NtscLines; }
+  bool takesVramWritesAround(uint line) const { return line >= displayedLines() && line + 2 < NtscLines; }
   void dropVramWrites(uint low, uint high) {
     io.vramAddress += io.vramStep * (io.vramIncrementHigh ? high : low);
   }
-  void writeVramInBlank(bool high, uint8 data) { writeVram(high, data); }
+  // Lands a byte at once where no fetch could see the difference, and otherwise asks to be caught up first.
+  bool writeVramInBlank(bool high, uint8 data) {
+    if (!vramWriteUnseen(high, data)) return false;
+    writeVram(high, data);
+    return true;
+  }
+  void writeVramCaughtUp(bool high, uint8 data) {
+    catchUp();
+    writeVram(high, data);
+  }
 
   // For a DMA that only writes CGDATA. Its bytes change nothing but the palette, which only the screen looks
   // at, so the layers can be drawn at once as far as the beam will have gone by the last of them, at a
@@ -474,6 +484,7 @@ private:
   void settle();
   void catchUp();
   bool restsUntilNextLine() const;
+  bool vramWriteUnseen(bool high, uint8 data);
   bool unseenByObjects(uint16 port) const;
   uint clocksToCpu() const;
   void scanline();

@@ -93,20 +93,24 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
     VramStream stream;
     uint line;
     bool hdmaBlanksLine100;
+    bool overscan;
     uint firstLanded;
   };
-  for (auto [stream, line, hdmaBlanks, firstLanded] :
-       {Case{{0x80, 1, 0x18}, 50, false, VramStream::Length},
-        {{0x00, 1, 0x18}, 222, false, bytesIn(3 * 1364, 3)},
-        {{0x80, 0, 0x19}, 222, false, bytesIn(3 * 1364, 3)},
-        {{0x80, 1, 0x18}, 97, true, bytesIn(3 * 1364 + 1104, 4)},
-        {{0x80, 0x11, 0x18}, 242, false, 0},
-        {{0x00, 0, 0x18}, 245, false, 0}}) {
+  for (auto [stream, line, hdmaBlanks, overscan, firstLanded] :
+       {Case{{0x80, 1, 0x18}, 50, false, false, VramStream::Length},
+        {{0x00, 1, 0x18}, 222, false, false, bytesIn(3 * 1364, 3)},
+        {{0x80, 0, 0x19}, 222, false, false, bytesIn(3 * 1364, 3)},
+        {{0x80, 1, 0x18}, 237, false, true, bytesIn(3 * 1364, 3)},
+        {{0x80, 1, 0x18}, 97, true, false, bytesIn(3 * 1364 + 1104, 4)},
+        {{0x80, 0x11, 0x18}, 230, false, false, 0},
+        {{0x80, 0x11, 0x18}, 242, false, false, 0},
+        {{0x00, 0, 0x18}, 245, false, false, 0}}) {
     auto dma = [&, port = stream.port](uint8 control, uint source) {
       write(0x4300, Bytes{control, port, byte(source, 0), byte(source, 1), 0x7e, 0x00, 0x08});
       write(0x420b, 1);
     };
     write(INIDISP, 0x80);
+    write(SETINI, overscan ? 0x04 : 0x00);
     write(VMAIN, stream.vmain);
     write16(VMADDL, VramStream::Start);
     dma(0x09, 0x1fff);  // the same byte all over, in forced blank
@@ -136,6 +140,48 @@ TEST_F(PpuPorts, DmaIntoVramIsLostWhileThePictureIsDrawnButStepsTheAddress) {
     }
     EXPECT_EQ(peekVram(end), 0xbeef) << line;
     EXPECT_NEAR(landed, firstLanded, 24) << line;
+  }
+}
+
+// Up to line 239 a line's fetches go on in the vertical blank as well, and what the last of them found stays
+// in the state. A DMA into video RAM there, whenever it meets the fetches of a layer or of an object, leaves
+// the machine as writes through the bus, byte by byte, would; a cheat keeps the S-CPU on the bus.
+TEST(PpuVramStream, MeetsTheFetchesInTheBlankAsTheBusWould) {
+  auto stateAfter = [](uint16 target, uint line, uint clocks, bool cheat) {
+    PpuConsole console;
+    if (cheat) console.interface.cheatSet({"7f0000=00"});
+    Bytes data(64);
+    for (uint index = 0; index < data.size(); index++) data[index] = 0x11 + 7 * index;
+    console.write(0x7e2000, data);
+    console.write(OBSEL, 0xa0);  // objects of 32 and 64 dots, their tiles from word 0
+    console.write(INIDISP, 0x80);
+    console.write(VMAIN, 0x80);
+    console.write16(VMADDL, 0x1800);  // BG1's map, all of it tile 0
+    console.write(0x7e1fff, 0);
+    console.write(0x4300, Bytes{0x09, 0x18, 0xff, 0x1f, 0x7e, 0x00, 0x08});
+    console.write(0x420b, 1);
+    console.write(BG1SC, 0x18);
+    console.write(BG12NBA, 0x02);  // and its tiles from word 0x2000
+    console.write16(OAMADDL, 0);
+    console.write(OAMDATA, Bytes{100, 215, 0, 0x30}, 0);  // down to line 279, so fetched in the blank
+    console.write16(OAMADDL, 0x100);
+    console.write(OAMDATA, 0x02);  // large
+    console.write(TM, 0x11);
+    console.write(INIDISP, 0x0f);
+    console.write16(VMADDL, target);
+    console.seek(line, clocks);
+    console.write(0x4300, Bytes{0x01, 0x18, 0x00, 0x20, 0x7e, byte(data.size(), 0), 0x00});
+    console.write(0x420b, 1);
+    console.seek(242);
+    return console.saveState();
+  };
+  for (uint16 target : {0x0300, 0x2000}) {
+    for (uint line : {225, 238, 239}) {
+      for (uint clocks = 800; clocks < 1200; clocks += 4) {
+        ASSERT_EQ(stateAfter(target, line, clocks, false), stateAfter(target, line, clocks, true))
+            << std::hex << target << std::dec << " from line " << line << " at " << clocks;
+      }
+    }
   }
 }
 
