@@ -216,7 +216,6 @@ void PPU::serializeSupplement(serializer& s) {
   bool visible = status.ly < Height;
   uint longest = 0;
   switch (phase) {
-  case Phase::LineStart: break;
   case Phase::Blank: longest = ClocksPerFrame; break;
   case Phase::Search: longest = visible ? SearchClocks : 0; break;
   case Phase::Transfer: longest = visible ? transfer - Width : 0; break;
@@ -224,9 +223,10 @@ void PPU::serializeSupplement(serializer& s) {
   case Phase::HorizontalBlank: longest = visible ? ClocksPerLine - SearchClocks - transfer : 0; break;
   case Phase::VerticalWrap: longest = visible ? 0 : WrapClocks; break;
   case Phase::VerticalBlank: longest = visible ? 0 : ClocksPerLine - WrapClocks; break;
-  default: phase = Phase::LineStart;
+  default: break;
   }
-  if (clocksLeft > longest || (!longest && phase != Phase::LineStart)) {
+  bool belongs = longest || phase == Phase::LineStart;
+  if (!belongs || clocksLeft > longest) {
     phase = Phase::LineStart;
     clocksLeft = 0;
   }

@@ -27,7 +27,7 @@ struct PPU final : Thread, MMIO {
   void refresh();
   void serialize(serializer& s);
   void serializeAppendix(serializer& s);
-  // What follows a Super Famicom state's picture: where in its line or blank frame the unit stands.
+  // Where in its line or blank frame the unit stands, and the object rows fetched for the line.
   void serializeSupplement(serializer& s);
 
   uint8 readIO(uint16 address) override;

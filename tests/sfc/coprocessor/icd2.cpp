@@ -154,23 +154,36 @@ TEST_F(Icd2, AGameBoyHeldInResetDoesNotHoldUpTheSound) {
   EXPECT_NEAR(m.samples.size() / 2, Machine::SampleRate / 10, 200);
 }
 
-TEST(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
+// A Game Boy game running in the Super Game Boy, with the stand-in firmware.
+struct SuperGameBoy : testing::Test {
+  SuperGameBoy() {
+    m.folders[2] = {{"manifest.tml", bytesOf("board mapper=MBC1\n  rom name=program.rom size=0x8000\n")},
+                    {"program.rom", built("programs/gb/scene.gb")}};
+    m.boot(superGameBoy(built("standins/SGB.sfc/sgb1.boot.rom")));
+    m.run(5);
+  }
+
+  // The Game Boy's picture unit ends the state.
+  static uint supplementSize() {
+    serializer supplement;
+    GameBoy::system.serializeSupplement(supplement);
+    return supplement.size();
+  }
+
   Machine m;
-  m.folders[2] = {{"manifest.tml", bytesOf("board mapper=MBC1\n  rom name=program.rom size=0x8000\n")},
-                  {"program.rom", built("programs/gb/scene.gb")}};
-  m.boot(superGameBoy(built("standins/SGB.sfc/sgb1.boot.rom")));
-  m.run(5);
+};
+
+TEST_F(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
   EXPECT_TRUE(m.continuesIdentically());
 
   // The chip's block is the last of the units' but for the ports', and its Game Boy is nearly all of it.
-  // The Game Boy's picture unit also ends the state.
-  constexpr uint BlockSize = 53400, SupplementSize = 9 + 10 * 4;
+  constexpr uint BlockSize = 53400;
   std::mt19937 random;
   Bytes state = m.saveState();
   auto units = std::span(state).first(SuperFamicom::system.serializeBaseSize());
   for (uint attempt = 0; attempt < 8; attempt++) {
     for (uint8& data : units.last(BlockSize)) data = attempt ? random() : 0xff;
-    for (uint8& data : std::span(state).last(SupplementSize)) data = attempt ? random() : 0xff;
+    for (uint8& data : std::span(state).last(supplementSize())) data = attempt ? random() : 0xff;
     ASSERT_TRUE(m.loadState(state));
     m.run();
     m.saveState();
@@ -179,16 +192,9 @@ TEST(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
 
 // A state of a release that brought the Game Boy's picture unit to the start of a line ends where the
 // supplement begins: it still loads, and a state cut inside the supplement does not.
-TEST(SuperGameBoy, AStateEndingWhereTheSupplementBeginsLoads) {
-  Machine m;
-  m.folders[2] = {{"manifest.tml", bytesOf("board mapper=MBC1\n  rom name=program.rom size=0x8000\n")},
-                  {"program.rom", built("programs/gb/scene.gb")}};
-  m.boot(superGameBoy(built("standins/SGB.sfc/sgb1.boot.rom")));
-  m.run(5);
-  serializer supplement;
-  GameBoy::system.serializeSupplement(supplement);
+TEST_F(SuperGameBoy, AStateEndingWhereTheSupplementBeginsLoads) {
   Bytes state = m.saveState();
-  EXPECT_TRUE(m.loadState(Bytes(state.begin(), state.end() - supplement.size())));
+  EXPECT_TRUE(m.loadState(Bytes(state.begin(), state.end() - supplementSize())));
   EXPECT_FALSE(m.loadState(Bytes(state.begin(), state.end() - 1)));
   EXPECT_TRUE(m.loadState(state));
   EXPECT_EQ(m.saveState(), state);
