@@ -83,6 +83,11 @@ void PPU::Background::run(uint halfDot) {
 
 // The first visible dot starts a block, in both of its halves, wherever the count had got to.
 void PPU::Background::applyMosaic(Span pixels, bool draw) {
+  // Blocks of one dot each begin at every pixel, and there is nothing to draw: the last pixel is remembered.
+  if (Mosaic::size == 0 && mosaic.hcounter == 1 && !hires()) {
+    if (!pixels.empty()) mosaic.pixel = line.at(pixels.end - 1);
+    return;
+  }
   Span firstDot = pixelsOf({2 * LeadInDots, 2 * LeadInDots + 2});
   if (pixels.begin < firstDot.end) {
     countBlocks({pixels.begin, std::min(pixels.end, firstDot.begin)}, draw);
