@@ -69,6 +69,8 @@ void PPU::prepareWrite(uint16 port) {
   if (within(0x2107, 0x2114)) return fetch();
   if (within(0x2105, 0x2106) || within(0x212c, 0x212d) || port == 0x2133) return drawEveryLayer();
   if (port < 0x2133) draw();
+  // The windows' settings may change from the beam on.
+  window.reconsider();
 }
 
 // The scrolls, mode 7, the windows, the screens and colour math, and the palette's address and the first

@@ -353,7 +353,8 @@ private:
   struct Window {
     struct Selection {
       void select(uint4 settings);
-      bool test(bool one, bool two) const;
+      // Whether the selection is in force, as a bit for each of the four places, at `one | two << 1`.
+      uint4 decide() const;
       void power();
       void serialize(serializer& s);
 
@@ -379,6 +380,8 @@ private:
 
     // Takes as many of the columns as the windows treat alike, and returns them.
     Span run(Span columns);
+    // The registers may have changed since the windows last decided.
+    void reconsider() { decided = false; }
     void power();
     void serialize(serializer& s);
 
@@ -401,6 +404,19 @@ private:
       uint above = 0;
       uint below = 0;
     } masked;
+
+  private:
+    // What the registers decide inside or outside each window.
+    struct Place {
+      Masked masked;
+      Output output;
+    };
+
+    void decide();
+
+    bool decided = false;
+    bool used[2] = {};
+    std::array<Place, 4> places;
   };
 
   // Palette memory, the choice of the frontmost pixels, and colour math.

@@ -80,6 +80,7 @@ void PPU::Window::Layer::serialize(serializer& s) {
 void PPU::Window::serialize(serializer& s) {
   s(io.bg1, io.bg2, io.bg3, io.bg4, io.obj, io.col, io.col.aboveRegion, io.col.belowRegion);
   s(io.window1Left, io.window1Right, io.window2Left, io.window2Right, output.above, output.below);
+  reconsider();
 }
 
 void PPU::Screen::serialize(serializer& s) {

@@ -23,54 +23,74 @@ void PPU::Window::Selection::select(uint4 settings) {
   window2Enable = bit(settings, 3);
 }
 
-bool PPU::Window::Selection::test(bool one, bool two) const {
-  one ^= window1Invert;
-  two ^= window2Invert;
-  if (!window1Enable) return window2Enable && two;
+uint4 PPU::Window::Selection::decide() const {
+  uint one = window1Invert ? 0b0101 : 0b1010;
+  uint two = window2Invert ? 0b0011 : 0b1100;
+  if (!window1Enable) return window2Enable ? two : 0;
   if (!window2Enable) return one;
 
   switch (logic) {
-  case Or: return one || two;
-  case And: return one && two;
-  case Xor: return one != two;
-  default: return one == two;
+  case Or: return one | two;
+  case And: return one & two;
+  case Xor: return one ^ two;
+  default: return ~(one ^ two);
+  }
+}
+
+// The registers stand still for most of a line, and often for many, so the four places are decided at once.
+void PPU::Window::decide() {
+  decided = true;
+  const Layer* layers[] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
+  for (uint window : {0, 1}) {
+    bool Selection::*enable = window ? &Selection::window2Enable : &Selection::window1Enable;
+    used[window] = io.col.*enable;
+    for (const Layer* layer : layers) used[window] |= layer->*enable;
+  }
+
+  places = {};
+  for (uint index = 0; index < 5; index++) {
+    uint inForce = layers[index]->decide();
+    for (uint place = 0; place < 4; place++) {
+      if (!bit(inForce, place)) continue;
+      places[place].masked.above |= layers[index]->aboveEnable << index;
+      places[place].masked.below |= layers[index]->belowEnable << index;
+    }
+  }
+  uint colorWindow = io.col.decide();
+  for (uint place = 0; place < 4; place++) {
+    bool inside = bit(colorWindow, place);
+    places[place].output = {covers(io.col.aboveRegion, inside), covers(io.col.belowRegion, inside)};
   }
 }
 
 Span PPU::Window::run(Span columns) {
+  if (!decided) decide();
+
   // A window that is in use ends the span at its next edge.
-  auto inside = [&](bool Selection::*enable, uint left, uint right) {
-    bool used =
-        io.bg1.*enable | io.bg2.*enable | io.bg3.*enable | io.bg4.*enable | io.obj.*enable | io.col.*enable;
+  auto inside = [&](bool used, uint left, uint right) {
     Span window{LeadInDots + left, LeadInDots + right + 1};
     if (!used || window.empty() || columns.begin >= window.end) return false;
     bool entered = columns.begin >= window.begin;
     columns.end = std::min(columns.end, entered ? window.end : window.begin);
     return entered;
   };
-  bool one = inside(&Selection::window1Enable, io.window1Left, io.window1Right);
-  bool two = inside(&Selection::window2Enable, io.window2Left, io.window2Right);
+  bool one = inside(used[0], io.window1Left, io.window1Right);
+  bool two = inside(used[1], io.window2Left, io.window2Right);
+  masked = places[one | two << 1].masked;
+  output = places[one | two << 1].output;
 
   // A layer's output outlasts the line's last dot, and on line 0 a background puts out nothing new.
   bool lastDot = columns.end == Columns;
-  bool backgroundsRest = lastDot || ppu.vcounter() == 0;
-
-  masked = {};
-  auto mask = [&](uint index, const Layer& layer, auto& latest, bool lasting) {
-    if (!layer.test(one, two)) return;
-    masked.above |= layer.aboveEnable << index;
-    masked.below |= layer.belowEnable << index;
-    if (lasting && layer.aboveEnable) latest.above.priority = 0;
-    if (lasting && layer.belowEnable) latest.below.priority = 0;
+  if (!lastDot && ppu.vcounter() != 0) return columns;
+  auto strike = [&](uint index, auto& latest) {
+    if (bit(masked.above, index)) latest.above.priority = 0;
+    if (bit(masked.below, index)) latest.below.priority = 0;
   };
-  mask(0, io.bg1, ppu.bg1.output, backgroundsRest);
-  mask(1, io.bg2, ppu.bg2.output, backgroundsRest);
-  mask(2, io.bg3, ppu.bg3.output, backgroundsRest);
-  mask(3, io.bg4, ppu.bg4.output, backgroundsRest);
-  mask(4, io.obj, ppu.obj.output, lastDot);
-
-  bool inColorWindow = io.col.test(one, two);
-  output = {covers(io.col.aboveRegion, inColorWindow), covers(io.col.belowRegion, inColorWindow)};
+  strike(0, ppu.bg1.output);
+  strike(1, ppu.bg2.output);
+  strike(2, ppu.bg3.output);
+  strike(3, ppu.bg4.output);
+  if (lastDot) strike(4, ppu.obj.output);
   return columns;
 }
 

@@ -263,40 +263,52 @@ TEST_F(Picture, AWriteTakesEffectAtTheDotAtWhichItIsMade) {
   EXPECT_EQ(pixel(0, 14 + 2 * 151), 0u);
 }
 
-// A window is drawn from its edges as they stand at each dot, however late in the line before the chip
-// catches up with the write: in the blank after a drawn line, about the line's end, or on the next line.
-TEST_F(Picture, AWindowEdgeWrittenAroundALinesEndMovesFromTheDotAfterIt) {
+// A window is drawn from its edges and settings as they stand at each dot, however late in the line before
+// the chip catches up with the write: in the blank after a drawn line, about the line's end, or on the next
+// line.
+TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
   const struct {
     uint line, clocks;
   } cases[] = {{100, 1100}, {100, 1340}, {101, 20}, {101, 29}, {101, 300}, {101, 1100}};
-  for (auto& when : cases) {
-    Scene scene(3);
-    scene.tm = 0x01;
-    scene.tmw = 0x01;
-    scene.wsel = 0x02;
-    scene.wh = {40, 200, 0, 0};
-    show(scene);
+  const struct {
+    PpuRegister port;
+    uint8 data;
+    void (*apply)(Scene&);
+  } settings[] = {
+      {WH0, 120, [](Scene& scene) { scene.wh[0] = 120; }},
+      {W12SEL, 0x03, [](Scene& scene) { scene.wsel = 0x03; }},
+      {TMW, 0x00, [](Scene& scene) { scene.tmw = 0x00; }},
+  };
+  for (auto& setting : settings) {
+    for (auto& when : cases) {
+      Scene scene(3);
+      scene.tm = 0x01;
+      scene.tmw = 0x01;
+      scene.wsel = 0x02;
+      scene.wh = {40, 200, 0, 0};
+      show(scene);
 
-    uint written = 0, clocks = 0;
-    seek(when.line, when.clocks);
-    onCpu([&] {
-      cpu.write(WH0, 120);
-      written = cpu.vcounter();
-      clocks = cpu.hcounter();
-    });
-    seek(150);
-    run();
+      uint written = 0, clocks = 0;
+      seek(when.line, when.clocks);
+      onCpu([&] {
+        cpu.write(setting.port, setting.data);
+        written = cpu.vcounter();
+        clocks = cpu.hcounter();
+      });
+      seek(150);
+      run();
 
-    Scene moved = scene;
-    moved.wh[0] = 120;
-    uint split = clocks < 58 ? 0 : std::min((clocks - 58 + 3) / 4 * 2, 512u);
-    for (uint line : {100u, 101u, 102u}) {
-      auto before = scene.line(line, false), after = moved.line(line, false);
-      for (uint column = 0; column < 512; column++) {
-        bool late = line > written || (line == written && column >= split);
-        ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(late ? after[column] : before[column]))
-            << "written on line " << written << " at " << clocks << ", seen on line " << line << " at column "
-            << column;
+      Scene changed = scene;
+      setting.apply(changed);
+      uint split = clocks < 58 ? 0 : std::min((clocks - 58 + 3) / 4 * 2, 512u);
+      for (uint line : {100u, 101u, 102u}) {
+        auto before = scene.line(line, false), after = changed.line(line, false);
+        for (uint column = 0; column < 512; column++) {
+          bool late = line > written || (line == written && column >= split);
+          ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(late ? after[column] : before[column]))
+              << "port " << std::hex << setting.port << std::dec << " written on line " << written << " at "
+              << clocks << ", seen on line " << line << " at column " << column;
+        }
       }
     }
   }
