@@ -199,6 +199,8 @@ private:
     void shiftTiles(Span pixels);
     template <auto format>
     void shiftTiles(Span pixels);
+    uint64 carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous, uint64 older,
+                         uint16 previousEntry, uint16 entry) const;
     uint unseenTiles(uint pixels) const;
     uint16 pictureRow() const;
     void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;

@@ -206,6 +206,7 @@ void PPU::Background::shiftTiles(Span pixels) {
   constexpr uint Depth = std::min(uint(format), uint(Format::Bpp8));
   constexpr uint PlanePairs = format == Format::Inactive ? 0 : 1 << Depth;
   constexpr uint64 Shown = shownPlanes(format);
+  constexpr bool Carries = movingPlanes(format) != Shown;
 
   uint index = pixels.begin + tileCounter;
   tileCounter -= pixels.size();
@@ -214,15 +215,25 @@ void PPU::Background::shiftTiles(Span pixels) {
   if (index >= pixels.end) return;
   if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
 
+  // Where more planes move than show, the row keeps only the shown ones, and what the others hold is worked
+  // out at the end from the tiles before.
   const Fetches fetches(*this, Depth);
-  for (uint64 row = data;;) {
+  const uint first = index;
+  uint64 row = data, previous = 0, older = 0;
+  uint16 previousEntry = 0;
+  for (;;) {
     const Tiles next = fetches.at(index);
     // Unrolled, each tile takes its values straight from the lanes of the group.
 #pragma GCC unroll 8
     for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
       // A word holds one row of two planes, and a tile's pairs of planes lie eight words apart.
       const uint16* words = ppu.vram.data + next.addresses[lane];
-      row &= ~Shown;
+      if constexpr (Carries) {
+        older = std::exchange(previous, row);
+        row = 0;
+      } else {
+        row &= ~Shown;
+      }
       for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
       if (next.entries[lane] & HFlip) row = mirrored(row);
       line.put<false>(index, row & Shown, next.attributes[lane], next.tiles[lane]);
@@ -232,13 +243,46 @@ void PPU::Background::shiftTiles(Span pixels) {
         priority = next.attributes[lane] >> PriorityShift;
         paletteNumber = bits(next.entries[lane], 10, 12);
         paletteIndex = next.attributes[lane];
+        if constexpr (Carries) {
+          row |= carriedPlanes(fetches, first, index, previous, older, previousEntry, next.entries[lane]);
+        }
         data = shifted(row, format, pixels.end - index);
         return;
       }
-      // A whole tile's shift moves only planes that the next fetch replaces, unless more move than show.
-      if constexpr (movingPlanes(format) != Shown) row = shifted(row, format, TileWidth);
+      previousEntry = next.entries[lane];
     }
   }
+}
+
+// With two planes shown, the register's planes 2 and 3 take in the second plane of each of the last two
+// tiles, and planes 4 to 7 stand still; every flip turns them all over. What they hold after the tile at
+// `last` follows from the two tiles before it, as they were shown, and from what the register held before
+// the first tile, at `first`, where that is nearer.
+uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous,
+                                      uint64 older, uint16 previousEntry, uint16 entry) const {
+  constexpr auto format = Format::Bpp2;
+  constexpr uint64 Shown = shownPlanes(format);
+  auto flipped = [](uint64 row, uint16 entry) { return entry & HFlip ? mirrored(row) : row; };
+
+  uint tiles = (last - first) / TileWidth + 1;
+  uint64 held = data;  // by the register, as it reached the first tile
+  if (tiles > 2) {
+    // Planes 4 to 7 were turned over by every tile but the last two.
+    uint64 standing = data & ~movingPlanes(format);
+    if (standing) {
+      uint flips = 0;
+      for (uint at = first; at + 2 * TileWidth <= last; at += TileWidth * LaneCount) {
+        Lanes entries = fetches.at(at).entries;
+        for (uint lane = 0; lane < LaneCount && at + lane * TileWidth + 2 * TileWidth <= last; lane++) {
+          flips += bool(entries[lane] & HFlip);
+        }
+      }
+      if (flips % 2) standing = mirrored(standing);
+    }
+    held = shifted(older | standing, format, TileWidth);
+  }
+  if (tiles > 1) held = shifted(previous | flipped(held & ~Shown, previousEntry), format, TileWidth);
+  return flipped(held & ~Shown, entry);
 }
 
 // How many tiles at the start of a run of hidden pixels leave no trace by the end of it. The last mosaic

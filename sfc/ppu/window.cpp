@@ -37,7 +37,7 @@ uint4 PPU::Window::Selection::decide() const {
   }
 }
 
-// The registers stand still for most of a line, and often for many, so the four places are decided at once.
+// The registers stand still for most of a line, so the four places are decided at once, when first needed.
 void PPU::Window::decide() {
   decided = true;
   const Layer* layers[] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
