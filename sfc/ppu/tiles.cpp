@@ -236,7 +236,7 @@ void PPU::Background::shiftTiles(Span pixels) {
       }
       for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
       if (next.entries[lane] & HFlip) row = mirrored(row);
-      line.put<false>(index, row & Shown, next.attributes[lane], next.tiles[lane]);
+      line.put<false>(index, Carries ? row : row & Shown, next.attributes[lane], next.tiles[lane]);
 
       if (index + TileWidth >= pixels.end) {
         tile = next.tiles[lane];
