@@ -267,7 +267,8 @@ uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint l
   uint tiles = (last - first) / TileWidth + 1;
   uint64 held = data;  // by the register, as it reached the first tile
   if (tiles > 2) {
-    // Planes 4 to 7 were turned over by every tile but the last two.
+    // Planes 4 to 7 were turned over by each tile before the last two. Their entries are read from the map
+    // again, as nothing that the fetches look at changes in the middle of a span.
     uint64 standing = data & ~movingPlanes(format);
     if (standing) {
       uint flips = 0;
