@@ -120,6 +120,8 @@ private:
       Pixel at(uint index) const;
       template <bool Wraps>
       void put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile);
+      // Eight tiles of two planes, a word of video RAM and a fetch's values in each lane.
+      void putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes, Lanes tiles);
       void fill(Span span, Pixel pixel);
 
       Strip pixels;

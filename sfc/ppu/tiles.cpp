@@ -199,6 +199,34 @@ void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribu
   tiles.store(index, everyLane(tile));
 }
 
+// The two planes of each word are first interleaved, so that a pixel's two bits lie side by side, the
+// leftmost pixel's on top; a flipped tile's are turned end to end. Each tile then moves pixel p's bits to the
+// top of lane p.
+void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes,
+                                         Lanes tiles) {
+  auto exchange = [&](uint distance, uint16 mask) {
+    Lanes moved = (planes ^ planes >> distance) & mask;
+    planes ^= moved ^ moved << distance;
+  };
+  exchange(4, 0x00f0);
+  exchange(2, 0x0c0c);
+  exchange(1, 0x2222);
+  Lanes reversed = planes << 8 | planes >> 8;
+  reversed = (reversed >> 4 & 0x0f0f) | (reversed & 0x0f0f) << 4;
+  reversed = (reversed >> 2 & 0x3333) | (reversed & 0x3333) << 2;
+  planes = choose(flips, reversed, planes);
+
+  static constexpr Lanes Raise = {1 << 0, 1 << 2, 1 << 4, 1 << 6, 1 << 8, 1 << 10, 1 << 12, 1 << 14};
+#pragma GCC unroll 8
+  for (uint lane = 0; lane < LaneCount; lane++, index += TileWidth) {
+    Lanes colors = everyLane(planes[lane]) * Raise >> 14;
+    Lanes attribute = everyLane(attributes[lane]);
+    this->pixels.store(index, (colors + attribute) & ~equal(colors, 0));
+    this->attributes.store(index, attribute);
+    this->tiles.store(index, everyLane(tiles[lane]));
+  }
+}
+
 // Each tile is put out whole as soon as it is fetched; what lies past the span is put out again by the next.
 template <auto format>
 void PPU::Background::shiftTiles(Span pixels) {
@@ -223,6 +251,24 @@ void PPU::Background::shiftTiles(Span pixels) {
   uint16 previousEntry = 0;
   for (;;) {
     const Tiles next = fetches.at(index);
+    if constexpr (format == Format::Bpp2) {
+      // Eight tiles that the span goes on past are put out side by side. Of them the register needs only the
+      // last two, as shown, and only once too few tiles are left for another eight.
+      if (index + LaneCount * TileWidth < pixels.end) {
+        Lanes planes = lookUp(ppu.vram.data, next.addresses);
+        line.putTwoPlanes(index, planes, anySet(next.entries, HFlip), next.attributes, next.tiles);
+        index += LaneCount * TileWidth;
+        if (index + LaneCount * TileWidth < pixels.end) continue;
+        auto shown = [&](uint lane) {
+          uint64 row = rowOfPlanes(planes[lane]);
+          return next.entries[lane] & HFlip ? mirrored(row) : row;
+        };
+        previous = shown(LaneCount - 2);
+        row = shown(LaneCount - 1);
+        previousEntry = next.entries[LaneCount - 1];
+        continue;
+      }
+    }
     // Unrolled, each tile takes its values straight from the lanes of the group.
 #pragma GCC unroll 8
     for (std::size_t lane = 0; lane < LaneCount; lane++, index += TileWidth) {
