@@ -56,8 +56,20 @@ void Palette::translate(const uint32* colors, uint32* pixels, uint count) {
     }
   };
 
-  // A colour that is new has no entry yet, and only its group of eight is done again, the slow way.
+  // A colour that is new has no entry yet, and only its group of eight, or of eight pairs, is done again, the
+  // slow way. A picture narrower than the frame shows each of its pixels twice side by side, and while a row
+  // keeps to pairs, a pair is looked up once.
+  constexpr std::size_t Group = 16;
   std::size_t x = 0;
+  for (; x + Group <= count; x += Group) {
+    uint32 known = Opaque;
+    std::size_t next = x;
+    for (; next < x + Group && colors[next] == colors[next + 1]; next += 2) {
+      known &= pixels[next] = pixels[next + 1] = entries[colors[next] & mask];
+    }
+    if (next < x + Group) break;
+    if (!known) slowly(x, x + Group);
+  }
   for (; x + 8 <= count; x += 8) {
     uint32 known = Opaque;
     for (std::size_t next = x; next < x + 8; next++) known &= pixels[next] = entries[colors[next] & mask];

@@ -41,7 +41,11 @@ void PPU::Object::scanline() {
   if (!ppu.io.forceBlank && state.y == ppu.displayedLines()) ppu.resetOamAddress();
   if (state.y >= ppu.displayedLines() - 1) return;
 
-  for (Item& item : state.item[state.active]) item.valid = false;
+  // The search fills the list from its start, so it ends at the first empty slot.
+  for (Item& item : state.item[state.active]) {
+    if (!item.valid) break;
+    item.valid = false;
+  }
   for (Tile& tile : state.tile[state.active]) tile.valid = false;
 
   // No object is taller than its large size, so only those that reach the line at it need a closer look.
@@ -100,10 +104,11 @@ void PPU::Object::tilefetch() {
     for (Tile& tile : state.tile[state.active]) tile.valid = false;
     return ppu.step(4 * TileLimit);
   }
-  for (uint slot = ItemLimit; slot--;) {
-    const Item& item = state.item[state.active][slot];
-    if (item.valid) fetchTiles(oam.object[item.index]);
-  }
+  // The search fills the list from its start. A line that it skips keeps the list of the line before last.
+  const Item* items = state.item[state.active];
+  uint found = 0;
+  while (found < ItemLimit && items[found].valid) found++;
+  for (uint slot = found; slot--;) fetchTiles(oam.object[items[slot].index]);
   ppu.step(4 * (TileLimit - std::min(state.tileCount, TileLimit)));
 
   io.timeOver |= state.tileCount > TileLimit;

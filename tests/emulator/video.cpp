@@ -85,6 +85,28 @@ TEST_F(VideoStage, AColourThatIsNewIsWorkedOutWhereverItAppears) {
   EXPECT_EQ(shown, Picture{expected});
 }
 
+// A picture narrower than the frame has its pixels in pairs, which are looked up a pair at a time until the
+// row breaks them: within a group of eight or at its start, by a colour number that only the palette's range
+// makes the same, or not at all but with a new colour.
+TEST_F(VideoStage, ARowInPairsLooksLikeAnyOther) {
+  const struct {
+    uint at;
+    uint32 color;
+  } cases[] = {{12, Orange}, {12, Black}, {21, Dim}, {16, Black}, {5, White + 0x100}};
+  for (auto& change : cases) {
+    video.setPalette();
+    std::vector<uint32> row(34, White);
+    show({row});
+    row[change.at] = change.color;
+    if (change.at == 12) row[13] = change.color;
+    Picture shown = show({row});
+
+    std::vector<uint32> expected(row.size());
+    for (uint x = 0; x < row.size(); x++) expected[x] = show({{row[x]}})[0][0];
+    EXPECT_EQ(shown, Picture{expected}) << &change - cases;
+  }
+}
+
 TEST_F(VideoStage, BlurMixesEachPixelWithItsRightNeighbour) {
   video.setEffect(Video::Effect::Blur, true);
   video.setEffect(Video::Effect::Blur, 0);  // not a bool
