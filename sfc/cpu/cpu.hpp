@@ -30,7 +30,7 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   void write(uint24 address, uint8 data) override;
   void lastCycle() override;
   bool interruptPending() const override { return interruptDue; }
-  bool synchronizing() const override;
+  bool synchronizing() override;
   uint8 readDisassembler(uint24 address) override;
 
   // For whatever changes the conditions that the next event was worked out from.
@@ -94,6 +94,7 @@ private:
 
   // timing.cpp
   bool plainCycle(uint clocks);
+  void settle();
   void idleCycle();
   uint8 readCycle(uint24 address);
   void writeCycle(uint24 address, uint8 data);
@@ -105,7 +106,9 @@ private:
   uint nextEvent() const;
   void scanline();
   void refresh();
-  uint accessTime(uint24 address) const;
+  uint accessTime(uint24 address) const { return pageClocks[address >> 8]; }
+  static uint accessTime(uint24 address, uint romAccessTime);
+  void selectRomTiming() { pageClocks = PageClocks[io.romAccessTime == FastCycle].data(); }
   uint dmaPhase() const { return timing.clockCounter & 7; }
 
   // interrupts.cpp
@@ -162,6 +165,7 @@ private:
   // Positions on the current line; 0 means at once.
   uint quietUntil = 0;  // before it, ticks have nothing to do
   uint plainUntil = 0;  // before it, neither have DMA and the multiplier
+  uint unsettled = 0;   // clocks of plain cycles that the beam position has and the rest of the time not yet
 
   struct Timing {
     uint clockCounter = 0;
@@ -213,6 +217,11 @@ private:
     uint9 vtime = 0x1ff;
     uint romAccessTime = SlowCycle;
   } io;
+
+  // The clocks of a bus cycle by page of the address space, with slow ROM and with fast ROM.
+  using PageTimes = std::array<std::array<uint8, (1 << 24) / 256>, 2>;
+  static const PageTimes PageClocks;
+  const uint8* pageClocks = PageClocks[0].data();  // those of the ROM timing that MEMSEL selects
 
   // Multiplies and divides one bit per bus cycle; programs can read the partial results. Each bus cycle only
   // adds to `owed`, and the steps are taken when the registers are next read or written or the state saved.

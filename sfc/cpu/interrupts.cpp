@@ -43,7 +43,8 @@ uint CPU::nextInterruptEvent() const {
 }
 
 void CPU::lastCycle() {
-  if (interruptLock) return;
+  // A plain cycle since the lock was set has ended it.
+  if (interruptLock && !unsettled) return;
   if (nmi.edge) {
     nmi.edge = r.wai = false;
     nmi.latched = true;

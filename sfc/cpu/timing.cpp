@@ -10,10 +10,13 @@ namespace SuperFamicom {
 
 void CPU::idle() {
   // Once WAI has polled in vain, every further poll until the next event would be in vain too.
-  if (r.wai && !interruptLock && hcounter() < plainUntil && !synchronizing()) {
-    if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) {
-      pass((cycles - 1) * FastCycle);
-      alu.owed += cycles - 1;
+  if (r.wai) [[unlikely]] {
+    settle();
+    if (!interruptLock && hcounter() < plainUntil && !synchronizing()) {
+      if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) {
+        pass((cycles - 1) * FastCycle);
+        alu.owed += cycles - 1;
+      }
     }
   }
   if (!plainCycle(FastCycle)) idleCycle();
@@ -31,12 +34,25 @@ void CPU::write(uint24 address, uint8 data) {
 }
 
 // A cycle in which no other unit has a part is only its clocks. False, with nothing done, for any other.
+// Nothing but this chip looks at time before the next cycle that is not plain, and this chip looks only at
+// the beam position, so the rest of the time is left for `settle`.
 inline bool CPU::plainCycle(uint clocks) {
   if (hcounter() + clocks >= plainUntil) [[unlikely]]
     return false;
-  pass(timing.accessClocks = clocks);
+  advance(timing.accessClocks = clocks);
+  unsettled += clocks;
   alu.owed++;
   return true;
+}
+
+// Brings the thread's clock, the clock counter and the interrupt lock up to the beam position. Called before
+// anything could look at them: another chip, DMA, the ticks, a poll of WAI, a safe point.
+void CPU::settle() {
+  if (!unsettled) return;
+  interruptLock = false;
+  timing.clockCounter += unsettled;
+  Thread::step(unsettled);
+  unsettled = 0;
 }
 
 [[gnu::noinline]] void CPU::idleCycle() {
@@ -68,16 +84,26 @@ inline bool CPU::plainCycle(uint clocks) {
 }
 
 inline void CPU::beginCycle(uint clocks) {
+  settle();
   timing.accessClocks = clocks;
   if (hcounter() >= plainUntil) serviceDma();
 }
 
 void CPU::planCycles() { plainUntil = std::min(quietUntil, nextDmaEvent()); }
 
-uint CPU::accessTime(uint24 address) const {
-  if (address & 0x408000) return address & 0x800000 ? io.romAccessTime : SlowCycle;  // the cartridge
-  if ((address + 0x6000) & 0x4000) return SlowCycle;  // 0000-1FFF and 6000-7FFF
-  if ((address - 0x4000) & 0x7e00) return FastCycle;  // 2000-3FFF and 4200-5FFF
+const CPU::PageTimes CPU::PageClocks = [] {
+  PageTimes times;
+  for (uint page = 0; page < times[0].size(); page++) {
+    times[0][page] = accessTime(page << 8, SlowCycle);
+    times[1][page] = accessTime(page << 8, FastCycle);
+  }
+  return times;
+}();
+
+uint CPU::accessTime(uint24 address, uint romAccessTime) {
+  if (address & 0x408000) return address & 0x800000 ? romAccessTime : SlowCycle;  // the cartridge
+  if ((address + 0x6000) & 0x4000) return SlowCycle;                              // 0000-1FFF and 6000-7FFF
+  if ((address - 0x4000) & 0x7e00) return FastCycle;                              // 2000-3FFF and 4200-5FFF
   return JoypadCycle;
 }
 
@@ -91,6 +117,7 @@ inline void CPU::pass(uint clocks) {
 }
 
 [[gnu::noinline]] void CPU::stepByTicks(uint clocks) {
+  settle();
   interruptLock = false;
   replan();
   for (uint ticks = clocks / 2; ticks; ticks--) {

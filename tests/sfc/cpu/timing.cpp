@@ -41,6 +41,45 @@ TEST(CpuTiming, EachRegionHasItsAccessTime) {
   });
 }
 
+// MEMSEL's choice is part of a state, and the reset line takes it back.
+TEST(CpuTiming, FastRomIsKeptInAStateAndEndsAtReset) {
+  Machine machine;
+  machine.bootIdle();
+  auto romClocks = [&] {
+    uint clocks = 0;
+    machine.onCpu([&] { clocks = clocksOf([] { cpu.read(0x808000); }); });
+    return clocks;
+  };
+  machine.write(0x420d, 1);
+  Bytes state = machine.saveState();
+  machine.write(0x420d, 0);
+  ASSERT_EQ(romClocks(), 8u);
+  ASSERT_TRUE(machine.loadState(state));
+  EXPECT_EQ(romClocks(), 6u);
+  machine.interface.reset();
+  EXPECT_EQ(romClocks(), 8u);
+}
+
+// Cycles of plain memory pass without the thread's clock, which must have them all by the time another chip
+// could look.
+TEST(CpuTiming, TheClockHoldsEveryCycleWhenAnotherChipCouldLook) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    idleUntil(10, 40);
+    cpu.read(0x4210);
+    uint128 start = cpu.clock();
+    uint from = cpu.hcounter();
+    for (uint offset = 0; offset < 8; offset++) cpu.read(0x7e0000 + offset);
+    cpu.idle();
+    cpu.write(0x7e0000, 0);
+    cpu.read(0x808000);
+    cpu.read(0x2137);  // SLHV
+    EXPECT_TRUE(cpu.clock() - start == cpu.scalar() * (cpu.hcounter() - from));
+    EXPECT_EQ(cpu.hcounter() - from, 8 * 8 + 6 + 8 + 8 + 6u);
+  });
+}
+
 TEST(CpuTiming, TwoFieldsLastAsLongAsTheRegionAndInterlaceSay) {
   struct {
     const char* region;
@@ -113,6 +152,23 @@ TEST(CpuInterrupts, FlagsRiseOnTheirClockAndAReadClearsThem) {
       }
     });
   }
+}
+
+// A write that enables the NMI while its flag is up is not itself the instruction that the NMI follows:
+// the poll latches it only once time has moved on.
+TEST(CpuInterrupts, AnNmiEnabledDuringTheBlankWaitsForTheNextCycle) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    idleUntil(226);
+    cpu.write(0x4200, 0x80);
+    cpu.lastCycle();
+    EXPECT_FALSE(cpu.interruptPending());
+    cpu.read(0x7e0000);
+    cpu.read(0x7e0001);
+    cpu.lastCycle();
+    EXPECT_TRUE(cpu.interruptPending());
+  });
 }
 
 TEST(CpuInterrupts, ACoprocessorsLineDoesNotSurviveAReset) {
