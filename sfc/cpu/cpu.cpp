@@ -15,7 +15,9 @@ void CPU::Enter() {
   loop([] { cpu.main(); }, [] { cpu.settle(); }, [] {});
 }
 
-void CPU::main() {
+// Flattened, every bus cycle of the instruction set is known to be this chip's, and the common case of each
+// is inlined in place of a call through the hooks; the slow ways stay out of line.
+[[gnu::flatten]] void CPU::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (interruptDue) takeInterrupt();

@@ -94,6 +94,7 @@ private:
 
   // timing.cpp
   bool plainCycle(uint clocks);
+  void skipPolls();
   void settle();
   void idleCycle();
   uint8 readCycle(uint24 address);
@@ -113,6 +114,7 @@ private:
 
   // interrupts.cpp
   void sampleInterrupts();
+  void latchInterrupts();
   bool timerMatches() const;
   uint nextInterruptEvent() const;
   void nmitimenUpdate(uint8 data);

@@ -9,17 +9,19 @@
 namespace SuperFamicom {
 
 void CPU::idle() {
-  // Once WAI has polled in vain, every further poll until the next event would be in vain too.
-  if (r.wai) [[unlikely]] {
-    settle();
-    if (!interruptLock && hcounter() < plainUntil && !synchronizing()) {
-      if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) {
-        pass((cycles - 1) * FastCycle);
-        alu.owed += cycles - 1;
-      }
-    }
-  }
+  if (r.wai) [[unlikely]]
+    skipPolls();
   if (!plainCycle(FastCycle)) idleCycle();
+}
+
+// Once WAI has polled in vain, every further poll until the next event would be in vain too.
+[[gnu::noinline]] void CPU::skipPolls() {
+  settle();
+  if (interruptLock || hcounter() >= plainUntil || synchronizing()) return;
+  if (uint cycles = (plainUntil - 1 - hcounter()) / FastCycle; cycles > 1) {
+    pass((cycles - 1) * FastCycle);
+    alu.owed += cycles - 1;
+  }
 }
 
 uint8 CPU::read(uint24 address) {
