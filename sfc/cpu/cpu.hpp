@@ -34,7 +34,7 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   uint8 readDisassembler(uint24 address) override;
 
   // For whatever changes the conditions that the next event was worked out from.
-  void replan() { quietUntil = plainUntil = 0; }
+  void replan() { quietUntil = plainUntil = ticksUntil = 0; }
 
   uint8 readDMA(uint24 address, uint8 data);
   void writeDMA(uint24 address, uint8 data);
@@ -166,6 +166,7 @@ private:
 
   // Positions on the current line; 0 means at once.
   uint quietUntil = 0;  // before it, ticks have nothing to do
+  uint ticksUntil = 0;  // the same, but for the refresh, which waits for the end of a step
   uint plainUntil = 0;  // before it, neither have DMA and the multiplier
   uint unsettled = 0;   // clocks of plain cycles that the beam position has and the rest of the time not yet
 

@@ -120,30 +120,35 @@ inline void CPU::pass(uint clocks) {
 
 [[gnu::noinline]] void CPU::stepByTicks(uint clocks) {
   settle();
-  interruptLock = false;
-  replan();
-  for (uint ticks = clocks / 2; ticks; ticks--) {
-    timing.clockCounter += 2;
-    tick();
-    if (hcounter() & 2) sampleInterrupts();
-    if (timing.clockCounter % JoypadPeriod == 0) joypadEdge();
+  // Only the refresh waits at the end of a step that ends short of the next tick with work.
+  if (hcounter() + clocks < ticksUntil) {
+    pass(clocks);
+  } else {
+    interruptLock = false;
+    replan();
+    for (uint ticks = clocks / 2; ticks; ticks--) {
+      timing.clockCounter += 2;
+      tick();
+      if (hcounter() & 2) sampleInterrupts();
+      if (timing.clockCounter % JoypadPeriod == 0) joypadEdge();
+    }
+    Thread::step(clocks);
+    for (Thread* peripheral : peripheralThreads) synchronize(*peripheral);
+    ticksUntil = nextEvent();
   }
-  Thread::step(clocks);
-  for (Thread* peripheral : peripheralThreads) synchronize(*peripheral);
   bool refreshDue = !timing.refreshDone && hcounter() >= timing.refreshPosition;
   if (refreshDue) timing.refreshDone = true;
-  quietUntil = nextEvent();
+  quietUntil = timing.refreshDone ? ticksUntil : std::min(ticksUntil, timing.refreshPosition);
   if (refreshDue) refresh();
 }
 
-// The first position at which a tick, or the end of a step, may have work to do.
+// The first position at which a tick may have work to do.
 uint CPU::nextEvent() const {
   uint128 lineAhead = clock() + scalar() * ClocksPerLine;
   for (Thread* peripheral : peripheralThreads) {
     if (peripheral->clock() <= lineAhead) return 0;
   }
   uint next = std::min(lineClocks(), nextInterruptEvent());
-  if (!timing.refreshDone) next = std::min(next, timing.refreshPosition);
   if (vcounter() >= ppu.displayedLines()) {
     next = std::min(next, hcounter() + JoypadPeriod - timing.clockCounter % JoypadPeriod);
   }

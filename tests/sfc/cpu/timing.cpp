@@ -127,14 +127,17 @@ TEST(CpuInterrupts, FlagsRiseOnTheirClockAndAReadClearsThem) {
   struct {
     uint8 nmitimen;
     uint flagRegister, line, clock;
+    uint8 htime = 20;
   } cases[] = {{0x00, 0x4210, 225, 2},
                {0x20, 0x4211, 77, 10},
                {0x30, 0x4211, 77, 21 * 4 + 10},
-               {0x10, 0x4211, 33, 21 * 4 + 10}};
+               {0x10, 0x4211, 33, 21 * 4 + 10},
+               // where the refresh falls, a few clocks either way with the phase of the line
+               {0x10, 0x4211, 33, 132 * 4 + 10, 131}};
   for (auto& c : cases) {
     Machine machine;
     machine.bootIdle();
-    machine.write(0x4207, Bytes{20, 0, 77, 0});
+    machine.write(0x4207, Bytes{c.htime, 0, 77, 0});
     machine.write(0x4200, c.nmitimen);
     machine.onCpu([&] {
       // Lines of 1364 clocks and 6-clock cycles meet in another phase in every frame.
