@@ -97,6 +97,9 @@ private:
   void skipPolls();
   void settle();
   void idleCycle();
+  static bool multiplierPort(uint24 address);
+  uint8 readMultiplier(uint24 address);
+  void writeMultiplier(uint24 address, uint8 data);
   uint8 readCycle(uint24 address);
   void writeCycle(uint24 address, uint8 data);
   void beginCycle(uint clocks);

@@ -4,6 +4,7 @@
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
 #include "sfc/ppu/ppu.hpp"
+#include "sfc/sfc.hpp"
 #include "sfc/smp/smp.hpp"
 
 namespace SuperFamicom {
@@ -26,13 +27,38 @@ void CPU::idle() {
 
 uint8 CPU::read(uint24 address) {
   const uint8* memory = bus.readable(address);
-  return memory && plainCycle(accessTime(address)) ? r.mdr = *memory : readCycle(address);
+  if (memory && plainCycle(accessTime(address))) return r.mdr = *memory;
+  return multiplierPort(address) ? readMultiplier(address) : readCycle(address);
 }
 
 void CPU::write(uint24 address, uint8 data) {
   uint8* memory = bus.writable(address);
-  if (!memory || !plainCycle(accessTime(address))) return writeCycle(address, data);
-  *memory = r.mdr = data;
+  if (memory && plainCycle(accessTime(address))) {
+    *memory = r.mdr = data;
+    return;
+  }
+  multiplierPort(address) ? writeMultiplier(address, data) : writeCycle(address, data);
+}
+
+// The multiplier and divider sit inside this chip, so no other chip sees a cycle on their ports, WRMPYA to
+// WRDIVB and RDDIVL to RDMPYH, which is then as plain as one of memory. A read of them does not drive the
+// outer bus.
+bool CPU::multiplierPort(uint24 address) {
+  return (address & 0x40ff00) == 0x4200 && (uint8(address) - 0x02u < 5 || uint8(address) - 0x14u < 4);
+}
+
+// A cheat code may stand for a port, which the bus substitutes.
+[[gnu::noinline]] uint8 CPU::readMultiplier(uint24 address) {
+  if (cheat || hcounter() + accessTime(address) >= plainUntil) return readCycle(address);
+  uint8 data = readCPU(address, r.mdr);
+  plainCycle(accessTime(address));
+  return data;
+}
+
+[[gnu::noinline]] void CPU::writeMultiplier(uint24 address, uint8 data) {
+  if (!plainCycle(accessTime(address))) return writeCycle(address, data);
+  r.mdr = data;
+  writeCPU(address, data);
 }
 
 // A cycle in which no other unit has a part is only its clocks. False, with nothing done, for any other.
@@ -68,7 +94,13 @@ void CPU::settle() {
   beginCycle(accessTime(address));
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
-  step(4);
+  // The rest of the cycle is plain time, unless something falls within it.
+  if (hcounter() + 4u < plainUntil) {
+    advance(4);
+    unsettled += 4;
+  } else {
+    step(4);
+  }
   alu.owed++;
   // The chip's own registers, 4000-43FF, are read without driving the outer bus.
   if ((address & 0x40fc00) != 0x4000) r.mdr = data;

@@ -206,6 +206,30 @@ TEST(CpuRegisters, TheMultiplierAndDividerTakeOneCyclePerBit) {
   });
 }
 
+// The program sees each step of a product in the cycle after it, in the middle of a line and across its end.
+// A cheat code stands for a port as it does for memory.
+TEST(CpuRegisters, TheProgramSeesTheStepsOfAProductCycleByCycle) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    auto partial = [](uint steps) { return (0xf3 & ((1u << std::min(steps, 8u)) - 1)) * 0x34; };
+    for (uint start : {40, 1000, 1300, 1320, 1340}) {
+      bool cheating = start == 40;
+      machine.interface.cheatSet(cheating ? string_vector{"004217=5a"} : string_vector{});
+      for (uint cycles = 0; cycles <= 8; cycles++) {
+        idleUntil(10 + cycles, start);
+        cpu.write(0x4202, 0xf3);
+        cpu.write(0x4203, 0x34);
+        for (uint cycle = 0; cycle < cycles; cycle++) cpu.idle();
+        uint low = cpu.read(0x4216);
+        uint high = cpu.read(0x4217);
+        EXPECT_EQ(low, partial(cycles) & 0xff) << start << " " << cycles;
+        EXPECT_EQ(high, cheating ? 0x5au : partial(cycles + 1) >> 8) << start << " " << cycles;
+      }
+    }
+  });
+}
+
 // The steps are taken as they are seen, so a state taken halfway through a product must hold the ones so far.
 TEST(CpuRegisters, AStateTakenDuringAProductHoldsTheStepsTakenSoFar) {
   Machine machine;
