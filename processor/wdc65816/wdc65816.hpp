@@ -57,7 +57,8 @@ struct WDC65816 {
   // The hardware interrupt entry, through the address at `r.vector`.
   virtual void interrupt();
   // True while the owner is wanted at a safe point for a save state, which WAI and STP would never reach.
-  virtual bool synchronizing() const = 0;
+  // The owner may bring its time up to date to answer.
+  virtual bool synchronizing() = 0;
   // A read without side effects, for the trace.
   virtual uint8 readDisassembler(uint24) { return 0; }
 

@@ -22,8 +22,16 @@ void CPU::ALU::divide(uint8 divisor) {
   shift = divisor << 16;
 }
 
-// A step depends on nothing but the unit's own registers, so taking them late changes nothing.
+// A step depends on nothing but the unit's own registers, so taking them late changes nothing. The steps
+// of a product that are all owed add the shifted multiplicand for each set bit left, which one
+// multiplication does at once.
 void CPU::ALU::catchUp() {
+  if (multiplySteps && owed >= multiplySteps) {
+    rdmpy += (rddiv & ((1u << multiplySteps) - 1)) * shift;
+    rddiv >>= multiplySteps;
+    shift <<= multiplySteps;
+    multiplySteps = 0;
+  }
   for (; owed && busy(); owed--) step();
   owed = 0;
 }

@@ -12,10 +12,12 @@ CPU cpu;
 CPU::CPU() { PPUcounter::scanline = {&CPU::scanline, this}; }
 
 void CPU::Enter() {
-  loop([] { cpu.main(); });
+  loop([] { cpu.main(); }, [] { cpu.settle(); }, [] {});
 }
 
-void CPU::main() {
+// Flattened, every bus cycle of the instruction set is known to be this chip's, and the common case of each
+// is inlined in place of a call through the hooks; the slow ways stay out of line.
+[[gnu::flatten]] void CPU::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   if (interruptDue) takeInterrupt();
@@ -42,7 +44,10 @@ void CPU::takeInterrupt() {
 }
 
 // WAI and STP may never end, so a save interrupts them; the next step takes them up again.
-bool CPU::synchronizing() const { return scheduler.safePointWanted(); }
+bool CPU::synchronizing() {
+  settle();
+  return scheduler.safePointWanted();
+}
 
 uint8 CPU::readDisassembler(uint24 address) { return bus.read(address, r.mdr); }
 
@@ -60,6 +65,7 @@ void CPU::power(bool reset) {
   if (!reset) random.array(workRam.data(), workRam.size());
 
   replan();
+  unsettled = 0;
   interruptDue = powerOnDue = true;
   interruptLock = resetDue = false;
   timing = {.lineLength = lineClocks(),
@@ -71,6 +77,7 @@ void CPU::power(bool reset) {
   if (reset) return resetRegisters();
   joypads = {};
   io = {};
+  selectRomTiming();
   alu = {};
   channels = {};
 }
@@ -82,6 +89,7 @@ void CPU::power(bool reset) {
 void CPU::resetRegisters() {
   joypads = {.joy = joypads.joy};
   io = {.wmadd = io.wmadd, .htime = io.htime, .vtime = io.vtime};
+  selectRomTiming();
   for (Channel& channel : channels) {
     channel.dmaEnable = channel.hdmaEnable = false;
     channel.hdmaDone = channel.hdmaTransfer = false;

@@ -30,11 +30,11 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   void write(uint24 address, uint8 data) override;
   void lastCycle() override;
   bool interruptPending() const override { return interruptDue; }
-  bool synchronizing() const override;
+  bool synchronizing() override;
   uint8 readDisassembler(uint24 address) override;
 
   // For whatever changes the conditions that the next event was worked out from.
-  void replan() { quietUntil = plainUntil = 0; }
+  void replan() { quietUntil = plainUntil = ticksUntil = 0; }
 
   uint8 readDMA(uint24 address, uint8 data);
   void writeDMA(uint24 address, uint8 data);
@@ -94,7 +94,12 @@ private:
 
   // timing.cpp
   bool plainCycle(uint clocks);
+  void skipPolls();
+  void settle();
   void idleCycle();
+  static bool multiplierPort(uint24 address);
+  uint8 readMultiplier(uint24 address);
+  void writeMultiplier(uint24 address, uint8 data);
   uint8 readCycle(uint24 address);
   void writeCycle(uint24 address, uint8 data);
   void beginCycle(uint clocks);
@@ -105,11 +110,14 @@ private:
   uint nextEvent() const;
   void scanline();
   void refresh();
-  uint accessTime(uint24 address) const;
+  uint accessTime(uint24 address) const { return pageClocks[address >> 8]; }
+  static uint accessTime(uint24 address, uint romAccessTime);
+  void selectRomTiming() { pageClocks = PageClocks[io.romAccessTime == FastCycle].data(); }
   uint dmaPhase() const { return timing.clockCounter & 7; }
 
   // interrupts.cpp
   void sampleInterrupts();
+  void latchInterrupts();
   bool timerMatches() const;
   uint nextInterruptEvent() const;
   void nmitimenUpdate(uint8 data);
@@ -161,7 +169,9 @@ private:
 
   // Positions on the current line; 0 means at once.
   uint quietUntil = 0;  // before it, ticks have nothing to do
+  uint ticksUntil = 0;  // the same, but for the refresh, which waits for the end of a step
   uint plainUntil = 0;  // before it, neither have DMA and the multiplier
+  uint unsettled = 0;   // clocks of plain cycles that the beam position has and the rest of the time not yet
 
   struct Timing {
     uint clockCounter = 0;
@@ -213,6 +223,11 @@ private:
     uint9 vtime = 0x1ff;
     uint romAccessTime = SlowCycle;
   } io;
+
+  // The clocks of a bus cycle by page of the address space, with slow ROM and with fast ROM.
+  using PageTimes = std::array<std::array<uint8, (1 << 24) / 256>, 2>;
+  static const PageTimes PageClocks;
+  const uint8* pageClocks = PageClocks[0].data();  // those of the ROM timing that MEMSEL selects
 
   // Multiplies and divides one bit per bus cycle; programs can read the partial results. Each bus cycle only
   // adds to `owed`, and the steps are taken when the registers are next read or written or the state saved.

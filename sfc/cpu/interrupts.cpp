@@ -43,7 +43,14 @@ uint CPU::nextInterruptEvent() const {
 }
 
 void CPU::lastCycle() {
-  if (interruptLock) return;
+  // A plain cycle since the lock was set has ended it.
+  if (interruptLock && !unsettled) return;
+  if (nmi.edge || irq.edge || r.irq) [[unlikely]]
+    latchInterrupts();
+  interruptDue = nmi.latched || irq.latched;
+}
+
+[[gnu::noinline]] void CPU::latchInterrupts() {
   if (nmi.edge) {
     nmi.edge = r.wai = false;
     nmi.latched = true;
@@ -54,7 +61,6 @@ void CPU::lastCycle() {
     irq.edge = r.wai = false;
     if (!r.p.i) irq.latched = true;
   }
-  interruptDue = nmi.latched || irq.latched;
 }
 
 void CPU::nmitimenUpdate(uint8 data) {

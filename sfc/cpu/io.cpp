@@ -91,7 +91,9 @@ void CPU::writeCPU(uint24 address, uint8 data) {
   case 0x420c:  // HDMAEN
     for (uint index = 0; index < channels.size(); index++) channels[index].hdmaEnable = bit(data, index);
     return;
-  case 0x420d: io.romAccessTime = bit(data, 0) ? FastCycle : SlowCycle; return;  // MEMSEL
+  case 0x420d:  // MEMSEL
+    io.romAccessTime = bit(data, 0) ? FastCycle : SlowCycle;
+    return selectRomTiming();
   }
 }
 

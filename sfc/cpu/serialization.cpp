@@ -5,6 +5,7 @@
 namespace SuperFamicom {
 
 void CPU::serialize(serializer& s) {
+  settle();
   WDC65816::serialize(s);
   Thread::serialize(s);
   record();
@@ -26,6 +27,7 @@ void CPU::serialize(serializer& s) {
   replan();
   revision = std::clamp(revision, 1u, 2u);
   if (io.romAccessTime != FastCycle) io.romAccessTime = SlowCycle;
+  selectRomTiming();
   // Time moves in ticks of two clocks.
   timing.clockCounter &= ~1;
   requests.dmaClockCount &= ~1;

@@ -6,6 +6,7 @@
 #include "sfc/coprocessor/epsonrtc/epsonrtc.hpp"
 #include "sfc/coprocessor/sharprtc/sharprtc.hpp"
 #include "sfc/expansion/expansion.hpp"
+#include "sfc/memory/bus.hpp"
 #include "sfc/system/system.hpp"
 
 namespace SuperFamicom {
@@ -162,6 +163,7 @@ bool Interface::unserialize(serializer& s) { return system.unserialize(s); }
 void Interface::cheatSet(const string_vector& list) {
   cheat.reset();
   (cartridge.has.ICD2 ? GameBoy::cheat : cheat).assign(list);
+  bus.cheatsChanged();
 }
 
 bool Interface::cap(const string& name) { return option(name); }

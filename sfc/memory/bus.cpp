@@ -73,6 +73,18 @@ void Bus::reclaim() {
   lent.resizeRight(0);
 }
 
+void Bus::cheatsChanged() {
+  for (uint index = 0; index < pages.size(); index++) {
+    Page& page = pages[index];
+    if (page.divided) continue;
+    const Handler& handler = handlers[page.id];
+    page.unlent = bool(handler.pager);
+    page.bytes = page.unlent ? nullptr : plainBytes(index * PageSize, handler, page.target);
+    page.writable = page.bytes && handler.writable;
+  }
+  lent.resizeRight(0);
+}
+
 bool Bus::attach(Handler handler, const string& addresses) {
   auto slot = std::ranges::find(handlers.begin() + 1, handlers.end(), 0u, &Handler::counter);
   if (slot == handlers.end()) {
@@ -87,9 +99,10 @@ bool Bus::attach(Handler handler, const string& addresses) {
 
 void Bus::unmap(const string& addresses) { assign(addresses, OpenBus); }
 
-// The S-CPU's own pages are never plain: reading them does not drive the bus.
+// The S-CPU's own pages are never plain: reading them does not drive the bus. Nor is any page while a cheat
+// code could substitute what it reads.
 uint8* Bus::plainBytes(uint first, const Handler& handler, uint24 offset) const {
-  if ((first & 0x40fc00) == 0x4000) return nullptr;
+  if ((first & 0x40fc00) == 0x4000 || cheat) return nullptr;
   if (handler.pager) return handler.pager(offset);
   return offset + PageSize <= handler.memory.size() ? &handler.memory[offset] : nullptr;
 }

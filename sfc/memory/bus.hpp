@@ -5,7 +5,8 @@
 // The space is kept in pages of 256 addresses. Nearly every page belongs to one unit and shows it
 // consecutive offsets; only the few that registers share are resolved address by address. A page whose reads
 // only fetch bytes is read in place, without its unit: a plain memory's pages always, a unit's own pages
-// while its pager lends them.
+// while its pager lends them. While cheat codes substitute reads, no page is in place, so that every read
+// meets them.
 #pragma once
 
 #include <array>
@@ -38,6 +39,8 @@ struct Bus {
   void unmap(const string& addresses);
   // Takes back every page that a pager has lent; each is asked for again on its next read.
   void reclaim();
+  // Takes every page out of place while cheat codes are active, and puts them back once none are.
+  void cheatsChanged();
   uint freeIDs() const;
 
   // `data` is the last value on the bus, which open addresses keep.
@@ -57,7 +60,7 @@ struct Bus {
   // The byte itself, where an access would do nothing but read or write it; otherwise null.
   const uint8* readable(uint24 address) const {
     const Page& page = pages[address / PageSize];
-    return page.bytes && !cheat ? page.bytes + address % PageSize : nullptr;
+    return page.bytes ? page.bytes + address % PageSize : nullptr;
   }
 
   uint8* writable(uint24 address) const {

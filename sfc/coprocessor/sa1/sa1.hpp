@@ -28,7 +28,7 @@ struct SA1 final : Processor::WDC65816, Thread {
   void lastCycle() override;
   bool interruptPending() const override { return interruptDue; }
   void interrupt() override;
-  bool synchronizing() const override { return scheduler.safePointWanted(); }
+  bool synchronizing() override { return scheduler.safePointWanted(); }
 
   // The registers, which are the same from both sides.
   uint8 readIO(uint24 address, uint8 data);

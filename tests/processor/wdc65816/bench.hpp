@@ -77,7 +77,7 @@ struct Bench final : Processor::WDC65816 {
   }
 
   bool interruptPending() const override { return pending; }
-  bool synchronizing() const override { return saving; }
+  bool synchronizing() override { return saving; }
   uint8 readDisassembler(uint24 address) override { return memory[address]; }
 
   static std::string hex(const char* format, uint32 value) {

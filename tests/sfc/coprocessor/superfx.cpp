@@ -304,6 +304,7 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
 
       constexpr uint Clocks = 100'000;
       uint16 turns = 0;
+      uint clocks = 0;
       onCpu([&] {
         auto counter = [] {
           cpu.read(VCR);
@@ -311,10 +312,14 @@ TEST_F(SuperFX, SpendsTheClocksThatItsCacheBuffersAndMultiplierTake) {
         };
         while (cpu.clock() < 1000 * cpu.scalar()) cpu.idle();
         turns = counter();
-        for (uint128 end = cpu.clock() + Clocks * cpu.scalar(); cpu.clock() < end;) cpu.idle();
+        // The S-CPU's clock takes in idle cycles only at the next cycle that another chip could see, such as
+        // the read of the counter, so the time is taken from there.
+        uint128 start = cpu.clock();
+        for (uint128 end = start + Clocks * cpu.scalar(); cpu.clock() < end;) cpu.idle();
         turns -= counter();
+        clocks = uint((cpu.clock() - start) / cpu.scalar());
       });
-      EXPECT_NEAR(double(Clocks) / turns, fast ? row.fast : row.slow, 0.3) << std::hex << row.address;
+      EXPECT_NEAR(double(clocks) / turns, fast ? row.fast : row.slow, 0.3) << std::hex << row.address;
     }
   }
 }

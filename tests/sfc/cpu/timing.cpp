@@ -41,6 +41,45 @@ TEST(CpuTiming, EachRegionHasItsAccessTime) {
   });
 }
 
+// MEMSEL's choice is part of a state, and the reset line takes it back.
+TEST(CpuTiming, FastRomIsKeptInAStateAndEndsAtReset) {
+  Machine machine;
+  machine.bootIdle();
+  auto romClocks = [&] {
+    uint clocks = 0;
+    machine.onCpu([&] { clocks = clocksOf([] { cpu.read(0x808000); }); });
+    return clocks;
+  };
+  machine.write(0x420d, 1);
+  Bytes state = machine.saveState();
+  machine.write(0x420d, 0);
+  ASSERT_EQ(romClocks(), 8u);
+  ASSERT_TRUE(machine.loadState(state));
+  EXPECT_EQ(romClocks(), 6u);
+  machine.interface.reset();
+  EXPECT_EQ(romClocks(), 8u);
+}
+
+// Cycles of plain memory pass without the thread's clock, which must have them all by the time another chip
+// could look.
+TEST(CpuTiming, TheClockHoldsEveryCycleWhenAnotherChipCouldLook) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    idleUntil(10, 40);
+    cpu.read(0x4210);
+    uint128 start = cpu.clock();
+    uint from = cpu.hcounter();
+    for (uint offset = 0; offset < 8; offset++) cpu.read(0x7e0000 + offset);
+    cpu.idle();
+    cpu.write(0x7e0000, 0);
+    cpu.read(0x808000);
+    cpu.read(0x2137);  // SLHV
+    EXPECT_TRUE(cpu.clock() - start == cpu.scalar() * (cpu.hcounter() - from));
+    EXPECT_EQ(cpu.hcounter() - from, 8 * 8 + 6 + 8 + 8 + 6u);
+  });
+}
+
 TEST(CpuTiming, TwoFieldsLastAsLongAsTheRegionAndInterlaceSay) {
   struct {
     const char* region;
@@ -88,14 +127,17 @@ TEST(CpuInterrupts, FlagsRiseOnTheirClockAndAReadClearsThem) {
   struct {
     uint8 nmitimen;
     uint flagRegister, line, clock;
+    uint8 htime = 20;
   } cases[] = {{0x00, 0x4210, 225, 2},
                {0x20, 0x4211, 77, 10},
                {0x30, 0x4211, 77, 21 * 4 + 10},
-               {0x10, 0x4211, 33, 21 * 4 + 10}};
+               {0x10, 0x4211, 33, 21 * 4 + 10},
+               // where the refresh falls, a few clocks either way with the phase of the line
+               {0x10, 0x4211, 33, 132 * 4 + 10, 131}};
   for (auto& c : cases) {
     Machine machine;
     machine.bootIdle();
-    machine.write(0x4207, Bytes{20, 0, 77, 0});
+    machine.write(0x4207, Bytes{c.htime, 0, 77, 0});
     machine.write(0x4200, c.nmitimen);
     machine.onCpu([&] {
       // Lines of 1364 clocks and 6-clock cycles meet in another phase in every frame.
@@ -113,6 +155,23 @@ TEST(CpuInterrupts, FlagsRiseOnTheirClockAndAReadClearsThem) {
       }
     });
   }
+}
+
+// A write that enables the NMI while its flag is up is not itself the instruction that the NMI follows:
+// the poll latches it only once time has moved on.
+TEST(CpuInterrupts, AnNmiEnabledDuringTheBlankWaitsForTheNextCycle) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    idleUntil(226);
+    cpu.write(0x4200, 0x80);
+    cpu.lastCycle();
+    EXPECT_FALSE(cpu.interruptPending());
+    cpu.read(0x7e0000);
+    cpu.read(0x7e0001);
+    cpu.lastCycle();
+    EXPECT_TRUE(cpu.interruptPending());
+  });
 }
 
 TEST(CpuInterrupts, ACoprocessorsLineDoesNotSurviveAReset) {
@@ -143,6 +202,30 @@ TEST(CpuRegisters, TheMultiplierAndDividerTakeOneCyclePerBit) {
       cpu.write(0x4206, divisor);
       EXPECT_EQ(results(16),
                 divisor ? std::pair(0xf234 / divisor, 0xf234 % divisor) : std::pair(0xffff, 0xf234));
+    }
+  });
+}
+
+// The program sees each step of a product in the cycle after it, in the middle of a line and across its end.
+// A cheat code stands for a port as it does for memory.
+TEST(CpuRegisters, TheProgramSeesTheStepsOfAProductCycleByCycle) {
+  Machine machine;
+  machine.bootIdle();
+  machine.onCpu([&] {
+    auto partial = [](uint steps) { return (0xf3 & ((1u << std::min(steps, 8u)) - 1)) * 0x34; };
+    for (uint start : {40, 1000, 1300, 1320, 1340}) {
+      bool cheating = start == 40;
+      machine.interface.cheatSet(cheating ? string_vector{"004217=5a"} : string_vector{});
+      for (uint cycles = 0; cycles <= 8; cycles++) {
+        idleUntil(10 + cycles, start);
+        cpu.write(0x4202, 0xf3);
+        cpu.write(0x4203, 0x34);
+        for (uint cycle = 0; cycle < cycles; cycle++) cpu.idle();
+        uint low = cpu.read(0x4216);
+        uint high = cpu.read(0x4217);
+        EXPECT_EQ(low, partial(cycles) & 0xff) << start << " " << cycles;
+        EXPECT_EQ(high, cheating ? 0x5au : partial(cycles + 1) >> 8) << start << " " << cycles;
+      }
     }
   });
 }

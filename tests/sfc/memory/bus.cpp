@@ -159,5 +159,29 @@ TEST(Bus, CheatsNameWorkRamByItsOwnBank) {
   EXPECT_EQ(machine.read(0x800010, 3), (Bytes{0x55, 2, 0x88}));
 }
 
+// Codes meet the reads of pages that were read in place before they came, and once they are gone the pages
+// are read in place again.
+TEST(Bus, CheatsReachPagesThatWereReadInPlace) {
+  Bytes rom(0x8000);
+  rom[0x10] = 0x21;
+  Machine machine;
+  machine.bootIdle(lorom(rom));
+  machine.write(0x10, Bytes{1, 2});
+  ASSERT_EQ(machine.read(0x808010, 1), Bytes{0x21});
+  ASSERT_NE(bus.readable(0x808010), nullptr);
+  ASSERT_NE(bus.readable(0x7e0010), nullptr);
+
+  machine.interface.cheatSet({"7e0010=55", "808010=66"});
+  EXPECT_EQ(machine.read(0x10, 2), (Bytes{0x55, 2}));
+  EXPECT_EQ(machine.read(0x808010, 1), Bytes{0x66});
+  machine.write(0x11, 9);
+
+  machine.interface.cheatSet({});
+  EXPECT_EQ(machine.read(0x10, 2), (Bytes{1, 9}));
+  EXPECT_EQ(machine.read(0x808010, 1), Bytes{0x21});
+  EXPECT_NE(bus.readable(0x808010), nullptr);
+  EXPECT_NE(bus.readable(0x7e0010), nullptr);
+}
+
 }  // namespace
 }  // namespace Tests
