@@ -35,6 +35,7 @@ void DSP::decodeFour(Voice& v) {
 
   int32 newest = ring[RingSize - 1], older = ring[RingSize - 2];
   std::array<int32, 4> samples;
+#pragma GCC unroll 4
   for (uint index = 0; index < samples.size(); index++) {
     int32 nibble = int32(uint32(nibbles) << (16 + 4 * index)) >> 28;
     int32 sum = scale(nibble, shift) + predict(Filter, newest, older);
