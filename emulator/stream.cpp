@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "emulator/audio.hpp"
 
@@ -120,10 +121,13 @@ void Stream::writeBatch(const double* frames, uint count) {
   }
 }
 
+// The pairs are taken out of the vector, whose size would otherwise be read again after every write to a
+// ring.
 [[gnu::noinline]] double Stream::resample(uint frame, double position) {
   double step = _step;
+  std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
   for (; position <= 1.0; position += step) {
-    for (ChannelPair& pair : _pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
+    for (ChannelPair& pair : pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
   }
   audio.process();
   return position;
