@@ -62,15 +62,21 @@ constexpr auto PowersOfTwo = ratesByZeros<1, 0, 11>();
 constexpr auto ThreeTimes = ratesByZeros<3, ThreeTimesOffset, 9>();
 constexpr auto FiveTimes = ratesByZeros<5, FiveTimesOffset, 8>();
 
+// The rates of a kind that fall due at a sum, by the zero bits at its end, as many as the kind tells apart.
+template <size_t Size>
+uint32 byZeros(const std::array<uint32, Size>& kind, uint32 sum) {
+  return kind[std::countr_zero(sum | 1u << (Size - 1))];
+}
+
 }  // namespace
 
 // The counter changes once a sample, and every voice asks about its own rate, so all the rates are worked out
 // at once.
 uint32 DSP::findRatesDue(int32 counter) {
   uint32 plain = counter, thirds = plain + ThreeTimesOffset, fifths = plain + FiveTimesOffset;
-  uint32 due = PowersOfTwo[std::countr_zero(plain | 1 << 11)];
-  if (thirds % 3 == 0) due |= ThreeTimes[std::countr_zero(thirds | 1 << 9)];
-  if (fifths % 5 == 0) due |= FiveTimes[std::countr_zero(fifths | 1 << 8)];
+  uint32 due = byZeros(PowersOfTwo, plain);
+  if (thirds % 3 == 0) due |= byZeros(ThreeTimes, thirds);
+  if (fifths % 5 == 0) due |= byZeros(FiveTimes, fifths);
   return due;
 }
 
