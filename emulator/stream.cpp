@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "emulator/audio.hpp"
 
@@ -98,10 +99,18 @@ void Stream::write(const double* samples) {
 // every result is the same to the last bit. The resampler then looks at the samples in the order they came.
 void Stream::writeBatch(const double* frames, uint count) {
   for (ChannelPair& pair : _pairs) pair.filter(frames, _channels, count);
+  advance(count, [this](uint frame, double position) { return resample(frame, position); });
 
-  // The Game Boy writes some fifty frames for each one that comes out.
-  // Each frame takes 1 from the position, and an output falls due when it is no more than 1. Taking 1 from a
-  // number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once.
+  // The history moves down over itself, lowest first.
+  for (ChannelPair& pair : _pairs) {
+    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[count + index];
+  }
+}
+
+// The Game Boy writes some fifty frames for each one that comes out.
+// Each frame takes 1 from the position, and an output falls due when it is no more than 1. Taking 1 from a
+// number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once.
+void Stream::advance(uint count, auto resample) {
   double position = _position;
   for (uint frame = 0; frame < count;) {
     if (position <= 1.0) position = resample(frame, position);
@@ -113,17 +122,48 @@ void Stream::writeBatch(const double* frames, uint count) {
     frame += frames;
   }
   _position = position;
-
-  // The history moves down over itself, lowest first.
-  for (ChannelPair& pair : _pairs) {
-    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[count + index];
-  }
 }
 
+// Silence enters a stream without filters as the denormal guard alone. Once the history holds nothing else,
+// every cubic through it is that value again, whatever the position, as its differences are all zero; and the
+// history stays as it is. So the outputs can be queued as they are, without the arithmetic, and still be the
+// same to the last bit.
+void Stream::writeSilence(uint count) {
+  if (!holdsSilence()) {
+    static constexpr double Silence[Audio::MaximumChannels * BatchFrames] = {};
+    for (uint left = count; left;) {
+      uint frames = std::min(left, BatchFrames);
+      writeBatch(Silence, frames);
+      left -= frames;
+    }
+    return;
+  }
+
+  double step = _step;
+  std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
+  advance(count, [&](uint, double position) {
+    for (; position <= 1.0; position += step) {
+      for (ChannelPair& pair : pairs) pair.ring.write(SamplePair{DenormalGuard, DenormalGuard});
+    }
+    audio.process();
+    return position;
+  });
+}
+
+bool Stream::holdsSilence() const {
+  auto silent = [](SamplePair sample) { return sample[0] == DenormalGuard && sample[1] == DenormalGuard; };
+  return std::ranges::all_of(_pairs, [&](const ChannelPair& pair) {
+    return pair.filters.empty() && std::ranges::all_of(std::span(pair.window, HistorySize), silent);
+  });
+}
+
+// The pairs are taken out of the vector, whose size would otherwise be read again after every write to a
+// ring.
 [[gnu::noinline]] double Stream::resample(uint frame, double position) {
   double step = _step;
+  std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
   for (; position <= 1.0; position += step) {
-    for (ChannelPair& pair : _pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
+    for (ChannelPair& pair : pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
   }
   audio.process();
   return position;

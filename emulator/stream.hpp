@@ -51,6 +51,9 @@ struct Stream {
   // Frames one after another, each one sample a channel: the same as writing them one at a time.
   void write(std::span<const double> frames);
 
+  // That many frames of silence: the same as writing them, but nearly free once the stream has settled.
+  void writeSilence(uint count);
+
   // For the mixer. `mix` adds one sample a channel to the first `channels` of a frame; a stream with fewer
   // channels than that repeats them.
   bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
@@ -86,6 +89,9 @@ private:
 
   static SamplePair interpolate(const SamplePair* history, double mu);
   void writeBatch(const double* frames, uint count);
+  // Moves the position over that many frames, resampling from the history that ends at each due one.
+  void advance(uint count, auto resample);
+  bool holdsSilence() const;
   // Resamples from the history that ends at `frame`, and returns the position past it.
   double resample(uint frame, double position);
 

@@ -8,9 +8,6 @@ namespace SuperFamicom {
 
 namespace {
 
-// Shifts beyond 12 keep only the sign.
-int32 scale(int32 nibble, uint shift) { return shift <= 12 ? nibble << shift >> 1 : nibble & -2048; }
-
 // The ring holds samples doubled, and the prediction is at half that scale. Every term rounds on its own.
 int32 predict(uint filter, int32 newest, int32 older) {
   int32 p1 = newest;
@@ -30,14 +27,21 @@ template <uint Filter>
 void DSP::decodeFour(Voice& v) {
   uint16 nibbles = state.blockByte << 8 | apuRAM[uint16(v.blockAddress + v.blockOffset + 1)];
   uint shift = bits(state.blockHeader, 4, 7);
+  // Shifts beyond 12 keep only the sign: -2048 or 0, which is what a nibble of all ones or of none gives
+  // at 12.
+  if (shift > 12) {
+    nibbles = (nibbles >> 3 & 0x1111) * 0xf;
+    shift = 12;
+  }
   int32* ring = &v.ring[v.ringPosition];
   v.ringPosition = v.ringPosition + 4 < RingSize ? v.ringPosition + 4 : 0;
 
   int32 newest = ring[RingSize - 1], older = ring[RingSize - 2];
   std::array<int32, 4> samples;
+#pragma GCC unroll 4
   for (uint index = 0; index < samples.size(); index++) {
     int32 nibble = int32(uint32(nibbles) << (16 + 4 * index)) >> 28;
-    int32 sum = scale(nibble, shift) + predict(Filter, newest, older);
+    int32 sum = (nibble << shift >> 1) + predict(Filter, newest, older);
     older = newest;
     // The sum is clamped to 16 bits but only 15 are kept, so a loud one wraps.
     samples[index] = newest = int16(clamp16(sum) * 2);

@@ -21,6 +21,7 @@ void DSP::power(bool reset) {
   voice = {};
   for (uint index = 0; index < voice.size(); index++) voice[index].connect(index);
   echoReach = findEchoReach();
+  ratesDue = findRatesDue(state.counter);
   phasesPaid = 0;
 }
 

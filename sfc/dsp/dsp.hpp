@@ -174,7 +174,8 @@ private:
   static EnvelopeStep gainStep(const Voice& v, uint8 gain);
 
   // misc.cpp
-  bool rateDue(uint rate) const;
+  bool rateDue(uint rate) const { return ratesDue >> rate & 1; }
+  static uint32 findRatesDue(int32 counter);
   void misc27();
   void misc28();
   void misc29();
@@ -203,6 +204,7 @@ private:
   std::array<Voice, 8> voice;
 
   Span echoReach;
+  uint32 ratesDue = 0;   // a bit for each rate that falls due at the counter's present value
   int32 phasesPaid = 0;  // those that our clock already includes, as they all end before the S-SMP's time
 };
 

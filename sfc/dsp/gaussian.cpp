@@ -32,15 +32,31 @@ std::array<int16, 512> makeGaussianTable() {
 
 const std::array<int16, 512> GaussianTable = makeGaussianTable();
 
+namespace {
+
+// The four weights of each position side by side, oldest sample first, so that one index finds them all.
+std::array<std::array<int16, 4>, 256> makeWeights() {
+  std::array<std::array<int16, 4>, 256> weights{};
+  for (uint phase = 0; phase < 256; phase++) {
+    weights[phase] = {GaussianTable[255 - phase], GaussianTable[511 - phase], GaussianTable[256 + phase],
+                      GaussianTable[phase]};
+  }
+  return weights;
+}
+
+const std::array<std::array<int16, 4>, 256> Weights = makeWeights();
+
+}  // namespace
+
 int32 DSP::gaussianInterpolate(const Voice& v) {
-  size_t phase = bits(v.position, 4, 11);
+  const std::array<int16, 4>& weight = Weights[bits(v.position, 4, 11)];
   const int32* samples = &v.ring[RingSize + v.ringPosition + (v.position >> 12)];
 
   // The sum of the first three taps wraps; only the last addition saturates.
-  int32 sum = GaussianTable[255 - phase] * samples[0] >> 11;
-  sum += GaussianTable[511 - phase] * samples[1] >> 11;
-  sum += GaussianTable[256 + phase] * samples[2] >> 11;
-  return clamp16(int16(sum) + (GaussianTable[phase] * samples[3] >> 11)) & ~1;
+  int32 sum = weight[0] * samples[0] >> 11;
+  sum += weight[1] * samples[1] >> 11;
+  sum += weight[2] * samples[2] >> 11;
+  return clamp16(int16(sum) + (weight[3] * samples[3] >> 11)) & ~1;
 }
 
 }  // namespace SuperFamicom

@@ -1,4 +1,7 @@
 // What all voices share: the latched switches, key polling, the rate counter and the noise source.
+#include <array>
+#include <bit>
+
 #include "sfc/dsp/dsp.hpp"
 
 namespace SuperFamicom {
@@ -38,11 +41,43 @@ constexpr uint16 CounterOffset[32] = {
 };
 // clang-format on
 
+// Each period is 1, 3 or 5 times a power of two, and the rates of one kind share an offset. The sum of
+// counter and offset is then a multiple of a period when it is a multiple of the odd factor and ends in at
+// least as many zero bits as the power of two has: these are the rates of each kind that fall due by those
+// zero bits, up to the largest period of the kind. Rate 0 is of no kind, and never falls due.
+template <uint Factor, uint Offset, uint MostZeros>
+constexpr std::array<uint32, MostZeros + 1> ratesByZeros() {
+  std::array<uint32, MostZeros + 1> due{};
+  for (uint zeros = 0; zeros <= MostZeros; zeros++) {
+    for (uint rate = 1; rate < 32; rate++) {
+      if (CounterOffset[rate] == Offset && (Factor << zeros) % CounterRate[rate] == 0)
+        due[zeros] |= 1u << rate;
+    }
+  }
+  return due;
+}
+
+constexpr uint ThreeTimesOffset = 1040, FiveTimesOffset = 536;
+constexpr auto PowersOfTwo = ratesByZeros<1, 0, 11>();
+constexpr auto ThreeTimes = ratesByZeros<3, ThreeTimesOffset, 9>();
+constexpr auto FiveTimes = ratesByZeros<5, FiveTimesOffset, 8>();
+
+// The rates of a kind that fall due at a sum, by the zero bits at its end, as many as the kind tells apart.
+template <size_t Size>
+uint32 byZeros(const std::array<uint32, Size>& kind, uint32 sum) {
+  return kind[std::countr_zero(sum | 1u << (Size - 1))];
+}
+
 }  // namespace
 
-// Rate 0 never falls due.
-bool DSP::rateDue(uint rate) const {
-  return rate && uint(state.counter + CounterOffset[rate]) % CounterRate[rate] == 0;
+// The counter changes once a sample, and every voice asks about its own rate, so all the rates are worked out
+// at once.
+uint32 DSP::findRatesDue(int32 counter) {
+  uint32 plain = counter, thirds = plain + ThreeTimesOffset, fifths = plain + FiveTimesOffset;
+  uint32 due = byZeros(PowersOfTwo, plain);
+  if (thirds % 3 == 0) due |= byZeros(ThreeTimes, thirds);
+  if (fifths % 5 == 0) due |= byZeros(FiveTimes, fifths);
+  return due;
 }
 
 // Voice 0 has no voice before it to be modulated by.
@@ -67,6 +102,7 @@ void DSP::misc30() {
   }
 
   if (--state.counter < 0) state.counter = CounterPeriod - 1;
+  ratesDue = findRatesDue(state.counter);
 
   if (rateDue(bits(registers[FLG], 0, 4))) {
     bool feedback = bit(state.noise, 0) != bit(state.noise, 1);

@@ -1,5 +1,6 @@
 #include "emulator/audio.hpp"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -217,6 +218,45 @@ TEST_F(Mixer, FramesWrittenInRunsComeOutAsWrittenOneByOne) {
       ASSERT_EQ(sound[index][0], expected[index][0]) << rate << " " << index;
       ASSERT_EQ(sound[index][1], expected[index][1]) << rate << " " << index;
     }
+  }
+}
+
+// Silence written at once leaves every sample and every byte of the stream's state as silence written one
+// frame at a time: after a sound, while its last samples are still in the history, behind a filter, and at
+// rates on either side of the mixer's.
+TEST_F(Mixer, SilenceWrittenAtOnceComesOutAsWrittenFrameByFrame) {
+  struct Case {
+    double rate;
+    bool filtered;
+  };
+  for (Case test : {Case{44100, false}, Case{32000, false}, Case{96000, false}, Case{32000, true}}) {
+    auto play = [&](bool atOnce) {
+      audio.reset();
+      sound.clear();
+      auto stream = audio.createStream(2, test.rate);
+      if (test.filtered) stream->addFilter(Filter::Order::First, Filter::Type::HighPass, 20.0, 1);
+      for (uint count : {1u, 3u, 200u, 128u, 129u, 1000u}) {
+        write(*stream, 2, 0.5, -0.25);
+        for (uint repeat : {0, 1}) {
+          if (atOnce) stream->writeSilence(count + repeat);
+          if (!atOnce) write(*stream, count + repeat, 0.0, 0.0);
+        }
+      }
+      serializer state(1 << 16);
+      stream->serialize(state);
+      return std::pair{sound, std::vector<uint8_t>(state.data(), state.data() + state.size())};
+    };
+    auto [frames, state] = play(false);
+    auto [framesAtOnce, stateAtOnce] = play(true);
+    ASSERT_EQ(framesAtOnce.size(), frames.size()) << test.rate;
+    for (uint index = 0; index < frames.size(); index++) {
+      for (uint side : {0, 1}) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(framesAtOnce[index][side]),
+                  std::bit_cast<uint64_t>(frames[index][side]))
+            << test.rate << " " << index;
+      }
+    }
+    EXPECT_EQ(stateAtOnce, state) << test.rate;
   }
 }
 

@@ -43,13 +43,8 @@ void ICD2::main() {
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
   } else {
     // The mixer waits for every stream, so a Game Boy held in reset must still supply its silence.
-    static constexpr double Silence[2 * 256] = {};
     uint samples = (clocks + ClocksPerSample - 1) / ClocksPerSample;
-    for (uint count = samples; count;) {
-      uint written = std::min<uint>(count, std::size(Silence) / 2);
-      stream->write({Silence, 2 * written});
-      count -= written;
-    }
+    stream->writeSilence(samples);
     step(samples * ClocksPerSample);
   }
   synchronize(cpu);

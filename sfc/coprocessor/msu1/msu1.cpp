@@ -25,9 +25,19 @@ void MSU1::Enter() {
   loop([] { msu1.main(); });
 }
 
+// Only the S-CPU starts a track, and only once we have caught up with it; so while none plays, the whole turn
+// up to its clock is silence, and no register reads otherwise when it looks. On the way to a safe point every
+// sample stays a step of its own.
 void MSU1::main() {
-  double samples[2] = {};
   if (!trackFile) io.playing = false;
+  if (!io.playing && scheduler.mode() == Emulator::Scheduler::Mode::Run) {
+    uint clocks = turn(cpu);
+    stream->writeSilence(clocks);
+    step(clocks);
+    return synchronize(cpu);
+  }
+
+  double samples[2] = {};
   if (io.playing) play(samples);
   stream->write(samples);
   step(1);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "sfc/cpu/cpu.hpp"
 #include "tests/support/machine.hpp"
 
 namespace Tests {
@@ -76,6 +78,40 @@ TEST_F(Msu1, SavingDoesNotChangeThePlayingTrack) {
   machine.write(0x2004, 2);
   machine.saveState();
   EXPECT_EQ(status(), Repeating);
+}
+
+// While nothing plays, the unit runs its time up to the S-CPU's at once. Reading the status about twice a
+// sample cuts that time into steps of a sample or less; the sound, the state and what the S-CPU reads must
+// not tell the two apart, nor where a track started in the middle of what would have been one turn has got.
+TEST_F(Msu1, SilenceAndATrackStartedInItDoNotDependOnHowOftenTheStatusIsRead) {
+  select(1);
+  EXPECT_TRUE(machine.continuesIdentically());
+  Bytes start = machine.saveState();
+  auto play = [&](bool looking) {
+    EXPECT_TRUE(machine.loadState(start));
+    machine.samples.clear();
+    std::vector<uint8> seen;
+    machine.onCpu([&] {
+      for (uint read = 0; read < 3000; read++) {
+        for (uint idle = 0; idle < 40; idle++) SuperFamicom::cpu.idle();
+        // An unmapped address next to the ports takes the same time.
+        seen.push_back(SuperFamicom::cpu.read(looking ? 0x2000 : 0x2008));
+      }
+      SuperFamicom::cpu.write(0x2007, 1);
+    });
+    machine.run(2);
+    if (looking) {
+      EXPECT_EQ(seen, std::vector<uint8>(seen.size(), Ready));
+    }
+    auto result = std::pair{machine.samples, machine.saveState()};
+    // The console's mute is still on, so the track is heard only in how far it has got.
+    EXPECT_EQ(status(), Playing);
+    return result;
+  };
+  auto [sound, state] = play(false);
+  auto [soundLooking, stateLooking] = play(true);
+  EXPECT_EQ(soundLooking, sound);
+  EXPECT_EQ(stateLooking, state);
 }
 
 }  // namespace
