@@ -16,6 +16,14 @@ struct GSU {
   static constexpr uint TextLength = 20;
 
   struct InstructionCache {
+    // A byte of a valid line as a stretch of fetches takes it: with the number of prefixes, if more than one,
+    // that follow one another from there in its line when the prefix is clear, and what they then select.
+    struct Fetch {
+      uint8 opcode = 0;
+      uint8 prefixes = 0;
+      GsuPrefix selects;
+    };
+
     static constexpr uint Size = 512;
     static constexpr uint LineSize = 16;
 
@@ -34,12 +42,8 @@ struct GSU {
     }
 
     uint8 bytes[Size] = {};
-    uint32 validLines = 0;  // one bit a line
-    // Derived from the bytes of valid lines, and so not part of a state: each byte, with above it the
-    // number of prefixes, if more than one, that follow one another from there in its line when the prefix
-    // is clear, and what they then select.
-    uint16 opcodes[Size] = {};
-    GsuPrefix runSelects[Size] = {};
+    uint32 validLines = 0;     // one bit a line
+    Fetch fetches[Size] = {};  // derived from the bytes of valid lines, and so not part of a state
   };
 
   // Eight pixels on their way to one row of one character. The rightmost is bit 0 and `pixels[0]`.

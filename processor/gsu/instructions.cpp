@@ -89,8 +89,7 @@ void GSU::findPrefixRuns(uint line) {
     uint next = first;
     while (next < end && selects(cache.bytes[next])) instruction(cache.bytes[next++]);
     uint length = next - first;
-    cache.opcodes[first] = (length > 1 ? length : 0) << 8 | cache.bytes[first];
-    cache.runSelects[first] = prefix;
+    cache.fetches[first] = {cache.bytes[first], uint8(length > 1 ? length : 0), prefix};
   }
   prefix = held;
 }

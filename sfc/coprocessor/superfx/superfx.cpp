@@ -74,9 +74,8 @@ void SuperFX::main() {
         r[15].modified = true;
         break;
       }
-      uint16 fetched = nextCached[-1];
-      if (executed && fetched >> 8) fetched = takePrefixes(fetched);
-      opcode = uint8(fetched);
+      if (executed && nextCached[-1].prefixes) takePrefixes();
+      opcode = cachedPipeline();
     }
     endStretch();
   } while (sfr.g && !turnEnded);
@@ -106,8 +105,8 @@ bool SuperFX::aimStretch() {
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
-  settledTo = nextCached = &cache.opcodes[offset];
-  stretchEnd = &cache.opcodes[(line + lines) * cache.LineSize];
+  settledTo = nextCached = &cache.fetches[offset];
+  stretchEnd = &cache.fetches[(line + lines) * cache.LineSize];
   shortenStretch();
   return inStretch();
 }
@@ -125,14 +124,13 @@ bool SuperFX::followJump(uint8& opcode) {
 
 // Nearly every instruction clears the prefix, and the prefixes that follow it in its line of the cache only
 // select registers and a mode, and fetch: such a run, found when the line was loaded, is taken at once, as
-// long as the stretch goes on past its last fetch. Returns what is then in the pipeline.
-uint16 SuperFX::takePrefixes(uint16 fetched) {
-  uint length = fetched >> 8;
-  if (length >= uint(stretchEnd - nextCached) || !prefix.clear()) return fetched;
-  prefix = cache.runSelects[nextCached - 1 - cache.opcodes];
-  nextCached += length;
-  r[15].value += length;
-  return nextCached[-1];
+// long as the stretch goes on past its last fetch.
+[[gnu::noinline]] void SuperFX::takePrefixes() {
+  const InstructionCache::Fetch& first = nextCached[-1];
+  if (first.prefixes >= stretchEnd - nextCached || !prefix.clear()) return;
+  prefix = first.selects;
+  r[15].value += first.prefixes;
+  nextCached += first.prefixes;
 }
 
 void SuperFX::settleStretch() {

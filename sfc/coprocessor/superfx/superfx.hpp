@@ -59,12 +59,12 @@ private:
   void shortenStretch();
   bool aimStretch();
   bool followJump(uint8& opcode);
-  uint16 takePrefixes(uint16 fetched);
+  void takePrefixes();
   void finishROMRead(uint clocks);
   void endStretch();
   bool inStretch() const { return nextCached != stretchEnd; }
   // The byte in the pipeline, during a stretch.
-  uint8 cachedPipeline() const { return nextCached[-1]; }
+  uint8 cachedPipeline() const { return nextCached[-1].opcode; }
   void retire();
   void retireR14();
   void step(uint clocks) override;
@@ -134,9 +134,9 @@ private:
   // and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR moves, so until then
   // each fetch only takes the next byte. The cycles of the fetches from `settledTo` on are not yet taken from
   // `slack`. Outside a stretch the three are equal.
-  const uint16* nextCached = nullptr;  // in `cache.opcodes`
-  const uint16* stretchEnd = nullptr;
-  const uint16* settledTo = nullptr;
+  const InstructionCache::Fetch* nextCached = nullptr;
+  const InstructionCache::Fetch* stretchEnd = nullptr;
+  const InstructionCache::Fetch* settledTo = nullptr;
   uint owedCycles = 0;  // of the stretch that are not fetches
   // From a stretch's first fetch until it ends, the pipeline is the byte before `nextCached`, and is put into
   // `pipeline` only then.
