@@ -124,7 +124,8 @@ bool SuperFX::followJump(uint8& opcode) {
 
 // Nearly every instruction clears the prefix, and the prefixes that follow it in its line of the cache only
 // select registers and a mode, and fetch: such a run, found when the line was loaded, is taken at once, as
-// long as the stretch goes on past its last fetch.
+// long as the stretch goes on past its last fetch, so that nothing can look at the chip in between. Out of
+// line, it costs the instructions that no run follows only the test of the mark.
 [[gnu::noinline]] void SuperFX::takePrefixes() {
   const InstructionCache::Fetch& first = nextCached[-1];
   if (first.prefixes >= stretchEnd - nextCached || !prefix.clear()) return;

@@ -131,9 +131,9 @@ private:
   uint romReadLeeway = 0;
   uint16 romReadAddress = 0;
   // A stretch of cached fetches, which never outlasts main(): `nextCached` is the byte of the cache at R15,
-  // and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR moves, so until then
-  // each fetch only takes the next byte. The cycles of the fetches from `settledTo` on are not yet taken from
-  // `slack`. Outside a stretch the three are equal.
+  // in `cache.fetches`, and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR
+  // moves, so until then each fetch only takes the next byte. The cycles of the fetches from `settledTo` on
+  // are not yet taken from `slack`. Outside a stretch the three are equal.
   const InstructionCache::Fetch* nextCached = nullptr;
   const InstructionCache::Fetch* stretchEnd = nullptr;
   const InstructionCache::Fetch* settledTo = nullptr;
