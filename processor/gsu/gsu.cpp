@@ -37,6 +37,7 @@ void GSU::serialize(serializer& s) {
   prefix.source = source & 15;
   prefix.destination = destination & 15;
   cbr &= CacheBaseMask;
+  for (uint line = 0; line < cache.Lines; line++) findPrefixRuns(line);
 }
 
 }  // namespace Processor

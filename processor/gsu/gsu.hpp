@@ -16,6 +16,14 @@ struct GSU {
   static constexpr uint TextLength = 20;
 
   struct InstructionCache {
+    // A byte of a valid line as a stretch of fetches takes it: with the number of prefixes, if more than one,
+    // that follow one another from there in its line when the prefix is clear, and what they then select.
+    struct Fetch {
+      uint8 opcode = 0;
+      uint8 prefixes = 0;
+      GsuPrefix selects;
+    };
+
     static constexpr uint Size = 512;
     static constexpr uint LineSize = 16;
 
@@ -34,7 +42,8 @@ struct GSU {
     }
 
     uint8 bytes[Size] = {};
-    uint32 validLines = 0;  // one bit a line
+    uint32 validLines = 0;     // one bit a line
+    Fetch fetches[Size] = {};  // derived from the bytes of valid lines, and so not part of a state
   };
 
   // Eight pixels on their way to one row of one character. The rightmost is bit 0 and `pixels[0]`.
@@ -69,6 +78,8 @@ struct GSU {
   // Expects the byte after the opcode in the pipeline, and its address in R15. Returns false after a prefix
   // that only selects registers or a mode: such a prefix writes no register and cannot stop the program.
   bool instruction(uint8 opcode);
+  // Marks a line of the cache valid, once its bytes are all there.
+  void validateCacheLine(uint line);
   void serialize(serializer&);
 
   // The opcode in the pipeline, in the current ALT mode, as `TextLength` characters and a terminator.
@@ -124,6 +135,8 @@ private:
   GsuRegister& dst() { return r[prefix.destination]; }
   uint16 operand(uint n) const { return prefix.alt2 ? n : r[n].value; }
   void resetPrefix();
+  bool selects(uint8 opcode) const;
+  void findPrefixRuns(uint line);
   void setSignAndZero(uint16 value);
   void finish(uint16 result);
   void finishShift(uint16 result, bool carry);

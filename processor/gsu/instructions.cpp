@@ -66,6 +66,34 @@ bool GSU::instruction(uint8 opcode) {
 
 void GSU::resetPrefix() { prefix = {}; }
 
+// Whether an opcode is a prefix that only selects; after WITH, TO and FROM are moves.
+bool GSU::selects(uint8 opcode) const {
+  if (opcode >= 0x20 && opcode <= 0x2f) return true;  // WITH
+  if (opcode >= 0x3d && opcode <= 0x3f) return true;  // ALT1, ALT2, ALT3
+  bool toOrFrom = (opcode >= 0x10 && opcode <= 0x1f) || (opcode >= 0xb0 && opcode <= 0xbf);
+  return toOrFrom && !prefix.b;
+}
+
+void GSU::validateCacheLine(uint line) {
+  cache.validLines |= 1u << line;
+  findPrefixRuns(line);
+}
+
+// Runs the prefixes of the line from each byte on a clear prefix; the bytes after the line may yet change.
+// A lone prefix costs as much to take as to run, so only runs of two or more are kept.
+void GSU::findPrefixRuns(uint line) {
+  GsuPrefix held = prefix;
+  uint end = (line + 1) * cache.LineSize;
+  for (uint first = line * cache.LineSize; first < end; first++) {
+    resetPrefix();
+    uint next = first;
+    while (next < end && selects(cache.bytes[next])) instruction(cache.bytes[next++]);
+    uint length = next - first;
+    cache.fetches[first] = {cache.bytes[first], uint8(length > 1 ? length : 0), prefix};
+  }
+  prefix = held;
+}
+
 bool GSU::instructionALT1() {
   prefix.b = false;
   prefix.alt1 = true;

@@ -2,6 +2,8 @@
 // the status and configuration registers, which are kept field by field.
 #pragma once
 
+#include <bit>
+
 #include "processor/processor.hpp"
 
 namespace Processor {
@@ -24,15 +26,18 @@ struct GsuRegister {
 };
 
 // What the prefixes have chosen, until an instruction other than a branch uses it up. ALT1, ALT2 and B are
-// bits of SFR; they lie with the registers chosen so that one store clears the lot.
+// bits of SFR; they lie with the registers chosen, and fill a word with no padding, so that one store clears
+// the lot.
 struct alignas(8) GsuPrefix {
   uint alt() const { return alt2 << 1 | alt1; }
+  bool clear() const { return !std::bit_cast<uint64>(*this); }
 
   bool alt1 = false;
   bool alt2 = false;
   bool b = false;  // after WITH: TO and FROM are moves
   uint8 source = 0;
   uint8 destination = 0;
+  uint8 unused[3] = {};
 };
 
 // SFR, less the prefix's bits, which it shows.

@@ -37,7 +37,7 @@ void SuperFX::waitFor(const bool& granted) {
 
 // The fetch clears the mark that stepping R15 would leave.
 [[gnu::flatten]] uint8 SuperFX::pipe() {
-  uint8 data = lazyPipeline ? nextCached[-1] : pipeline;
+  uint8 data = lazyPipeline ? cachedPipeline() : pipeline;
   r[15].value++;
   inStretch() ? void(nextCached++) : prefetch();
   return data;
@@ -72,7 +72,7 @@ uint8 SuperFX::readOpcode(uint16 address) {
     step(accessClocks());
     cache.bytes[first + index] = read(address + index);
   }
-  cache.validLines |= 1u << line;
+  validateCacheLine(line);
 }
 
 void SuperFX::flushCache() {
@@ -85,8 +85,9 @@ uint8 SuperFX::readCache(uint offset) const { return cache.bytes[(offset + cbr) 
 // The S-CPU can put a program straight into the cache; a line counts once its last byte is written.
 void SuperFX::writeCache(uint offset, uint8 data) {
   uint index = (offset + cbr) % cache.Size;
+  uint line = index / cache.LineSize;
   cache.bytes[index] = data;
-  if (index % cache.LineSize == cache.LineSize - 1) cache.validLines |= 1u << index / cache.LineSize;
+  if (cache.valid(line) || index % cache.LineSize == cache.LineSize - 1) validateCacheLine(line);
 }
 
 // The ROM buffer reads ahead from ROMBR:R14 whenever R14 is written.

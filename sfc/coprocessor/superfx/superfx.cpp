@@ -59,7 +59,8 @@ void SuperFX::main() {
       nextCached++;
       // A STOP ends the stretch, and so does a jump that leaves the cache. A prefix writes no register, R15
       // and R14 included.
-      if (instruction(opcode)) {
+      bool executed = instruction(opcode);
+      if (executed) {
         retireR14();
         if (r[15].modified) [[unlikely]] {
           r[15].modified = false;
@@ -73,7 +74,8 @@ void SuperFX::main() {
         r[15].modified = true;
         break;
       }
-      opcode = nextCached[-1];
+      if (executed && nextCached[-1].prefixes) takePrefixes();
+      opcode = cachedPipeline();
     }
     endStretch();
   } while (sfr.g && !turnEnded);
@@ -103,8 +105,8 @@ bool SuperFX::aimStretch() {
   uint line = offset / cache.LineSize;
   uint lines = cache.validRun(line);
   if (!lines) return false;
-  settledTo = nextCached = &cache.bytes[offset];
-  stretchEnd = &cache.bytes[(line + lines) * cache.LineSize];
+  settledTo = nextCached = &cache.fetches[offset];
+  stretchEnd = &cache.fetches[(line + lines) * cache.LineSize];
   shortenStretch();
   return inStretch();
 }
@@ -113,11 +115,23 @@ bool SuperFX::aimStretch() {
 // delay slot is already in the pipeline, so it runs first, and the fetch after it takes the target.
 bool SuperFX::followJump(uint8& opcode) {
   if (!lazyPipeline) return false;
-  opcode = nextCached[-1];
+  opcode = cachedPipeline();
   endStretch();
   if (!aimStretch()) return false;
   lazyPipeline = true;
   return true;
+}
+
+// Nearly every instruction clears the prefix, and the prefixes that follow it in its line of the cache only
+// select registers and a mode, and fetch: such a run, found when the line was loaded, is taken at once, as
+// long as the stretch goes on past its last fetch, so that nothing can look at the chip in between. Out of
+// line, it costs the instructions that no run follows only the test of the mark.
+[[gnu::noinline]] void SuperFX::takePrefixes() {
+  const InstructionCache::Fetch& first = nextCached[-1];
+  if (first.prefixes >= stretchEnd - nextCached || !prefix.clear()) return;
+  prefix = first.selects;
+  r[15].value += first.prefixes;
+  nextCached += first.prefixes;
 }
 
 void SuperFX::settleStretch() {
@@ -156,7 +170,7 @@ void SuperFX::endStretch() {
   settledTo = stretchEnd = nextCached;
   if (lazyPipeline) {
     lazyPipeline = false;
-    pipeline = nextCached[-1];
+    pipeline = cachedPipeline();
   }
 }
 

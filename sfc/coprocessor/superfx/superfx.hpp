@@ -59,9 +59,12 @@ private:
   void shortenStretch();
   bool aimStretch();
   bool followJump(uint8& opcode);
+  void takePrefixes();
   void finishROMRead(uint clocks);
   void endStretch();
   bool inStretch() const { return nextCached != stretchEnd; }
+  // The byte in the pipeline, during a stretch.
+  uint8 cachedPipeline() const { return nextCached[-1].opcode; }
   void retire();
   void retireR14();
   void step(uint clocks) override;
@@ -128,12 +131,12 @@ private:
   uint romReadLeeway = 0;
   uint16 romReadAddress = 0;
   // A stretch of cached fetches, which never outlasts main(): `nextCached` is the byte of the cache at R15,
-  // and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR moves, so until then
-  // each fetch only takes the next byte. The cycles of the fetches from `settledTo` on are not yet taken from
-  // `slack`. Outside a stretch the three are equal.
-  const uint8* nextCached = nullptr;
-  const uint8* stretchEnd = nullptr;
-  const uint8* settledTo = nullptr;
+  // in `cache.fetches`, and the fetches run up to `stretchEnd`. A stretch ends when R15 is written or CBR
+  // moves, so until then each fetch only takes the next byte. The cycles of the fetches from `settledTo` on
+  // are not yet taken from `slack`. Outside a stretch the three are equal.
+  const InstructionCache::Fetch* nextCached = nullptr;
+  const InstructionCache::Fetch* stretchEnd = nullptr;
+  const InstructionCache::Fetch* settledTo = nullptr;
   uint owedCycles = 0;  // of the stretch that are not fetches
   // From a stretch's first fetch until it ends, the pipeline is the byte before `nextCached`, and is put into
   // `pipeline` only then.

@@ -377,6 +377,31 @@ TEST_F(SuperFX, AStopInTheCacheEndsTheProgramAtAnyPlaceInALine) {
   }
 }
 
+// A run of prefixes after an instruction is taken as the cache held it when its line was loaded, and the
+// S-CPU may write over the line while it stays valid.
+TEST_F(SuperFX, PrefixesThatTheConsoleWritesOverAValidLineRunAsWritten) {
+  constexpr uint8 NOP = 0x01, FROM_R1 = 0xb1, TO_R2 = 0x12, TO_R3 = 0x13, WITH_R4 = 0x24, NOT = 0x4f;
+  constexpr uint8 STOP = 0x00;
+  start();
+  Bytes code(16, NOP);
+  std::ranges::copy(Bytes{NOP, FROM_R1, TO_R2, NOT, STOP}, code.begin());
+  write(Cache, code);
+  set(1, 0x1234);
+  call(0x0000);
+  EXPECT_EQ(get(2), 0xedcb);
+
+  write(Cache + 2, TO_R3);
+  call(0x0000);
+  EXPECT_EQ(get(3), 0xedcb);
+
+  // After WITH, TO is a move, which ends the run.
+  write(Cache + 1, WITH_R4);
+  set(4, 0x5678);
+  call(0x0000);
+  EXPECT_EQ(get(3), 0x5678);
+  EXPECT_EQ(get(4), 0x5678);
+}
+
 // A stretch of cached code may end between the bytes of an immediate: here the S-CPU fills only the first
 // line of the cache, and the GSU fetches the second from the ROM.
 TEST_F(SuperFX, AnImmediateReadsOnPastTheCodeThatTheConsolePutInTheCache) {
