@@ -24,9 +24,10 @@ void CPU::ALU::divide(uint8 divisor) {
 
 // A step depends on nothing but the unit's own registers, so taking them late changes nothing. The steps
 // of a product that are all owed add the shifted multiplicand for each set bit left, which one
-// multiplication does at once.
+// multiplication does at once. A product has at most eight steps, and never shares them with a quotient's;
+// a loaded state that says otherwise is stepped as it says.
 void CPU::ALU::catchUp() {
-  if (multiplySteps && owed >= multiplySteps) {
+  if (multiplySteps && multiplySteps <= 8 && !divideSteps && owed >= multiplySteps) {
     rdmpy += (rddiv & ((1u << multiplySteps) - 1)) * shift;
     rddiv >>= multiplySteps;
     shift <<= multiplySteps;

@@ -169,7 +169,7 @@ private:
 
   // Positions on the current line; 0 means at once.
   uint quietUntil = 0;  // before it, ticks have nothing to do
-  uint ticksUntil = 0;  // the same, but for the refresh, which waits for the end of a step
+  uint ticksUntil = 0;  // the same, leaving out the refresh, which waits for the end of a step
   uint plainUntil = 0;  // before it, neither have DMA and the multiplier
   uint unsettled = 0;   // clocks of plain cycles that the beam position has and the rest of the time not yet
 

@@ -26,8 +26,8 @@ void MSU1::Enter() {
 }
 
 // Only the S-CPU starts a track, and only once we have caught up with it; so while none plays, the whole turn
-// up to its clock is silence, and no register reads otherwise when it looks. On the way to a safe point every
-// sample stays a step of its own.
+// up to its clock is silence, and the registers it reads then are as a turn of single steps leaves them. On
+// the way to a safe point every sample stays a step of its own.
 void MSU1::main() {
   if (!trackFile) io.playing = false;
   if (!io.playing && scheduler.mode() == Emulator::Scheduler::Mode::Run) {
