@@ -15,6 +15,9 @@ constexpr uint16 HighPriority = 0x2000;
 constexpr uint16 HFlip = 0x4000;
 constexpr uint16 VFlip = 0x8000;
 
+// A row of a tile as it is shown: turned end to end where its map entry flips it.
+uint64 asShown(uint64 row, uint16 entry) { return entry & HFlip ? mirrored(row) : row; }
+
 }  // namespace
 
 // A layer's map: one, two or four screens of 32 by 32 entries.
@@ -259,10 +262,7 @@ void PPU::Background::shiftTiles(Span pixels) {
         line.putTwoPlanes(index, planes, anySet(next.entries, HFlip), next.attributes, next.tiles);
         index += LaneCount * TileWidth;
         if (index + LaneCount * TileWidth < pixels.end) continue;
-        auto shown = [&](uint lane) {
-          uint64 row = rowOfPlanes(planes[lane]);
-          return next.entries[lane] & HFlip ? mirrored(row) : row;
-        };
+        auto shown = [&](uint lane) { return asShown(rowOfPlanes(planes[lane]), next.entries[lane]); };
         previous = shown(LaneCount - 2);
         row = shown(LaneCount - 1);
         previousEntry = next.entries[LaneCount - 1];
@@ -281,7 +281,7 @@ void PPU::Background::shiftTiles(Span pixels) {
         row &= ~Shown;
       }
       for (uint pair = 0; pair < PlanePairs; pair++) row |= rowOfPlanes(words[8 * pair]) << 2 * pair;
-      if (next.entries[lane] & HFlip) row = mirrored(row);
+      row = asShown(row, next.entries[lane]);
       line.put<false>(index, Carries ? row : row & Shown, next.attributes[lane], next.tiles[lane]);
 
       if (index + TileWidth >= pixels.end) {
@@ -308,7 +308,6 @@ uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint l
                                       uint64 older, uint16 previousEntry, uint16 entry) const {
   constexpr auto format = Format::Bpp2;
   constexpr uint64 Shown = shownPlanes(format);
-  auto flipped = [](uint64 row, uint16 entry) { return entry & HFlip ? mirrored(row) : row; };
 
   uint tiles = (last - first) / TileWidth + 1;
   uint64 held = data;  // by the register, as it reached the first tile
@@ -328,8 +327,8 @@ uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint l
     }
     held = shifted(older | standing, format, TileWidth);
   }
-  if (tiles > 1) held = shifted(previous | flipped(held & ~Shown, previousEntry), format, TileWidth);
-  return flipped(held & ~Shown, entry);
+  if (tiles > 1) held = shifted(previous | asShown(held & ~Shown, previousEntry), format, TileWidth);
+  return asShown(held & ~Shown, entry);
 }
 
 // How many tiles at the start of a run of hidden pixels leave no trace by the end of it. The last mosaic
