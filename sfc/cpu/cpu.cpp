@@ -17,11 +17,16 @@ void CPU::Enter() {
 
 // Flattened, every bus cycle of the instruction set is known to be this chip's, and the common case of each
 // is inlined in place of a call through the hooks; the slow ways stay out of line.
+//
+// A step runs instructions for as long as no safe point is near, as the thread's loop would between them
+// do nothing else. WAI and STP only come back with their flag set once one is.
 [[gnu::flatten]] void CPU::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
-  if (interruptDue) takeInterrupt();
-  instruction();
+  do {
+    if (interruptDue) takeInterrupt();
+    instruction();
+  } while (!scheduler.safePointNear());
 }
 
 void CPU::takeInterrupt() {
