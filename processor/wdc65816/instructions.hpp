@@ -115,9 +115,13 @@ inline void WDC65816::instructionInterrupt(uint16 vector) {
   r.pc = readLast<uint16>(linear(vector));
 }
 
-// Emulation mode holds both widths at 8 bits, and 8-bit index registers lose their high bytes for good.
 inline void WDC65816::setStatus(uint8 data) {
   r.p = data;
+  confineWidths();
+}
+
+// Emulation mode holds both widths at 8 bits, and 8-bit index registers lose their high bytes for good.
+inline void WDC65816::confineWidths() {
   if (r.e) r.p.m = r.p.x = true;
   if (r.p.x) r.x &= 0xff, r.y &= 0xff;
 }
@@ -125,7 +129,7 @@ inline void WDC65816::setStatus(uint8 data) {
 inline void WDC65816::instructionExchangeCE() {
   idleImplied();
   std::swap(r.p.c, r.e);
-  setStatus(r.p);
+  confineWidths();
   confineStack();
 }
 
@@ -144,14 +148,16 @@ inline void WDC65816::instructionResetP() {
   uint8 mask = fetch();
   lastCycle();
   idle();
-  setStatus(r.p & ~mask);
+  r.p.assign(mask, false);
+  confineWidths();
 }
 
 inline void WDC65816::instructionSetP() {
   uint8 mask = fetch();
   lastCycle();
   idle();
-  setStatus(r.p | mask);
+  r.p.assign(mask, true);
+  confineWidths();
 }
 
 template <typename Word, WDC65816::Register From, WDC65816::Register To>

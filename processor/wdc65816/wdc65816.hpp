@@ -27,6 +27,18 @@ struct WDC65816 {
       x = bit(data, 4), m = bit(data, 5), v = bit(data, 6), n = bit(data, 7);
       return *this;
     }
+
+    // REP and SEP: the flags whose bits are set in `mask` take `value`, and the others stay.
+    void assign(uint8 mask, bool value) {
+      if (bit(mask, 0)) c = value;
+      if (bit(mask, 1)) z = value;
+      if (bit(mask, 2)) i = value;
+      if (bit(mask, 3)) d = value;
+      if (bit(mask, 4)) x = value;
+      if (bit(mask, 5)) m = value;
+      if (bit(mask, 6)) v = value;
+      if (bit(mask, 7)) n = value;
+    }
   };
 
   struct Registers {
@@ -248,6 +260,7 @@ private:
   // clang-format on
 
   void setStatus(uint8 data);
+  void confineWidths();
   void pushNativeLast(uint16 data);
 
   void instructionBranch(bool taken);
