@@ -14,12 +14,21 @@ inline uint8 WDC65816::fetch() {
   return data;
 }
 
+// The bytes of an address operand lie in a row, unless the program counter wraps within its bank.
 inline uint16 WDC65816::fetchWord() {
+  if (const uint8* bytes = uint16(r.pc) < 0xffff ? readRun(r.pc, 2) : nullptr) {
+    jump(r.pc + 2);
+    return bytes[0] | bytes[1] << 8;
+  }
   uint8 low = fetch();
   return low | fetch() << 8;
 }
 
 inline uint24 WDC65816::fetchLong() {
+  if (const uint8* bytes = uint16(r.pc) < 0xfffe ? readRun(r.pc, 3) : nullptr) {
+    jump(r.pc + 3);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+  }
   uint16 address = fetchWord();
   return address | fetch() << 16;
 }

@@ -62,6 +62,9 @@ struct WDC65816 {
   virtual void idle() = 0;
   virtual uint8 read(uint24 address) = 0;
   virtual void write(uint24 address, uint8 data) = 0;
+  // The reads of `count` consecutive addresses in one go, where the owner can take them together: the bytes,
+  // with the cycles taken and `r.mdr` set. Otherwise null, with nothing done, and each is read alone.
+  virtual const uint8* readRun(uint24, uint) { return nullptr; }
   // The next bus cycle is the instruction's last: the moment at which the interrupt lines are polled.
   virtual void lastCycle() = 0;
   // Whether that poll found an interrupt to take.

@@ -28,6 +28,7 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   void idle() override;
   uint8 read(uint24 address) override;
   void write(uint24 address, uint8 data) override;
+  const uint8* readRun(uint24 address, uint count) override;
   void lastCycle() override;
   bool interruptPending() const override { return interruptDue; }
   bool synchronizing() override;
@@ -93,7 +94,7 @@ private:
   void resetRegisters();
 
   // timing.cpp
-  bool plainCycle(uint clocks);
+  bool plainCycle(uint clocks, uint count = 1);
   void skipPolls();
   void settle();
   void idleCycle();

@@ -31,6 +31,16 @@ uint8 CPU::read(uint24 address) {
   return multiplierPort(address) ? readMultiplier(address) : readCycle(address);
 }
 
+// Plain cycles in one page of memory have one timing and nothing between them, so they pass as one.
+const uint8* CPU::readRun(uint24 address, uint count) {
+  const uint8* memory = bus.readable(address);
+  if (!memory || uint8(address) + count > Bus::PageSize) return nullptr;
+  uint8 last = memory[count - 1];
+  if (!plainCycle(accessTime(address), count)) return nullptr;
+  r.mdr = last;
+  return memory;
+}
+
 void CPU::write(uint24 address, uint8 data) {
   uint8* memory = bus.writable(address);
   if (memory && plainCycle(accessTime(address))) {
@@ -63,13 +73,14 @@ bool CPU::multiplierPort(uint24 address) {
 
 // A cycle in which no other unit has a part is only its clocks. False, with nothing done, for any other.
 // Nothing but this chip looks at time before the next cycle that is not plain, and this chip looks only at
-// the beam position, so the rest of the time is left for `settle`.
-inline bool CPU::plainCycle(uint clocks) {
-  if (hcounter() + clocks >= plainUntil) [[unlikely]]
+// the beam position, so the rest of the time is left for `settle`. So are `count` such cycles in a row.
+inline bool CPU::plainCycle(uint clocks, uint count) {
+  if (hcounter() + count * clocks >= plainUntil) [[unlikely]]
     return false;
-  advance(timing.accessClocks = clocks);
-  unsettled += clocks;
-  alu.owed++;
+  advance(count * clocks);
+  timing.accessClocks = clocks;
+  unsettled += count * clocks;
+  alu.owed += count;
   return true;
 }
 

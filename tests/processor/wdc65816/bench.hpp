@@ -1,6 +1,7 @@
 // A 65816 over flat memory, which writes down every hook call.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -71,6 +72,16 @@ struct Bench final : Processor::WDC65816 {
     memory[address] = data;
   }
 
+  // With `runs`, consecutive reads are taken as one, and written down as the reads that it stands for.
+  const uint8* readRun(uint24 address, uint count) override {
+    if (!runs) return nullptr;
+    for (uint index = 0; index < count; index++) {
+      calls.push_back(address == r.pc ? "p" : hex("%06x", address + index));
+      run.at(index) = memory[address + index];
+    }
+    return run.data();
+  }
+
   void lastCycle() override {
     calls.push_back("|");
     if (onPoll) onPoll();
@@ -91,6 +102,8 @@ struct Bench final : Processor::WDC65816 {
   std::function<void()> onPoll;
   bool pending = false;
   bool saving = false;
+  bool runs = false;
+  std::array<uint8, 4> run{};
 };
 
 }  // namespace Tests

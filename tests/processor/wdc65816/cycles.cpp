@@ -14,16 +14,20 @@ struct Case {
   uint32 next = 0;     // where the program goes on, if not just after the instruction
 };
 
-// Every byte of bank 0 holds its address's low byte, so the pointer at $xx10 is $1110, or $12:1110.
+// Every byte of bank 0 holds its address's low byte, so the pointer at $xx10 is $1110, or $12:1110. Each
+// case runs the same whether its owner takes reads one at a time or in runs.
 void check(const std::vector<Case>& cases) {
   for (auto& test : cases) {
-    SCOPED_TRACE(test.name);
-    Bench cpu(test.before, test.program);
-    for (uint16 address = 0xff00; address != 0x0400; address++) cpu.memory[address] = address;
-    cpu.instruction();
-    EXPECT_EQ(cpu.log(), std::string("p ") + test.cycles);
-    EXPECT_EQ(cpu.r.pc, test.next ? test.next : test.before.pc + test.program.size());
-    EXPECT_TRUE(!cpu.r.e || byte(cpu.r.s, 1) == 0x01);
+    for (bool runs : {false, true}) {
+      SCOPED_TRACE(std::string(test.name) + (runs ? ", in runs" : ""));
+      Bench cpu(test.before, test.program);
+      cpu.runs = runs;
+      for (uint16 address = 0xff00; address != 0x0400; address++) cpu.memory[address] = address;
+      cpu.instruction();
+      EXPECT_EQ(cpu.log(), std::string("p ") + test.cycles);
+      EXPECT_EQ(cpu.r.pc, test.next ? test.next : test.before.pc + test.program.size());
+      EXPECT_TRUE(!cpu.r.e || byte(cpu.r.s, 1) == 0x01);
+    }
   }
 }
 
@@ -38,6 +42,8 @@ TEST(Wdc65816Cycles, Reads) {
     {"a,x crossing", {.e = true, .x = 0x20},     {0xbd, 0xf0, 0xff},       "p p i | 7f0010"},
     {"a,y wide",     {.p = M8, .y = 1},          {0xb9, 0x00, 0x12},       "p p i | 7e1201"},
     {"al",           {},                         {0xaf, 0xff, 0xff, 0x34}, "p p p 34ffff | 350000"},
+    {"al, wrapping", {.pc = 0x12fffd},           {0xaf, 0xff, 0xff, 0x34}, "p p p 34ffff | 350000", 0x120001},
+    {"a, wrapping",  {.pc = 0x12fffe},           {0xad, 0xff, 0xff},       "p p 7effff | 7f0000",   0x120001},
     {"al,x",         {.p = M8, .x = 1},          {0xbf, 0xff, 0xff, 0xff}, "p p p | 000000"},
     {"d",            {.d = 0xff00},              {0xa5, 0xff},             "p 00ffff | 000000"},
     {"d unaligned",  {.d = 0xffff},              {0xa5, 0x01},             "p i 000000 | 000001"},
@@ -108,6 +114,7 @@ TEST(Wdc65816Cycles, Flow) {
     {"brl",             {},                           {0x82, 0x00, 0x90}, "p p | i", 0x121003},
     {"jmp",             {.pc = 0x12ffff},             {0x4c, 1, 2},       "p | p", 0x120201},
     {"jml",             {},                           {0x5c, 1, 2, 3},    "p p | p", 0x030201},
+    {"jml, wrapping",   {.pc = 0x12fffe},             {0x5c, 1, 2, 3},    "p p | p", 0x030201},
     {"jmp (a)",         {},                           {0x6c, 0xff, 0xff}, "p p 00ffff | 000000", 0x1200ff},
     {"jmp (a,x)",       {.x = 0x8001},                {0x7c, 0xff, 0xff}, "p p i 128000 | 128001", 0x12ff7c},
     {"jml [a]",         {},                           {0xdc, 0xff, 0xff}, "p p 00ffff 000000 | 000001", 0x0100ff},

@@ -80,6 +80,48 @@ TEST(CpuTiming, TheClockHoldsEveryCycleWhenAnotherChipCouldLook) {
   });
 }
 
+// A run of reads is taken in one go only inside a page of memory and before anything falls due: at every
+// phase against the refresh and the end of the line, it leaves the machine as the reads one by one do.
+TEST(CpuTiming, ARunOfReadsEndsAsTheReadsThatItStandsFor) {
+  struct {
+    uint address, count;
+    bool whole;  // taken in one go somewhere
+  } cases[] = {{0x7e10fd, 3, true}, {0x7e10fe, 3, false}, {0x0000ff, 2, false},
+               {0x808000, 2, true}, {0x001ffe, 3, false}, {0x002100, 2, false}};
+  Machine machine;
+  machine.bootIdle(lorom(pattern(0x8000)));
+  machine.write(0x420d, 1);
+  Bytes state = machine.saveState();
+  for (auto& c : cases) {
+    uint taken = 0;
+    for (uint start : {500u, 1320u}) {
+      for (uint delay = 0; delay < 10; delay++) {
+        auto finish = [&](bool asRun) {
+          std::vector<uint64> result;
+          EXPECT_TRUE(machine.loadState(state));
+          machine.onCpu([&] {
+            idleUntil(10, start);
+            for (uint read = 0; read < delay; read++) cpu.read(0x7e0000);
+            const uint8* run = asRun ? cpu.readRun(c.address, c.count) : nullptr;
+            taken += run != nullptr;
+            for (uint index = 0; index < c.count; index++) {
+              result.push_back(run ? run[index] : cpu.read(c.address + index));
+            }
+            result.push_back(cpu.r.mdr);
+            cpu.read(0x4210);  // RDNMI, which brings the clock up to date
+            result.insert(result.end(),
+                          {cpu.vcounter(), cpu.hcounter(), uint64(cpu.clock()), uint64(cpu.clock() >> 64)});
+          });
+          return result;
+        };
+        EXPECT_EQ(finish(true), finish(false))
+            << std::hex << c.address << std::dec << " " << start << "+" << delay;
+      }
+    }
+    EXPECT_EQ(taken > 0, c.whole) << std::hex << c.address;
+  }
+}
+
 TEST(CpuTiming, TwoFieldsLastAsLongAsTheRegionAndInterlaceSay) {
   struct {
     const char* region;
