@@ -127,8 +127,16 @@ inline uint8 CPU::dmaRead(uint24 address) {
   return r.mdr;
 }
 
+// 2100-213F of the B bus are the S-PPU's alone: it maps them at power, after the cartridge, and nothing after
+// it maps over them. A byte for one of them is handed to it without the bus's lookup.
 inline void CPU::dmaWrite(bool valid, uint24 address, uint8 data) {
-  if (pendingWrite.valid) bus.write(pendingWrite.address, pendingWrite.data);
+  if (pendingWrite.valid) {
+    if ((pendingWrite.address & ~0x3fu) == BBus) {
+      ppu.writeIO(pendingWrite.address, pendingWrite.data);
+    } else {
+      bus.write(pendingWrite.address, pendingWrite.data);
+    }
+  }
   pendingWrite = {valid, address, data};
 }
 

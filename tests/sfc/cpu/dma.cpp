@@ -228,5 +228,18 @@ TEST_F(Dma, HdmaCutsIntoAGeneralDmaAndStopsItOnItsOwnChannel) {
   EXPECT_GT(machine.read16(0x4305), 0x7000);
 }
 
+// A board may name the S-PPU's ports in its map, but the S-PPU maps them after it: the core and DMA meet the
+// same registers there. M7A, written by DMA, and M7B, by the core, meet in the product that MPYL shows.
+TEST(DmaPorts, ABoardCannotTakeTheSPpusPortsFromEither) {
+  Machine machine;
+  machine.bootIdle(lorom({}, "  ram size=0x40\n    map address=00-3f,80-bf:2100-213f\n"));
+  machine.write(0x7e0000, Bytes{3, 0});
+  machine.write(0x4300, Bytes{0x00, 0x1b, 0x00, 0x00, 0x7e, 0x02, 0x00});
+  machine.write(0x420b, 1);
+  machine.wait(12);
+  machine.write(0x211c, Bytes{0, 5}, 0);
+  EXPECT_EQ(machine.read(0x2134), 15);
+}
+
 }  // namespace
 }  // namespace Tests
