@@ -170,7 +170,8 @@ private:
 
   // envelope.cpp
   void envelopeRun(Voice& v);
-  EnvelopeStep adsrStep(const Voice& v, uint8 adsr2) const;
+  void adsrFall(Voice& v, uint8 adsr2);
+  EnvelopeStep attackStep(const Voice& v) const;
   static EnvelopeStep gainStep(const Voice& v, uint8 gain);
 
   // misc.cpp

@@ -17,8 +17,12 @@ void DSP::voice1(Voice& v) {
 }
 
 void DSP::voice2(Voice& v) {
-  // A directory entry holds the sample's start and then its loop point.
-  state.nextBlockAddress = readWord(state.directoryAddress + (v.startDelay ? 0 : 2));
+  // A directory entry holds the sample's start and then its loop point. Only a key-on or the end of a block
+  // uses the address, so elsewhere nothing can tell the read from none until the next voice's replaces it;
+  // only voice 0's is still in the latch when the sample ends, where a saved state keeps it.
+  bool blockEnds = v.position >= FourSamples && v.blockOffset + 2 >= BlockSize;
+  if (v.startDelay || blockEnds || voiceIndex(v) == 0)
+    state.nextBlockAddress = readWord(state.directoryAddress + (v.startDelay ? 0 : 2));
   state.adsrLatch = voiceRegister(v, ADSR1);
   state.pitch = voiceRegister(v, PITCHL);
 }
