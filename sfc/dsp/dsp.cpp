@@ -22,6 +22,7 @@ void DSP::power(bool reset) {
   for (uint index = 0; index < voice.size(); index++) voice[index].connect(index);
   echoReach = findEchoReach();
   ratesDue = findRatesDue(state.counter);
+  specialVoices = findSpecialVoices();
   phasesPaid = 0;
 }
 
@@ -65,44 +66,48 @@ void DSP::main() {
 template <bool Counted>
 void DSP::runSample() {
   auto& v = voice;
+  Mixer m{state.mainOut, state.echoOut, state.echoIn};
   auto tick = [this] {
     if (Counted && --phasesPaid < 0) [[unlikely]]
       awaitSMP();
   };
   // clang-format off
-  voice5(v[0]);   voice2(v[1]);                                   tick();  // 0
-  voice6(v[0]);   voice3(v[1]);                                   tick();  // 1
-  voice7(v[0]);   voice4(v[1]);   voice1(v[3]);                   tick();  // 2
-  voice8(v[0]);   voice5(v[1]);   voice2(v[2]);                   tick();  // 3
-  voice9(v[0]);   voice6(v[1]);   voice3(v[2]);                   tick();  // 4
-  voice7(v[1]);   voice4(v[2]);   voice1(v[4]);                   tick();  // 5
-  voice8(v[1]);   voice5(v[2]);   voice2(v[3]);                   tick();  // 6
-  voice9(v[1]);   voice6(v[2]);   voice3(v[3]);                   tick();  // 7
-  voice7(v[2]);   voice4(v[3]);   voice1(v[5]);                   tick();  // 8
-  voice8(v[2]);   voice5(v[3]);   voice2(v[4]);                   tick();  // 9
-  voice9(v[2]);   voice6(v[3]);   voice3(v[4]);                   tick();  // 10
-  voice7(v[3]);   voice4(v[4]);   voice1(v[6]);                   tick();  // 11
-  voice8(v[3]);   voice5(v[4]);   voice2(v[5]);                   tick();  // 12
-  voice9(v[3]);   voice6(v[4]);   voice3(v[5]);                   tick();  // 13
-  voice7(v[4]);   voice4(v[5]);   voice1(v[7]);                   tick();  // 14
-  voice8(v[4]);   voice5(v[5]);   voice2(v[6]);                   tick();  // 15
-  voice9(v[4]);   voice6(v[5]);   voice3(v[6]);                   tick();  // 16
-  voice1(v[0]);   voice7(v[5]);   voice4(v[6]);                   tick();  // 17
-  voice8(v[5]);   voice5(v[6]);   voice2(v[7]);                   tick();  // 18
-  voice9(v[5]);   voice6(v[6]);   voice3(v[7]);                   tick();  // 19
-  voice1(v[1]);   voice7(v[6]);   voice4(v[7]);                   tick();  // 20
-  voice8(v[6]);   voice5(v[7]);   voice2(v[0]);                   tick();  // 21
-  voice3a(v[0]);  voice9(v[6]);   voice6(v[7]);   echo22();       tick();  // 22
-  voice7(v[7]);   echo23();                                       tick();  // 23
-  voice8(v[7]);   echo24();                                       tick();  // 24
-  voice3b(v[0]);  voice9(v[7]);   echo25();                       tick();  // 25
-  echo26();                                                       tick();  // 26
-  misc27();       echo27();                                       tick();  // 27
-  misc28();       echo28();                                       tick();  // 28
-  misc29();       echo29();                                       tick();  // 29
-  misc30();       voice3c(v[0]);  echo30();                       tick();  // 30
-  voice4(v[0]);   voice1(v[2]);                                   tick();  // 31
+  voice5(v[0], m);  voice2(v[1]);                                         tick();  // 0
+  voice6(v[0]);     voice3(v[1]);                                         tick();  // 1
+  voice7(v[0]);     voice4(v[1], m);  voice1(v[3]);                       tick();  // 2
+  voice8(v[0]);     voice5(v[1], m);  voice2(v[2]);                       tick();  // 3
+  voice9(v[0]);     voice6(v[1]);     voice3(v[2]);                       tick();  // 4
+  voice7(v[1]);     voice4(v[2], m);  voice1(v[4]);                       tick();  // 5
+  voice8(v[1]);     voice5(v[2], m);  voice2(v[3]);                       tick();  // 6
+  voice9(v[1]);     voice6(v[2]);     voice3(v[3]);                       tick();  // 7
+  voice7(v[2]);     voice4(v[3], m);  voice1(v[5]);                       tick();  // 8
+  voice8(v[2]);     voice5(v[3], m);  voice2(v[4]);                       tick();  // 9
+  voice9(v[2]);     voice6(v[3]);     voice3(v[4]);                       tick();  // 10
+  voice7(v[3]);     voice4(v[4], m);  voice1(v[6]);                       tick();  // 11
+  voice8(v[3]);     voice5(v[4], m);  voice2(v[5]);                       tick();  // 12
+  voice9(v[3]);     voice6(v[4]);     voice3(v[5]);                       tick();  // 13
+  voice7(v[4]);     voice4(v[5], m);  voice1(v[7]);                       tick();  // 14
+  voice8(v[4]);     voice5(v[5], m);  voice2(v[6]);                       tick();  // 15
+  voice9(v[4]);     voice6(v[5]);     voice3(v[6]);                       tick();  // 16
+  voice1(v[0]);     voice7(v[5]);     voice4(v[6], m);                    tick();  // 17
+  voice8(v[5]);     voice5(v[6], m);  voice2(v[7]);                       tick();  // 18
+  voice9(v[5]);     voice6(v[6]);     voice3(v[7]);                       tick();  // 19
+  voice1(v[1]);     voice7(v[6]);     voice4(v[7], m);                    tick();  // 20
+  voice8(v[6]);     voice5(v[7], m);  voice2(v[0]);                       tick();  // 21
+  voice3a(v[0]);    voice9(v[6]);     voice6(v[7]);     echo22(m);        tick();  // 22
+  voice7(v[7]);     echo23(m);                                            tick();  // 23
+  voice8(v[7]);     echo24(m);                                            tick();  // 24
+  voice3b(v[0]);    voice9(v[7]);     echo25(m);                          tick();  // 25
+  echo26(m);                                                              tick();  // 26
+  misc27();         echo27(m);                                            tick();  // 27
+  misc28();         echo28();                                             tick();  // 28
+  misc29();         echo29(m);                                            tick();  // 29
+  misc30();         voice3c(v[0]);    echo30(m);                          tick();  // 30
+  voice4(v[0], m);  voice1(v[2]);                                         tick();  // 31
   // clang-format on
+  state.mainOut = m.mainOut;
+  state.echoOut = m.echoOut;
+  state.echoIn = m.echoIn;
 }
 
 [[gnu::noinline]] void DSP::awaitSMP() {

@@ -123,6 +123,15 @@ private:
     int32 size = 0;
   };
 
+  // The running sums of `state`, which only the S-DSP itself reads. A sample works on a copy of its own,
+  // which no write to a register or to RAM can reach, so that the copy need not be stored and loaded around
+  // each one.
+  struct Mixer {
+    std::array<int32, 2> mainOut;
+    std::array<int32, 2> echoOut;
+    std::array<int32, 2> echoIn;
+  };
+
   // Sound seldom clips, so the test is cheaper than the limits.
   static int32 clamp16(int32 value) {
     if (value == int16(value)) [[likely]]
@@ -151,8 +160,10 @@ private:
   void voice3a(Voice& v);
   void voice3b(Voice& v);
   void voice3c(Voice& v);
-  void voice4(Voice& v);
-  void voice5(Voice& v);
+  template <bool Special>
+  void voice3c(Voice& v);
+  void voice4(Voice& v, Mixer& m);
+  void voice5(Voice& v, Mixer& m);
   void voice6(Voice& v);
   void voice7(Voice& v);
   void voice8(Voice& v);
@@ -160,7 +171,7 @@ private:
   int32 voiceSample(const Voice& v) const;
   void startUp(Voice& v);
   void advanceBlock(Voice& v);
-  void mixVoice(const Voice& v, Channel channel);
+  void mixVoice(const Voice& v, Channel channel, Mixer& m);
 
   // brr.cpp, gaussian.cpp
   void brrDecode(Voice& v);
@@ -170,12 +181,14 @@ private:
 
   // envelope.cpp
   void envelopeRun(Voice& v);
-  EnvelopeStep adsrStep(const Voice& v, uint8 adsr2) const;
+  void adsrFall(Voice& v, uint8 adsr2);
+  EnvelopeStep attackStep(const Voice& v) const;
   static EnvelopeStep gainStep(const Voice& v, uint8 gain);
 
   // misc.cpp
   bool rateDue(uint rate) const { return ratesDue >> rate & 1; }
   static uint32 findRatesDue(int32 counter);
+  int32 findSpecialVoices() const;
   void misc27();
   void misc28();
   void misc29();
@@ -185,18 +198,18 @@ private:
   int32 echoDelay() const;
   Span findEchoReach() const;
   int32 calculateFIR(Channel channel, uint tap) const;
-  int32 echoOutput(Channel channel) const;
+  int32 echoOutput(Channel channel, const Mixer& m) const;
   void echoRead(Channel channel);
-  void echoWrite(Channel channel);
-  void echo22();
-  void echo23();
-  void echo24();
-  void echo25();
-  void echo26();
-  void echo27();
+  void echoWrite(Channel channel, Mixer& m);
+  void echo22(Mixer& m);
+  void echo23(Mixer& m);
+  void echo24(Mixer& m);
+  void echo25(Mixer& m);
+  void echo26(Mixer& m);
+  void echo27(Mixer& m);
   void echo28();
-  void echo29();
-  void echo30();
+  void echo29(Mixer& m);
+  void echo30(Mixer& m);
 
   shared_pointer<Emulator::Stream> stream;
   std::array<uint8, 128> registers{};
@@ -204,8 +217,9 @@ private:
   std::array<Voice, 8> voice;
 
   Span echoReach;
-  uint32 ratesDue = 0;   // a bit for each rate that falls due at the counter's present value
-  int32 phasesPaid = 0;  // those that our clock already includes, as they all end before the S-SMP's time
+  uint32 ratesDue = 0;      // a bit for each rate that falls due at the counter's present value
+  int32 specialVoices = 0;  // those with more to do in their third step: see findSpecialVoices
+  int32 phasesPaid = 0;     // those that our clock already includes, as they all end before the S-SMP's time
 };
 
 extern DSP dsp;

@@ -33,9 +33,9 @@ int32 DSP::calculateFIR(Channel channel, uint tap) const {
   return int8(registers[FIR + 16 * tap]) * state.echoHistory[channel][index] >> 6;
 }
 
-int32 DSP::echoOutput(Channel channel) const {
-  int32 dry = attenuate(state.mainOut[channel], registers[channel == Left ? MVOLL : MVOLR]);
-  int32 wet = attenuate(state.echoIn[channel], registers[channel == Left ? EVOLL : EVOLR]);
+int32 DSP::echoOutput(Channel channel, const Mixer& m) const {
+  int32 dry = attenuate(m.mainOut[channel], registers[channel == Left ? MVOLL : MVOLR]);
+  int32 wet = attenuate(m.echoIn[channel], registers[channel == Left ? EVOLL : EVOLR]);
   return clamp16(dry + wet);
 }
 
@@ -44,63 +44,63 @@ void DSP::echoRead(Channel channel) {
   state.echoHistory[channel][state.echoHistoryPosition] = sample >> 1;
 }
 
-void DSP::echoWrite(Channel channel) {
+void DSP::echoWrite(Channel channel, Mixer& m) {
   if (!bit(state.flagsLatch, 5)) {
     uint16 address = state.echoPointer + 2 * channel;
-    apuRAM[address++] = byte(state.echoOut[channel], 0);
-    apuRAM[address] = byte(state.echoOut[channel], 1);
+    apuRAM[address++] = byte(m.echoOut[channel], 0);
+    apuRAM[address] = byte(m.echoOut[channel], 1);
   }
-  state.echoOut[channel] = 0;
+  m.echoOut[channel] = 0;
 }
 
-void DSP::echo22() {
+void DSP::echo22(Mixer& m) {
   state.echoHistoryPosition++;
   state.echoPointer = uint16(state.echoPageLatch * 256 + state.echoOffset);
   echoRead(Left);
-  for (Channel channel : {Left, Right}) state.echoIn[channel] = calculateFIR(channel, 0);
+  for (Channel channel : {Left, Right}) m.echoIn[channel] = calculateFIR(channel, 0);
 }
 
-void DSP::echo23() {
+void DSP::echo23(Mixer& m) {
   for (Channel channel : {Left, Right}) {
-    state.echoIn[channel] += calculateFIR(channel, 1) + calculateFIR(channel, 2);
+    m.echoIn[channel] += calculateFIR(channel, 1) + calculateFIR(channel, 2);
   }
   echoRead(Right);
 }
 
-void DSP::echo24() {
+void DSP::echo24(Mixer& m) {
   for (Channel channel : {Left, Right}) {
-    state.echoIn[channel] += calculateFIR(channel, 3) + calculateFIR(channel, 4) + calculateFIR(channel, 5);
+    m.echoIn[channel] += calculateFIR(channel, 3) + calculateFIR(channel, 4) + calculateFIR(channel, 5);
   }
 }
 
 // The sum of the first seven taps wraps; only the last addition saturates.
-void DSP::echo25() {
+void DSP::echo25(Mixer& m) {
   for (Channel channel : {Left, Right}) {
-    int16 sum = state.echoIn[channel] + calculateFIR(channel, 6);
-    state.echoIn[channel] = clamp16(sum + int16(calculateFIR(channel, 7))) & ~1;
+    int16 sum = m.echoIn[channel] + calculateFIR(channel, 6);
+    m.echoIn[channel] = clamp16(sum + int16(calculateFIR(channel, 7))) & ~1;
   }
 }
 
-void DSP::echo26() {
+void DSP::echo26(Mixer& m) {
   // The left output is ready a phase before the right, and waits in the mixer.
-  state.mainOut[Left] = echoOutput(Left);
+  m.mainOut[Left] = echoOutput(Left, m);
   for (Channel channel : {Left, Right}) {
-    int32 feedback = attenuate(state.echoIn[channel], registers[EFB]);
-    state.echoOut[channel] = clamp16(state.echoOut[channel] + feedback) & ~1;
+    int32 feedback = attenuate(m.echoIn[channel], registers[EFB]);
+    m.echoOut[channel] = clamp16(m.echoOut[channel] + feedback) & ~1;
   }
 }
 
-void DSP::echo27() {
-  int32 left = mute() ? 0 : state.mainOut[Left];
-  int32 right = mute() ? 0 : echoOutput(Right);
-  state.mainOut = {};
+void DSP::echo27(Mixer& m) {
+  int32 left = mute() ? 0 : m.mainOut[Left];
+  int32 right = mute() ? 0 : echoOutput(Right, m);
+  m.mainOut = {};
   const double frame[] = {left / 32768.0, right / 32768.0};
   stream->write(frame);
 }
 
 void DSP::echo28() { state.flagsLatch = registers[FLG]; }
 
-void DSP::echo29() {
+void DSP::echo29(Mixer& m) {
   state.echoPageLatch = registers[ESA];
 
   // A new delay waits until the line comes round. A delay of 0 still uses one frame.
@@ -108,12 +108,12 @@ void DSP::echo29() {
   state.echoOffset += BytesPerFrame;
   if (state.echoOffset >= state.echoLength) state.echoOffset = 0;
 
-  echoWrite(Left);
+  echoWrite(Left, m);
   state.flagsLatch = registers[FLG];
 }
 
-void DSP::echo30() {
-  echoWrite(Right);
+void DSP::echo30(Mixer& m) {
+  echoWrite(Right, m);
   echoReach = findEchoReach();
 }
 

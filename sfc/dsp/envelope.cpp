@@ -23,7 +23,9 @@ void DSP::envelopeRun(Voice& v) {
 
   bool adsr = bit(state.adsrLatch, 7);
   uint8 setting = voiceRegister(v, adsr ? ADSR2 : GAIN);
-  auto [next, rate] = adsr ? adsrStep(v, setting) : gainStep(v, setting);
+  if (adsr && v.mode != EnvelopeMode::Attack) [[likely]]
+    return adsrFall(v, setting);
+  auto [next, rate] = adsr ? attackStep(v) : gainStep(v, setting);
 
   // The sustain level comes from whichever register was just read, even from GAIN, which has none.
   if (v.mode == EnvelopeMode::Decay && next >> 8 == setting >> 5) v.mode = EnvelopeMode::Sustain;
@@ -34,13 +36,20 @@ void DSP::envelopeRun(Voice& v) {
   if (clamped != v.level && rateDue(rate)) v.level = clamped;
 }
 
-DSP::EnvelopeStep DSP::adsrStep(const Voice& v, uint8 adsr2) const {
-  if (v.mode == EnvelopeMode::Attack) {
-    uint rate = bits(state.adsrLatch, 0, 3) * 2 + 1;
-    return {v.level + (rate == EverySample ? 1024 : LinearStep), rate};
-  }
-  if (v.mode == EnvelopeMode::Decay) return {decayed(v.level), bits(state.adsrLatch, 4, 6) * 2 + 16};
-  return {decayed(v.level), bits(adsr2, 0, 4)};
+// Decay and sustain take a 256th off, rounded up, which never leaves the range: there is nothing to clamp and
+// no attack to end, and at zero the level stays where it is.
+void DSP::adsrFall(Voice& v, uint8 adsr2) {
+  int32 next = decayed(v.level);
+  bool decay = v.mode == EnvelopeMode::Decay;
+  uint rate = decay ? bits(state.adsrLatch, 4, 6) * 2 + 16 : bits(adsr2, 0, 4);
+  if (decay && next >> 8 == adsr2 >> 5) v.mode = EnvelopeMode::Sustain;
+  v.rawLevel = next;
+  if (rateDue(rate)) v.level = next;
+}
+
+DSP::EnvelopeStep DSP::attackStep(const Voice& v) const {
+  uint rate = bits(state.adsrLatch, 0, 3) * 2 + 1;
+  return {v.level + (rate == EverySample ? 1024 : LinearStep), rate};
 }
 
 DSP::EnvelopeStep DSP::gainStep(const Voice& v, uint8 gain) {

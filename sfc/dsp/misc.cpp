@@ -80,6 +80,14 @@ uint32 DSP::findRatesDue(int32 counter) {
   return due;
 }
 
+// The voices that are modulated, play noise or have a key to answer in their third step. The latches change
+// only in phases 27 to 30, so what they say here holds for voice 0 in this sample and for the rest in the
+// next.
+int32 DSP::findSpecialVoices() const {
+  int32 keys = state.oddSample ? state.keyOnLatch | state.keyOffLatch : 0;
+  return state.modulatedLatch | state.noiseLatch | keys;
+}
+
 // Voice 0 has no voice before it to be modulated by.
 void DSP::misc27() { state.modulatedLatch = registers[PMON] & 0xfe; }
 
@@ -101,6 +109,7 @@ void DSP::misc30() {
     state.keyOffLatch = registers[KOFF];
   }
 
+  specialVoices = findSpecialVoices();
   if (--state.counter < 0) state.counter = CounterPeriod - 1;
   ratesDue = findRatesDue(state.counter);
 

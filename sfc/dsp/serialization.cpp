@@ -14,6 +14,7 @@ void DSP::serialize(serializer& s) {
   state.bringIntoRange();
   echoReach = findEchoReach();
   ratesDue = findRatesDue(state.counter);
+  specialVoices = findSpecialVoices();
   for (uint index = 0; index < voice.size(); index++) {
     voice[index].connect(index);
     voice[index].bringIntoRange();

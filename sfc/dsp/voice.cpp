@@ -17,8 +17,12 @@ void DSP::voice1(Voice& v) {
 }
 
 void DSP::voice2(Voice& v) {
-  // A directory entry holds the sample's start and then its loop point.
-  state.nextBlockAddress = readWord(state.directoryAddress + (v.startDelay ? 0 : 2));
+  // A directory entry holds the sample's start and then its loop point. Only a key-on or the end of a block
+  // uses the address, so elsewhere nothing can tell the read from none until the next voice's replaces it;
+  // only voice 0's is still in the latch when the sample ends, where a saved state keeps it.
+  bool blockEnds = v.position >= FourSamples && v.blockOffset + 2 >= BlockSize;
+  if (v.startDelay || blockEnds || voiceIndex(v) == 0)
+    state.nextBlockAddress = readWord(state.directoryAddress + (v.startDelay ? 0 : 2));
   state.adsrLatch = voiceRegister(v, ADSR1);
   state.pitch = voiceRegister(v, PITCHL);
 }
@@ -37,12 +41,20 @@ void DSP::voice3b(Voice& v) {
 }
 
 void DSP::voice3c(Voice& v) {
+  if (specialVoices & voiceBit(v)) [[unlikely]]
+    return voice3c<true>(v);
+  voice3c<false>(v);
+}
+
+// Most voices are neither modulated nor noise and have no key to answer, which spares them those tests.
+template <bool Special>
+void DSP::voice3c(Voice& v) {
   // `output` still belongs to the voice before.
-  if (state.modulatedLatch & voiceBit(v)) state.pitch += (state.output >> 5) * state.pitch >> 10;
+  if (Special && state.modulatedLatch & voiceBit(v)) state.pitch += (state.output >> 5) * state.pitch >> 10;
   if (v.startDelay) [[unlikely]]
     startUp(v);
 
-  state.output = v.level ? voiceSample(v) * v.level >> 11 & ~1 : 0;
+  state.output = v.level ? (Special ? voiceSample(v) : gaussianInterpolate(v)) * v.level >> 11 & ~1 : 0;
   v.levelOut = v.level >> 4;
 
   // A last block that does not loop is never heard: its header alone silences the voice.
@@ -52,7 +64,7 @@ void DSP::voice3c(Voice& v) {
     v.level = 0;
   }
 
-  if (state.oddSample) {
+  if (Special && state.oddSample) {
     if (state.keyOffLatch & voiceBit(v)) v.mode = EnvelopeMode::Release;
     if (state.keyOnLatch & voiceBit(v)) {
       v.startDelay = KeyOnDelay;
@@ -84,14 +96,14 @@ int32 DSP::voiceSample(const Voice& v) const {
   state.pitch = 0;
 }
 
-void DSP::voice4(Voice& v) {
+void DSP::voice4(Voice& v, Mixer& m) {
   state.looped = 0;
   if (v.position >= FourSamples) {
     brrDecode(v);
     advanceBlock(v);
   }
   v.position = std::min((v.position & (FourSamples - 1)) + state.pitch, LastPosition);
-  mixVoice(v, Left);
+  mixVoice(v, Left, m);
 }
 
 void DSP::advanceBlock(Voice& v) {
@@ -109,15 +121,15 @@ void DSP::advanceBlock(Voice& v) {
 }
 
 // A silent voice adds nothing: the sums are always within 16 bits already, so the clamps would keep them.
-void DSP::mixVoice(const Voice& v, Channel channel) {
+void DSP::mixVoice(const Voice& v, Channel channel, Mixer& m) {
   if (!state.output) return;
   int32 amplitude = int8(voiceRegister(v, channel == Left ? VOLL : VOLR)) * state.output >> 7;
-  state.mainOut[channel] = clamp16(state.mainOut[channel] + amplitude);
-  if (state.echoLatch & voiceBit(v)) state.echoOut[channel] = clamp16(state.echoOut[channel] + amplitude);
+  m.mainOut[channel] = clamp16(m.mainOut[channel] + amplitude);
+  if (state.echoLatch & voiceBit(v)) m.echoOut[channel] = clamp16(m.echoOut[channel] + amplitude);
 }
 
-void DSP::voice5(Voice& v) {
-  mixVoice(v, Right);
+void DSP::voice5(Voice& v, Mixer& m) {
+  mixVoice(v, Right, m);
   state.endFlags = registers[ENDX] | state.looped;
   if (v.startDelay == KeyOnDelay) state.endFlags &= ~voiceBit(v);
 }

@@ -111,6 +111,22 @@ TEST(DspEnvelope, AdsrAttacksDecaysSustainsAndReleases) {
   EXPECT_EQ(m.levels(260), line(steps.back().level, -8, 0));
 }
 
+// GAIN has no sustain level, but a decay under it still ends when the level matches the top bits of GAIN,
+// and that decides which rate the envelope falls at once ADSR is back.
+TEST(DspEnvelope, ADecayHandedToGainMayComeBackASustain) {
+  // From a decay at rate 16 to a sustain at rate 31, by way of a GAIN of 0x80 or of 0x7f0.
+  auto fallsBack = [](int gain, int level) {
+    EnvelopeBench m(0x8f, 0x1f, gain);
+    m.levels(20);
+    m.set({{m.ADSR1, 0x0f}}, 1);
+    EXPECT_EQ(m.levels(20), std::vector{level});
+    m.set({{m.ADSR1, 0x8f}}, 1);
+    return m.levels(200);
+  };
+  EXPECT_EQ(fallsBack(0x08, 0x80), curve(0x80, 0)) << "a sustain";
+  EXPECT_LT(fallsBack(0x7f, 0x7f0).size(), 5u) << "still a decay";
+}
+
 TEST(DspEnvelope, TheResetFlagSilencesAVoiceAtOnceAndForGood) {
   EnvelopeBench m(0, 0, 0x7f);
   EXPECT_EQ(m.levels(20), std::vector{0x7f0});

@@ -1,5 +1,6 @@
 #include "tests/support/state.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/sfc/dsp/dsp-bench.hpp"
@@ -24,6 +25,29 @@ TEST(SoundState, TheBlocksHaveTheirLayout) {
   ASSERT_EQ(processor.size(), 16 + ThreadSize + 8 + 18 + 3 * 7);
   const uint8* ports = &processor[16 + ThreadSize + 8];
   EXPECT_EQ(Bytes(ports, ports + 12), (Bytes{0, 0, 0, 0x33, 0, 1, 0, 1, 0, 0, 1, 0}));
+}
+
+// Keys, noise and modulation are answered in the third step of each voice, from latches that a state keeps.
+TEST(SoundState, AStateSavedAroundAKeyOnGoesOnAsTheMachineDid) {
+  DspBench m;
+  for (uint voice : {2, 3, 4}) m.prepare(voice, voice == 2 ? m.steady(7) : m.steady(3));
+  m.set({{m.PMON, 8}, {m.NON, 16}, {m.KON, 0x1c}});
+  std::vector<Bytes> states;
+  for (uint n = 0; n < m.FirstSound; n++) {
+    states.push_back(stateOf(dsp));
+    m.play(1);
+  }
+  m.play(40);
+  const Bytes end = stateOf(dsp);
+
+  // Each state is restored with the chip's clock where it is, and runs to where the first run ended.
+  for (uint n = 0; n < states.size(); n++) {
+    std::copy_n(&stateOf(dsp)[0], ThreadSize, &states[n][0]);
+    restore(dsp, states[n]);
+    m.play(m.FirstSound - n + 40);
+    Bytes reached = stateOf(dsp);
+    EXPECT_TRUE(std::equal(reached.begin() + ThreadSize, reached.end(), end.begin() + ThreadSize)) << n;
+  }
 }
 
 // The sanitizers are the judges of this one.
