@@ -231,8 +231,9 @@ void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribu
 // The two planes of each word are first interleaved, so that a pixel's two bits lie side by side, the
 // leftmost pixel's on top; a flipped tile's are turned end to end. Each tile then moves pixel p's bits to the
 // top of lane p.
-void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes,
-                                         Lanes tiles) {
+[[gnu::always_inline]] inline void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes,
+                                                                       Lanes flips, Lanes attributes,
+                                                                       Lanes tiles) {
   auto exchange = [&](uint distance, uint16 mask) {
     Lanes moved = (planes ^ planes >> distance) & mask;
     planes ^= moved ^ moved << distance;
