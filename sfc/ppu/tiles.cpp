@@ -340,8 +340,10 @@ void PPU::Background::fetchTiles(const Fetches& fetches, Span pixels, uint index
 // tiles, and planes 4 to 7 stand still; every flip turns them all over. What they hold after the tile at
 // `last` follows from the two tiles before it, as they were shown, and from what the register held before
 // the first tile, at `first`, where that is nearer.
-uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous,
-                                      uint64 older, uint16 previousEntry, uint16 entry) const {
+[[gnu::always_inline]] inline uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first,
+                                                                    uint last, uint64 previous, uint64 older,
+                                                                    uint16 previousEntry,
+                                                                    uint16 entry) const {
   constexpr auto format = Format::Bpp2;
   constexpr uint64 Shown = shownPlanes(format);
 
