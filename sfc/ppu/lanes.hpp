@@ -43,6 +43,7 @@ inline Lanes signedMaximum(Lanes a, Lanes b) {
   return Lanes(first > second ? first : second);
 }
 
+// Each word is read straight into its lane.
 inline Lanes lookUp(const uint16* table, Lanes at) {
   Lanes found;
 #pragma GCC unroll 8
