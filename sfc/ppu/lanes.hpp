@@ -2,6 +2,7 @@
 // condition is a lane of all ones or all zeros.
 #pragma once
 
+#include <bit>
 #include <cstring>
 
 #include "sfc/sfc.hpp"
@@ -25,6 +26,11 @@ inline Lanes everyLaneIf(bool condition) { return everyLane(-condition); }
 inline Lanes equal(Lanes lanes, uint16 value) { return Lanes(lanes == value); }
 inline Lanes anySet(Lanes lanes, uint16 mask) { return Lanes((lanes & mask) != 0); }
 inline Lanes choose(Lanes condition, Lanes yes, Lanes no) { return no ^ ((yes ^ no) & condition); }
+// Where a lane has a flag of a single bit set: anySet, by moving the bit to the top and spreading it down.
+inline Lanes flagSet(Lanes lanes, uint16 flag) {
+  using Signed [[gnu::vector_size(sizeof lanes)]] = int16;
+  return Lanes(Signed(lanes << std::countl_zero(flag)) >> 15);
+}
 
 inline bool anyLane(Lanes lanes) {
   using Halves [[gnu::vector_size(sizeof lanes)]] = uint64;
@@ -37,9 +43,12 @@ inline Lanes signedMaximum(Lanes a, Lanes b) {
   return Lanes(first > second ? first : second);
 }
 
+// Each word is read straight into its lane.
 inline Lanes lookUp(const uint16* table, Lanes at) {
-  return Lanes{table[at[0]], table[at[1]], table[at[2]], table[at[3]],
-               table[at[4]], table[at[5]], table[at[6]], table[at[7]]};
+  Lanes found;
+#pragma GCC unroll 8
+  for (uint lane = 0; lane < LaneCount; lane++) found[lane] = table[at[lane]];
+  return found;
 }
 
 // The eight bytes of a word, the lowest first, one to a lane.

@@ -201,6 +201,8 @@ private:
     void shiftTiles(Span pixels);
     template <auto format>
     void shiftTiles(Span pixels);
+    template <auto format, bool Plain>
+    void fetchTiles(const Fetches& fetches, Span pixels, uint index);
     uint64 carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous, uint64 older,
                          uint16 previousEntry, uint16 entry) const;
     uint unseenTiles(uint pixels) const;

@@ -37,15 +37,30 @@ struct PPU::Background::Map {
     return lookUp(ppu.vram.data, (base + screens + rows % 32 * 32 + columns % 32) & uint16(ppu.vram.mask));
   }
 
-  // The entries at eight positions a tile apart, from `hpos` on. Unless they run into the next screen they
-  // lie side by side, one to a fetch, or one to two fetches where the tiles are two wide.
-  Lanes entriesAlong(uint16 hpos, uint16 vpos) const {
-    uint16 column = hpos >> (3 + wideTiles);
-    if (column % 32 > 32 - LaneCount) return entries(Steps * TileWidth + hpos, everyLane(vpos));
+  // Where the row of entries at `vpos` begins in the left screen and in the right one.
+  using Row = std::array<uint16, 2>;
+  Row rowAt(uint16 vpos) const {
     uint16 row = vpos >> (3 + tallTiles);
-    uint16 screens = (column & 32 ? rightScreen : 0) + (row & 32 ? lowerScreen : 0);
-    uint16 first = base + screens + row % 32 * 32 + column % 32;
-    Lanes words = loadLanes(ppu.vram.data + (first & ppu.vram.mask));
+    uint16 start = base + (row & 32 ? lowerScreen : 0) + row % 32 * 32;
+    return {start, uint16(start + rightScreen)};
+  }
+
+  // The entries of a row at eight positions a tile apart, from `hpos` on. They lie side by side, one to a
+  // fetch, or one to two fetches where the tiles are two wide; past the 32 entries of a screen's row they go
+  // on from the start of the next screen's.
+  Lanes entriesAlong(uint16 hpos, const Row& row) const {
+    uint16 column = hpos >> (3 + wideTiles);
+    auto entriesAt = [&](uint16 address) { return loadLanes(ppu.vram.data + (address & ppu.vram.mask)); };
+    uint16 start = row[bit(column, 5)];
+    Lanes words;
+    if (column % 32 <= 32 - LaneCount) {
+      words = entriesAt(start + column % 32);
+    } else {
+      uint16 joined[2 * LaneCount];
+      storeLanes(joined, entriesAt(start + 32 - LaneCount));
+      storeLanes(joined + LaneCount, entriesAt(row[!bit(column, 5)]));
+      words = loadLanes(joined + (column % 32 - (32 - LaneCount)));
+    }
     if (!wideTiles) return words;
     return hpos / TileWidth % 2 ? __builtin_shufflevector(words, words, 0, 1, 1, 2, 2, 3, 3, 4)
                                 : zipLow(words, words);
@@ -63,6 +78,7 @@ struct PPU::Background::Map {
 // Eight successive fetches, as far as the map decides them.
 struct PPU::Background::Tiles {
   Lanes entries;
+  Lanes flips;       // all ones where an entry turns its tile end to end
   Lanes tiles;       // the entries, moved on to the part of a large tile that is wanted
   Lanes addresses;   // of the first two planes
   Lanes attributes;  // priority and palette index, as in a pixel
@@ -126,39 +142,47 @@ struct PPU::Background::Fetches {
         vpos(layer.activeScroll().voffset + row),
         offsetPerTile(ppu.offsetPerTile()),
         shift(3 + depth),
-        characterBase(everyLane(layer.io.tileBase >> shift)),
-        priorities{everyLane(layer.io.priority[0]), everyLane(layer.io.priority[1])},
+        mapRow(map.rowAt(vpos)),
+        characterBase(everyLane(layer.io.tileBase >> shift << shift)),
+        vramMask(everyLane(ppu.vram.mask)),
+        priorities{everyLane(layer.io.priority[0] << PriorityShift),
+                   everyLane(layer.io.priority[1] << PriorityShift)},
         paletteBase(everyLane(ppu.io.bgMode == 0 ? layer.id * 32 : 0)),
         paletteShift(2 << depth) {}
 
+  // Unless offsets per tile move them, the fetches of a span go along one row of the map; and with small
+  // tiles each looks only at its own entry.
+  bool plain() const { return !offsetPerTile && !map.wideTiles && !map.tallTiles; }
+
   // The fetch that is due at a pixel, and the seven after it. It goes into the loop of each format, which
   // keeps what the span shares at hand.
+  template <bool Plain>
   [[gnu::always_inline]] Tiles at(uint pixel) const {
     // A fetch goes by the dot, even in the second half of one.
-    Lanes columns = Map::Steps * TileWidth + uint16(((pixel >> scale) - LeadInDots) << scale);
-    Lanes hpos = columns + hoffset;
+    uint16 column = ((pixel >> scale) - LeadInDots) << scale;
+    Lanes hpos = Map::Steps * TileWidth + uint16(column + hoffset);
     Lanes vpos = everyLane(this->vpos);
     Lanes entries;
-    if (offsetPerTile) {
-      layer.applyOffsetPerTile(columns + uint16(hoffset % 8), row, hpos, vpos);
+    if (!Plain && offsetPerTile) {
+      layer.applyOffsetPerTile(Map::Steps * TileWidth + uint16(column + hoffset % 8), row, hpos, vpos);
       entries = map.entries(hpos, vpos);
     } else {
-      entries = map.entriesAlong(hpos[0], this->vpos);
+      entries = map.entriesAlong(column + hoffset, mapRow);
     }
-    hpos ^= anySet(entries, HFlip);
-    vpos ^= anySet(entries, VFlip);
+    Lanes flips = flagSet(entries, HFlip);
+    vpos ^= flagSet(entries, VFlip);
 
     // A large tile is made of neighbours on a sheet sixteen tiles wide.
     Lanes tiles = entries;
-    if (map.wideTiles) tiles += hpos / 8 % 2;
-    if (map.tallTiles) tiles += vpos / 8 % 2 * 16;
+    if (!Plain && map.wideTiles) tiles += (hpos ^ flips) / 8 % 2;
+    if (!Plain && map.tallTiles) tiles += vpos / 8 % 2 * 16;
 
-    Lanes characters = characterBase + tiles % 1024;
-    Lanes addresses = ((characters << shift) + vpos % 8) & uint16(ppu.vram.mask);
+    // The character base has no bits below a character, so the row goes in below them.
+    Lanes addresses = ((tiles % 1024 << shift) + characterBase + vpos % 8) & vramMask;
 
-    Lanes priority = choose(anySet(entries, HighPriority), priorities[1], priorities[0]);
+    Lanes priority = choose(flagSet(entries, HighPriority), priorities[1], priorities[0]);
     Lanes palettes = paletteBase + ((entries >> 10) % 8 << paletteShift);
-    return {entries, tiles, addresses, priority << PriorityShift | (palettes & 0xff)};
+    return {entries, flips, tiles, addresses, priority | (palettes & 0xff)};
   }
 
   const Background& layer;
@@ -169,8 +193,10 @@ struct PPU::Background::Fetches {
   uint16 vpos;
   bool offsetPerTile;
   uint shift;
-  Lanes characterBase;
-  Lanes priorities[2];
+  Map::Row mapRow;
+  Lanes characterBase;  // in words
+  Lanes vramMask;
+  Lanes priorities[2];  // in place in a pixel
   Lanes paletteBase;
   uint paletteShift;
 };
@@ -205,8 +231,9 @@ void PPU::Background::Line::put(std::size_t index, uint64 colors, uint16 attribu
 // The two planes of each word are first interleaved, so that a pixel's two bits lie side by side, the
 // leftmost pixel's on top; a flipped tile's are turned end to end. Each tile then moves pixel p's bits to the
 // top of lane p.
-void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes,
-                                         Lanes tiles) {
+[[gnu::always_inline]] inline void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes,
+                                                                       Lanes flips, Lanes attributes,
+                                                                       Lanes tiles) {
   auto exchange = [&](uint distance, uint16 mask) {
     Lanes moved = (planes ^ planes >> distance) & mask;
     planes ^= moved ^ moved << distance;
@@ -233,11 +260,8 @@ void PPU::Background::Line::putTwoPlanes(std::size_t index, Lanes planes, Lanes 
 // Each tile is put out whole as soon as it is fetched; what lies past the span is put out again by the next.
 template <auto format>
 void PPU::Background::shiftTiles(Span pixels) {
-  // A layer that shows no tiles still reads its map, but no planes.
   constexpr uint Depth = std::min(uint(format), uint(Format::Bpp8));
-  constexpr uint PlanePairs = format == Format::Inactive ? 0 : 1 << Depth;
   constexpr uint64 Shown = shownPlanes(format);
-  constexpr bool Carries = movingPlanes(format) != Shown;
 
   uint index = pixels.begin + tileCounter;
   tileCounter -= pixels.size();
@@ -246,20 +270,32 @@ void PPU::Background::shiftTiles(Span pixels) {
   if (index >= pixels.end) return;
   if (hidden() || io.format == Format::Mode7) index += unseenTiles(pixels.end - index) * TileWidth;
 
-  // Where more planes move than show, the row keeps only the shown ones, and what the others hold is worked
-  // out at the end from the tiles before.
   const Fetches fetches(*this, Depth);
+  if (fetches.plain()) return fetchTiles<format, true>(fetches, pixels, index);
+  fetchTiles<format, false>(fetches, pixels, index);
+}
+
+// Where more planes move than show, the row keeps only the shown ones, and what the others hold is worked out
+// at the end from the tiles before.
+template <auto format, bool Plain>
+void PPU::Background::fetchTiles(const Fetches& fetches, Span pixels, uint index) {
+  // A layer that shows no tiles still reads its map, but no planes.
+  constexpr uint Depth = std::min(uint(format), uint(Format::Bpp8));
+  constexpr uint PlanePairs = format == Format::Inactive ? 0 : 1 << Depth;
+  constexpr uint64 Shown = shownPlanes(format);
+  constexpr bool Carries = movingPlanes(format) != Shown;
+
   const uint first = index;
   uint64 row = data, previous = 0, older = 0;
   uint16 previousEntry = 0;
   for (;;) {
-    const Tiles next = fetches.at(index);
+    const Tiles next = fetches.at<Plain>(index);
     if constexpr (format == Format::Bpp2) {
       // Eight tiles that the span goes on past are put out side by side. Of them the register needs only the
       // last two, as shown, and only once too few tiles are left for another eight.
       if (index + LaneCount * TileWidth < pixels.end) {
         Lanes planes = lookUp(ppu.vram.data, next.addresses);
-        line.putTwoPlanes(index, planes, anySet(next.entries, HFlip), next.attributes, next.tiles);
+        line.putTwoPlanes(index, planes, next.flips, next.attributes, next.tiles);
         index += LaneCount * TileWidth;
         if (index + LaneCount * TileWidth < pixels.end) continue;
         auto shown = [&](uint lane) { return asShown(rowOfPlanes(planes[lane]), next.entries[lane]); };
@@ -304,8 +340,10 @@ void PPU::Background::shiftTiles(Span pixels) {
 // tiles, and planes 4 to 7 stand still; every flip turns them all over. What they hold after the tile at
 // `last` follows from the two tiles before it, as they were shown, and from what the register held before
 // the first tile, at `first`, where that is nearer.
-uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous,
-                                      uint64 older, uint16 previousEntry, uint16 entry) const {
+[[gnu::always_inline]] inline uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first,
+                                                                    uint last, uint64 previous, uint64 older,
+                                                                    uint16 previousEntry,
+                                                                    uint16 entry) const {
   constexpr auto format = Format::Bpp2;
   constexpr uint64 Shown = shownPlanes(format);
 
@@ -318,7 +356,7 @@ uint64 PPU::Background::carriedPlanes(const Fetches& fetches, uint first, uint l
     if (standing) {
       uint flips = 0;
       for (uint at = first; at + 2 * TileWidth <= last; at += TileWidth * LaneCount) {
-        Lanes entries = fetches.at(at).entries;
+        Lanes entries = fetches.at<false>(at).entries;
         for (uint lane = 0; lane < LaneCount && at + lane * TileWidth + 2 * TileWidth <= last; lane++) {
           flips += bool(entries[lane] & HFlip);
         }

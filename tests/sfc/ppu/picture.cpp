@@ -354,33 +354,37 @@ TEST_F(Picture, AScrollWrittenInTheMiddleOfALineMovesTheTilesFetchedAfterIt) {
 
 // A layer's line looks the same however it is cut into spans, even where its format changes twice in the
 // middle of tiles, and what the register kept of a 256-colour tile through a stretch of 4-colour ones is
-// shown again. Writing a map base again cuts the line without changing anything.
+// shown again; or where the stretch between takes large tiles, or offsets per tile. Writing a map base again
+// cuts the line without changing anything.
 TEST_F(Picture, ALineCutIntoManySpansLooksAsItDoesInOne) {
-  std::array<uint32, 512> lines[2];
-  for (bool cut : {false, true}) {
-    Scene scene(6);
-    scene.bgmode = 3;
-    scene.tm = 0x01;
-    show(scene);
+  const struct { uint8 outside, inside; } modes[] = {{0x03, 0x00}, {0x00, 0x11}, {0x01, 0x02}, {0x02, 0x00}};
+  for (auto mode : modes) {
+    std::array<uint32, 512> lines[2];
+    for (bool cut : {false, true}) {
+      Scene scene(6);
+      scene.bgmode = mode.outside;
+      scene.tm = 0x01;
+      show(scene);
 
-    seek(100, 300);
-    onCpu([&] {
-      auto reach = [&](uint clocks) {
-        while (cpu.hcounter() < clocks) cpu.idle();
-      };
-      cpu.write(BGMODE, 0x00);
-      for (uint clocks = 330; cut && clocks < 1000; clocks += 12) {
-        reach(clocks);
-        cpu.write(BG1SC, scene.bgsc[0]);
-      }
-      reach(1006);
-      cpu.write(BGMODE, 0x03);
-    });
-    seek(150);
-    run();
-    for (uint column = 0; column < 512; column++) lines[cut][column] = pixel(column, 14 + 2 * 100);
+      seek(100, 300);
+      onCpu([&] {
+        auto reach = [&](uint clocks) {
+          while (cpu.hcounter() < clocks) cpu.idle();
+        };
+        cpu.write(BGMODE, mode.inside);
+        for (uint clocks = 330; cut && clocks < 1000; clocks += 12) {
+          reach(clocks);
+          cpu.write(BG1SC, scene.bgsc[0]);
+        }
+        reach(1006);
+        cpu.write(BGMODE, mode.outside);
+      });
+      seek(150);
+      run();
+      for (uint column = 0; column < 512; column++) lines[cut][column] = pixel(column, 14 + 2 * 100);
+    }
+    EXPECT_EQ(lines[0], lines[1]) << "mode " << std::hex << +mode.outside << " with " << +mode.inside;
   }
-  EXPECT_EQ(lines[0], lines[1]);
 }
 
 TEST_F(Picture, AVerticalScrollWriteBetweenTwoHorizontalOnesLeavesTheFineScroll) {
