@@ -43,7 +43,8 @@ inline Lanes signedMaximum(Lanes a, Lanes b) {
   return Lanes(first > second ? first : second);
 }
 
-// Each word is read straight into its lane.
+// The words of a table at eight places. Set one lane at a time, each goes into its lane as it is read, where
+// a list of all eight would be gathered in memory first.
 inline Lanes lookUp(const uint16* table, Lanes at) {
   Lanes found;
 #pragma GCC unroll 8

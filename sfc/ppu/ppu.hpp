@@ -121,7 +121,7 @@ private:
       template <bool Wraps>
       void put(std::size_t index, uint64 colors, uint16 attribute, uint16 tile);
       // Eight tiles of two planes, a word of video RAM and a fetch's values in each lane.
-      void putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes, Lanes tiles);
+      inline void putTwoPlanes(std::size_t index, Lanes planes, Lanes flips, Lanes attributes, Lanes tiles);
       void fill(Span span, Pixel pixel);
 
       Strip pixels;
@@ -190,7 +190,7 @@ private:
     static constexpr uint64 movingPlanes(Format format) {
       return shownPlanes(std::max(format, Format::Bpp4));
     }
-    static uint64 shifted(uint64 row, Format format, uint pixels);
+    static inline uint64 shifted(uint64 row, Format format, uint pixels);
 
     const Scroll& activeScroll() const { return mosaic.enable ? scroll : io; }
     bool hires() const;
@@ -203,8 +203,8 @@ private:
     void shiftTiles(Span pixels);
     template <auto format, bool Plain>
     void fetchTiles(const Fetches& fetches, Span pixels, uint index);
-    uint64 carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous, uint64 older,
-                         uint16 previousEntry, uint16 entry) const;
+    inline uint64 carriedPlanes(const Fetches& fetches, uint first, uint last, uint64 previous, uint64 older,
+                                uint16 previousEntry, uint16 entry) const;
     uint unseenTiles(uint pixels) const;
     uint16 pictureRow() const;
     void applyOffsetPerTile(Lanes columns, uint16 row, Lanes& hpos, Lanes& vpos) const;

@@ -47,8 +47,10 @@ struct PPU::Background::Map {
 
   // The entries of a row at eight positions a tile apart, from `hpos` on. They lie side by side, one to a
   // fetch, or one to two fetches where the tiles are two wide; past the 32 entries of a screen's row they go
-  // on from the start of the next screen's.
-  Lanes entriesAlong(uint16 hpos, const Row& row) const {
+  // on from the start of the next screen's. BGnSC puts a map on a 1 KiW boundary; only a loaded state can
+  // put it elsewhere, where a row may wrap around video memory, and its entries are found one by one.
+  Lanes entriesAlong(uint16 hpos, uint16 vpos, const Row& row) const {
+    if (base % 32 != 0) return entries(Steps * TileWidth + hpos, everyLane(vpos));
     uint16 column = hpos >> (3 + wideTiles);
     auto entriesAt = [&](uint16 address) { return loadLanes(ppu.vram.data + (address & ppu.vram.mask)); };
     uint16 start = row[bit(column, 5)];
@@ -167,7 +169,7 @@ struct PPU::Background::Fetches {
       layer.applyOffsetPerTile(Map::Steps * TileWidth + uint16(column + hoffset % 8), row, hpos, vpos);
       entries = map.entries(hpos, vpos);
     } else {
-      entries = map.entriesAlong(column + hoffset, mapRow);
+      entries = map.entriesAlong(column + hoffset, this->vpos, mapRow);
     }
     Lanes flips = flagSet(entries, HFlip);
     vpos ^= flagSet(entries, VFlip);
