@@ -14,6 +14,7 @@ void Audio::reset(maybe<uint> channels, maybe<double> frequency) {
   if (channels) _channels = std::min(channels.get(), MaximumChannels);
   if (frequency) _frequency = frequency.get();
   _streams.reset();
+  _stereo = _channels == 2;
   _reverbLines.reset();
   setReverb(_reverb);
 }
@@ -32,6 +33,7 @@ shared_pointer<Stream> Audio::createStream(uint channels, double frequency) {
   shared_pointer<Stream> stream{new Stream};
   stream->reset(std::min(channels, MaximumChannels), frequency, _frequency);
   _streams.append(stream);
+  _stereo = _stereo && (channels == 1 || channels == 2);
   return stream;
 }
 
@@ -40,7 +42,7 @@ void Audio::serialize(serializer& s) {
 }
 
 void Audio::process() {
-  while (pending()) mixFrame();
+  while (pending()) (_stereo && !_reverb) ? mixStereo() : mixFrame();
 }
 
 bool Audio::pending() const {
@@ -50,7 +52,9 @@ bool Audio::pending() const {
   return !_streams.empty();
 }
 
-void Audio::mixFrame() {
+// The mixer is asked after every output of every stream, and mostly finds one with nothing yet. This, with
+// room for every channel, is kept out of the way of the asking.
+[[gnu::noinline]] void Audio::mixFrame() {
   double frame[MaximumChannels] = {};
   for (auto& stream : _streams) stream->mix(frame, _channels);
 
@@ -65,6 +69,21 @@ void Audio::mixFrame() {
   }
 
   platform->audioSample(frame, _channels);
+}
+
+// Both sides at once, through the same operations on the same values as one at a time.
+void Audio::mixStereo() {
+  SamplePair frame{};
+  for (auto& stream : _streams) frame += stream->mixPair();
+  frame *= _volume;
+  SamplePair low = SamplePair{} - 1.0, high = SamplePair{} + 1.0;
+  frame = frame < low ? low : frame;
+  frame = high < frame ? high : frame;
+
+  double sides[] = {frame[0], frame[1]};
+  if (_balance < 0.0) sides[1] *= 1.0 + _balance;
+  if (_balance > 0.0) sides[0] *= 1.0 - _balance;
+  platform->audioSample(sides, 2);
 }
 
 double Audio::Reverb::process(double sample) {

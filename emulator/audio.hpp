@@ -41,6 +41,7 @@ private:
 
   bool pending() const;
   void mixFrame();
+  void mixStereo();
 
   Interface* _interface = nullptr;
   vector<shared_pointer<Stream>> _streams;
@@ -49,6 +50,7 @@ private:
   double _volume = 1.0;
   double _balance = 0.0;  // from -1.0, left only, to 1.0
   bool _reverb = false;
+  bool _stereo = false;         // two channels, from streams of one or two
   vector<Reverb> _reverbLines;  // one a channel, made when first needed
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "emulator/interface.hpp"
@@ -10,6 +11,8 @@
 namespace Emulator {
 
 namespace {
+
+uint64 twice(uint32 pixel) { return uint64(pixel) << 32 | pixel; }
 
 uint toChannel(double level) { return uint(std::clamp(level, 0.0, 65535.0)); }
 
@@ -40,42 +43,68 @@ void Palette::assign(Interface& interface, const Adjustments& adjustments) {
   _pagesInUse.resize(_entries.size() / PageSize);
 }
 
-void Palette::translate(const uint32* colors, uint32* pixels, uint count) {
-  if (!_interface) return std::fill(pixels, pixels + count, Opaque);
+void Palette::translate(const uint32* colors, uint32* pixels, uint count, uint32* copy) {
+  if (copy) return translate<true>(colors, pixels, copy, count);
+  translate<false>(colors, pixels, nullptr, count);
+}
 
-  uint32* entries = _entries.data();
-  uint32 mask = std::bit_ceil(_colors) - 1;
-  auto slowly = [&](std::size_t from, std::size_t to) {
-    for (std::size_t x = from; x < to; x++) {
-      uint32 color = colors[x] & mask;
-      if (!entries[color]) {
-        entries[color] = compute(color);
-        _pagesInUse[color / PageSize] = true;
-      }
-      pixels[x] = entries[color];
-    }
-  };
-
-  // A colour that is new has no entry yet, and only its group of eight, or of eight pairs, is done again, the
-  // slow way. A picture narrower than the frame shows each of its pixels twice side by side, and while a row
-  // keeps to pairs, a pair is looked up once.
-  constexpr std::size_t Group = 16;
-  std::size_t x = 0;
-  for (; x + Group <= count; x += Group) {
-    uint32 known = Opaque;
-    std::size_t next = x;
-    for (; next < x + Group && colors[next] == colors[next + 1]; next += 2) {
-      known &= pixels[next] = pixels[next + 1] = entries[colors[next] & mask];
-    }
-    if (next < x + Group) break;
-    if (!known) slowly(x, x + Group);
+template <bool Copy>
+void Palette::translate(const uint32* colors, uint32* pixels, uint32* copy, uint count) {
+  if (!_interface) {
+    std::fill_n(pixels, count, Opaque);
+    if constexpr (Copy) std::fill_n(copy, count, Opaque);
+    return;
   }
+
+  // A picture narrower than the frame shows each of its pixels twice side by side, and while a row keeps to
+  // pairs, a pair is looked up once: two pairs at a time, in the two halves of a vector. A colour that is new
+  // has no entry yet, which is seen once the pairs end; then they are all looked up again, the slow way.
+  // Elsewhere, only the group of eight in which it lies is.
+  const uint64* entries = _entries.data();
+  uint32 mask = std::bit_ceil(_colors) - 1;
+  using TwoPairs [[gnu::vector_size(16)]] = uint64;
+  TwoPairs pairsKnown = TwoPairs{} + Opaque;
+  auto twoPairs = [&](std::size_t at) {
+    if (colors[at] != colors[at + 1] || colors[at + 2] != colors[at + 3]) return false;
+    TwoPairs pairs = {entries[colors[at] & mask], entries[colors[at + 2] & mask]};
+    pairsKnown &= pairs;
+    std::memcpy(&pixels[at], &pairs, sizeof pairs);
+    if constexpr (Copy) std::memcpy(&copy[at], &pairs, sizeof pairs);
+    return true;
+  };
+  std::size_t x = 0, groups = count - count % 16;
+  for (; x < groups; x += 16) {
+    if (!(twoPairs(x) && twoPairs(x + 4) && twoPairs(x + 8) && twoPairs(x + 12))) break;
+  }
+  std::size_t paired = x;
+  if (!(pairsKnown[0] & pairsKnown[1])) {
+    translateSlowly<2>(colors, pixels, 0, paired);
+    if constexpr (Copy) std::copy_n(pixels, paired, copy);
+  }
+
   for (; x + 8 <= count; x += 8) {
     uint32 known = Opaque;
     for (std::size_t next = x; next < x + 8; next++) known &= pixels[next] = entries[colors[next] & mask];
-    if (!known) slowly(x, x + 8);
+    if (!known) translateSlowly<1>(colors, pixels, x, x + 8);
   }
-  slowly(x, count);
+  translateSlowly<1>(colors, pixels, x, count);
+  // Copied at once, the rest costs less than a second store for each pixel.
+  if constexpr (Copy) std::copy(pixels + paired, pixels + count, copy + paired);
+}
+
+// Out of the way of the fast paths, which seldom need it, and would otherwise give up registers to it. Either
+// half of an entry is the pixel, and in pairs, the first colour stands for both.
+template <uint Width>
+[[gnu::noinline]] void Palette::translateSlowly(const uint32* colors, uint32* pixels, uint from, uint to) {
+  uint32 mask = std::bit_ceil(_colors) - 1;
+  for (uint x = from; x < to; x += Width) {
+    uint32 color = colors[x] & mask;
+    if (!_entries[color]) {
+      _entries[color] = twice(compute(color));
+      _pagesInUse[color / PageSize] = true;
+    }
+    std::memcpy(&pixels[x], &_entries[color], Width * sizeof(uint32));
+  }
 }
 
 uint32 Palette::compute(uint32 color) const {

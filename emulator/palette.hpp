@@ -22,20 +22,27 @@ struct Palette {
   void reset();
   void assign(Interface& interface, const Adjustments& adjustments);
 
-  // Without a machine, everything is black.
-  void translate(const uint32* colors, uint32* pixels, uint count);
+  // Without a machine, everything is black. A second row that shows the same colours may be given as well,
+  // and is written at the same time.
+  void translate(const uint32* colors, uint32* pixels, uint count, uint32* copy = nullptr);
 
 private:
   static constexpr uint PageSize = 256;
 
+  template <bool Copy>
+  void translate(const uint32* colors, uint32* pixels, uint32* copy, uint count);
+  template <uint Width>
+  void translateSlowly(const uint32* colors, uint32* pixels, uint from, uint to);
   uint32 compute(uint32 color) const;
 
   Interface* _interface = nullptr;
   Adjustments _adjustments;
   uint32 _colors = 0;
 
-  // A power of two of them, so that a mask keeps any number in range. 0 stands for not yet known.
-  vector<uint32> _entries;
+  // A power of two of them, so that a mask keeps any number in range. 0 stands for not yet known. Each holds
+  // its pixel twice, as a pair of words shows it side by side, so that a pair is looked up and stored at
+  // once.
+  vector<uint64> _entries;
   vector<bool> _pagesInUse;  // a new palette clears only these
 };
 

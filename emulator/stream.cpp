@@ -91,7 +91,9 @@ void Stream::write(const double* samples) {
   for (ChannelPair& pair : _pairs) pair.filter(samples, _channels, 1);
   if (_position <= 1.0) _position = resample(0, _position);
   _position -= 1.0;
-  for (ChannelPair& pair : _pairs) std::copy(pair.window + 1, pair.window + 1 + HistorySize, pair.window);
+  for (ChannelPair& pair : _pairs) {
+    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[index + 1];
+  }
 }
 
 // A filter's memory depends only on its own earlier inputs, so running each filter over the whole batch
@@ -109,13 +111,14 @@ void Stream::writeBatch(const double* frames, uint count) {
 
 // The Game Boy writes some fifty frames for each one that comes out.
 // Each frame takes 1 from the position, and an output falls due when it is no more than 1. Taking 1 from a
-// number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once.
+// number between 1 and 2^52 is exact, so the frames up to the next output can be counted off at once; up to
+// 2, that is the next frame.
 void Stream::advance(uint count, auto resample) {
   double position = _position;
   for (uint frame = 0; frame < count;) {
     if (position <= 1.0) position = resample(frame, position);
     uint frames = 1;
-    if (count - frame > 1 && position > 1.0 && position < ExactCountdown) {
+    if (count - frame > 1 && position > 2.0 && position < ExactCountdown) {
       frames = uint(std::min(double(count - frame), std::ceil(position - 1.0)));
     }
     position -= frames;
@@ -139,15 +142,35 @@ void Stream::writeSilence(uint count) {
     return;
   }
 
+  // The mixer takes all that it can whenever it is asked, and nothing else reaches any stream until this one
+  // returns. Once it has been asked, either this stream's ring is empty, and then fewer outputs than the ring
+  // holds cannot overflow it while they wait; or another stream's is, and the mixer could take nothing more
+  // anyway. So from then on, or from the start if the ring is empty, outputs wait for the mixer, and still
+  // reach the platform as the same frames in the same order.
   double step = _step;
   std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
+  uint capacity = pairs.empty() ? 0 : pairs[0].ring.capacity();
+  bool waits = !pending();
+  uint waiting = 0;
   advance(count, [&](uint, double position) {
+    uint outputs = 0;
+    for (double next = position; next <= 1.0; next += step) outputs++;
+    if (waiting && waiting + outputs >= capacity) {
+      audio.process();
+      waiting = 0;
+    }
     for (; position <= 1.0; position += step) {
       for (ChannelPair& pair : pairs) pair.ring.write(SamplePair{DenormalGuard, DenormalGuard});
     }
-    audio.process();
+    if (waits) {
+      waiting += outputs;
+    } else {
+      audio.process();
+      waits = true;
+    }
     return position;
   });
+  if (waiting) audio.process();
 }
 
 bool Stream::holdsSilence() const {

@@ -58,6 +58,12 @@ struct Stream {
   // channels than that repeats them.
   bool pending() const { return !_pairs.empty() && _pairs[0].ring.pending(); }
   void mix(double* frame, uint channels);
+  // The same for a stream of one or two channels into two, as a pair to add. A lone channel is paired with
+  // itself, and it is the second of the two that `mix` takes.
+  SamplePair mixPair() {
+    SamplePair sample = _pairs[0].ring.read();
+    return _channels == 2 ? sample : SamplePair{sample[1], sample[1]};
+  }
 
   // What the next samples depend on: the filters' memories, the resampler's place and what waits in the ring.
   // The rates and the filters' designs belong to the chip that made the stream, and are not held.

@@ -64,22 +64,35 @@ bool Video::removeSprite(const shared_pointer<Sprite>& sprite) {
 void Video::refresh(const uint32* data, uint pitch, uint width, uint height) {
   if (width != _width || height != _height) resize(width, height);
 
-  const uint32* above = nullptr;
+  auto colorsOf = [&](uint y) { return data + y * pitch / sizeof(uint32); };
+  auto same = [width](const uint32* colors, const uint32* other) {
+    return std::equal(colors, colors + width, other);
+  };
+  // Unless it is interlaced, the Super Famicom's frame holds every line twice, and the second row is
+  // translated along with the first. When it is, each frame leaves the other field's rows as they were.
+  // A blended row depends on what it showed before, and is always done again.
+  bool repeated = !_effects.frameBlend;
+  bool aboveChanged = false;
   for (uint y = 0; y < height; y++) {
-    const uint32* colors = data + y * pitch / sizeof(uint32);
+    const uint32* colors = colorsOf(y);
     uint32* row = _buffer.data() + y * width;
     uint32* kept = _keptColors.data() + y * width;
-    // Unless it is interlaced, the Super Famicom's frame holds every line twice. When it is, each frame
-    // leaves the other field's rows as they were.
-    if (above && !_effects.frameBlend && std::equal(colors, colors + width, above)) {
-      std::copy(row - width, row, row);
-      _kept[y] = false;
-    } else if (!_kept[y] || !std::equal(colors, colors + width, kept)) {
-      renderRow(colors, row);
+    if (y && repeated && same(colors, colorsOf(y - 1))) {
+      // It still shows the row above, unless that has changed since.
+      bool stale = aboveChanged || _rows[y] != Row::AsAbove;
+      if (stale) std::copy(row - width, row, row);
+      _rows[y] = Row::AsAbove;
+      aboveChanged = stale;
+    } else if (_rows[y] != Row::Kept || !same(colors, kept)) {
+      bool twin = repeated && !_effects.blur && y + 1 < height && same(colorsOf(y + 1), colors);
+      renderRow(colors, row, twin ? row + width : nullptr);
       std::copy(colors, colors + width, kept);
-      _kept[y] = !_effects.frameBlend;
+      _rows[y] = repeated ? Row::Kept : Row::Forgotten;
+      aboveChanged = true;
+      if (twin) _rows[++y] = Row::AsAbove;
+    } else {
+      aboveChanged = false;
     }
-    above = colors;
   }
 
   if (!_effects.rotate) return deliver(_buffer.data(), width, height);
@@ -94,14 +107,15 @@ void Video::resize(uint width, uint height) {
   std::ranges::fill(_buffer, 0);
   _unblendedRow.resize(width);
   _keptColors.resize(width * height);
-  _kept.resize(height);
+  _rows.resize(height);
   forgetRows();
 }
 
-void Video::forgetRows() { std::ranges::fill(_kept, false); }
+void Video::forgetRows() { std::ranges::fill(_rows, Row::Forgotten); }
 
-void Video::renderRow(const uint32* colors, uint32* row) {
-  _palette.translate(colors, _effects.frameBlend ? _unblendedRow.data() : row, _width);
+// A copy is only asked for where no effect applies.
+void Video::renderRow(const uint32* colors, uint32* row, uint32* copy) {
+  _palette.translate(colors, _effects.frameBlend ? _unblendedRow.data() : row, _width, copy);
   if (_effects.frameBlend) blend(row, _unblendedRow.data(), _width);
   if (_effects.blur) blur(row, _width);
 }

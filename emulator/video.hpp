@@ -34,7 +34,7 @@ struct Video {
 
 private:
   void resize(uint width, uint height);
-  void renderRow(const uint32* colors, uint32* row);
+  void renderRow(const uint32* colors, uint32* row, uint32* copy = nullptr);
   void forgetRows();
   void rotate();
   void deliver(uint32* picture, uint width, uint height);
@@ -56,9 +56,11 @@ private:
   vector<uint32> _rotated;
   vector<uint32> _unblendedRow;
 
-  // The colours that each row of the buffer was last translated from, where it still shows them.
+  // What each row of the buffer still shows: the colours that it was last translated from, which are kept,
+  // or the same as the row above it now shows. Anything else is forgotten.
+  enum class Row : uint8 { Forgotten, Kept, AsAbove };
   vector<uint32> _keptColors;
-  vector<bool> _kept;
+  vector<Row> _rows;
 };
 
 extern Video video;

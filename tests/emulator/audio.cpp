@@ -260,5 +260,43 @@ TEST_F(Mixer, SilenceWrittenAtOnceComesOutAsWrittenFrameByFrame) {
   }
 }
 
+// The mixer may be left to take silence all at once, but not at the cost of a single frame: the platform gets
+// what it gets from silence written frame by frame, and both streams end as they would, whether the other
+// stream is behind, so that the ring overflows, or ahead of it by a little, by nearly a ring and by a whole
+// one.
+TEST_F(Mixer, SilenceAtOnceMeetsTheOtherStreamsAsFramesWould) {
+  const struct { uint ahead, silence; } cases[] = {{0, 2000}, {5, 800}, {300, 1000}, {881, 1500}};
+  for (auto [ahead, silence] : cases) {
+    auto run = [&](bool atOnce) {
+      audio.reset();
+      sound.clear();
+      auto tone = audio.createStream(2, 44100);
+      auto quiet = audio.createStream(2, 44100);
+      uint n = 0;
+      auto play = [&](uint count) {
+        for (; count; count--, n++) write(*tone, 1, std::sin(n * 0.1), std::cos(n * 0.1));
+      };
+      auto hush = [&](uint count) {
+        if (atOnce) quiet->writeSilence(count);
+        if (!atOnce) write(*quiet, count, 0.0, 0.0);
+      };
+      // Until the history holds nothing else, silence goes through the arithmetic like any sound.
+      hush(8);
+      play(8 + ahead);
+      hush(silence);
+      play(300);
+      serializer state(1 << 17);
+      tone->serialize(state);
+      quiet->serialize(state);
+      return std::pair{sound, std::vector<uint8_t>(state.data(), state.data() + state.size())};
+    };
+    auto [frames, state] = run(false);
+    auto [framesAtOnce, stateAtOnce] = run(true);
+    ASSERT_GT(frames.size(), 200u) << ahead;
+    EXPECT_EQ(framesAtOnce, frames) << ahead;
+    EXPECT_EQ(stateAtOnce, state) << ahead;
+  }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -1,5 +1,8 @@
 #include "emulator/video.hpp"
 
+#include <map>
+#include <string_view>
+
 #include "emulator/interface.hpp"
 #include "emulator/resource.hpp"
 #include "tests/emulator/recorder.hpp"
@@ -85,25 +88,55 @@ TEST_F(VideoStage, AColourThatIsNewIsWorkedOutWhereverItAppears) {
   EXPECT_EQ(shown, Picture{expected});
 }
 
-// A picture narrower than the frame has its pixels in pairs, which are looked up a pair at a time until the
-// row breaks them: within a group of eight or at its start, by a colour number that only the palette's range
-// makes the same, or not at all but with a new colour.
+// A picture narrower than the frame has its pixels in pairs, which are looked up two pairs at a time until
+// the row breaks them: in either pair of the two, within a group of eight pairs or at its start, by a colour
+// number that only the palette's range makes the same, or not at all but with a new colour.
 TEST_F(VideoStage, ARowInPairsLooksLikeAnyOther) {
   const struct {
     uint at;
     uint32 color;
-  } cases[] = {{12, Orange}, {12, Black}, {21, Dim}, {16, Black}, {5, White + 0x100}};
+    bool paired;
+  } cases[] = {{12, Orange, true},  {12, Black, true},  {14, Dim, true},          {21, Dim, false},
+               {23, Orange, false}, {16, Black, false}, {5, White + 0x100, false}};
   for (auto& change : cases) {
     video.setPalette();
     std::vector<uint32> row(34, White);
     show({row});
     row[change.at] = change.color;
-    if (change.at == 12) row[13] = change.color;
+    if (change.paired) row[change.at + 1] = change.color;
     Picture shown = show({row});
 
     std::vector<uint32> expected(row.size());
     for (uint x = 0; x < row.size(); x++) expected[x] = show({{row[x]}})[0][0];
     EXPECT_EQ(shown, Picture{expected}) << &change - cases;
+  }
+}
+
+// Each row shows its own colours, whether it is translated along with the row above it, copied from it, or
+// left as it was because the row above is; frame after frame, as rows change and colours appear, and in rows
+// in pairs and in rows that end in odd pixels.
+TEST_F(VideoStage, ARowLikeTheOneAboveShowsItsOwnColours) {
+  // White, black, orange and dim, and their pixels.
+  const std::map<char, std::pair<uint32, uint32>> named = {{'W', {White, 0xffffffff}},
+                                                           {'B', {Black, 0xff000000}},
+                                                           {'O', {Orange, 0xffff8000}},
+                                                           {'D', {Dim, 0xff3f9c00}}};
+  auto row = [&](std::string_view letters, bool pixels = false) {
+    std::vector<uint32> row;
+    for (char letter : letters) row.push_back(pixels ? named.at(letter).second : named.at(letter).first);
+    return row;
+  };
+  const char *a = "WWBBWWOOBBWWOOBBWBOW", *b = "BWOBWBBBOWWWBOWBOWBB", *c = "DDWWBBOODDBBWWOODWWD";
+  const std::vector<const char*> frames[] = {{a, a, a, b}, {a, a, a, b}, {b, b, a, b},
+                                             {b, a, a, b}, {a, a, a, a}, {a, a, a, a},
+                                             {c, c, a, a}, {c, c, c, c}, {b, b, b, b}};
+  for (auto& frame : frames) {
+    Picture colors, expected;
+    for (const char* letters : frame) {
+      colors.push_back(row(letters));
+      expected.push_back(row(letters, true));
+    }
+    EXPECT_EQ(show(colors), expected) << &frame - frames;
   }
 }
 
