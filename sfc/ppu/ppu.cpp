@@ -36,7 +36,6 @@ void PPU::main() {
   if (vcounter() < DrawnLines) {
     drawn = layersDrawn = 0;
     windowsSettled = {};
-    window.reconsider();
     reach.known = false;
     step(HalfDots * ClocksPerHalfDot);
     settle();

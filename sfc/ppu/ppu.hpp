@@ -384,8 +384,10 @@ private:
 
     // Takes as many of the columns as the windows treat alike, and returns them.
     Span run(Span columns);
-    // The registers may have changed since the windows last decided.
+    // The registers may have changed since the windows last decided, or only the windows' edges. What they
+    // decided stands until then.
     void reconsider() { decided = false; }
+    void remeasure() { measured = false; }
     void power();
     void serialize(serializer& s);
 
@@ -416,11 +418,21 @@ private:
       Output output;
     };
 
+    // A stretch of the line in one place, up to the column at which it ends.
+    struct Segment {
+      uint16 end = 0;
+      uint8 place = 0;
+    };
+
     void decide();
+    void measure();
 
     bool decided = false;
+    bool measured = false;
     bool used[2] = {};
     std::array<Place, 4> places;
+    std::array<Segment, 5> segments;
+    uint segmentCount = 0;
   };
 
   // Palette memory, the choice of the frontmost pixels, and colour math.
