@@ -86,6 +86,13 @@ bool PPU::unseenByObjects(uint16 port) const {
 void PPU::writeIO(uint24 address, uint8 data) {
   if (!unseenByObjects(address) || !restsUntilNextLine()) catchUp();
   if (drawn != HalfDots) prepareWrite(address);
+  // The windows keep what they decided until a register from W12SEL to CGWSEL is written, in the blank as
+  // well. New edges only move the places.
+  if (address >= 0x2126 && address <= 0x2129) {
+    window.remeasure();
+  } else if (address >= 0x2123 && address <= 0x2130) {
+    window.reconsider();
+  }
 
   switch (uint16 port = address) {
   case 0x2100:  // INIDISP

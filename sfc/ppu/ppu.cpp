@@ -36,7 +36,6 @@ void PPU::main() {
   if (vcounter() < DrawnLines) {
     drawn = layersDrawn = 0;
     windowsSettled = {};
-    window.reconsider();
     reach.known = false;
     step(HalfDots * ClocksPerHalfDot);
     settle();
@@ -170,17 +169,20 @@ void PPU::drawScreen(uint halfDot) {
   Span halves{drawn, halfDot};
   if (halves.empty()) return;
   drawn = halves.end;
-  Span columns{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
-  while (!columns.empty()) {
+  const Span stretch{std::max(halves.begin / 2, LeadInDots), halves.end / 2};
+  bool shown = vcounter() != 0 && !stretch.empty();
+  if (shown) screen.prepare();
+  for (Span columns = stretch; !columns.empty();) {
     // Where the layers are ahead, no register has changed as far as they have gone, and the windows can
     // decide as far at once.
     if (columns.begin < windowsSettled.begin || columns.end > windowsSettled.end) {
       windowsSettled = window.run({columns.begin, std::max(columns.end, layersDrawn / 2)});
     }
     Span alike{columns.begin, std::min(columns.end, windowsSettled.end)};
-    if (vcounter() != 0) screen.run(alike);
+    if (shown) screen.run(alike);
     columns.begin = alike.end;
   }
+  if (shown) screen.latchPaletteAddress(stretch);
 }
 
 // A layer's pixels come out the same whether it is drawn in one span or in many, as long as nothing that it

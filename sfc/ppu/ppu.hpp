@@ -386,8 +386,10 @@ private:
 
     // Takes as many of the columns as the windows treat alike, and returns them.
     Span run(Span columns);
-    // The registers may have changed since the windows last decided.
+    // The registers may have changed since the windows last decided, or only the windows' edges. What they
+    // decided stands until then.
     void reconsider() { decided = false; }
+    void remeasure() { measured = false; }
     void power();
     void serialize(serializer& s);
 
@@ -418,17 +420,31 @@ private:
       Output output;
     };
 
+    // A stretch of the line in one place, up to the column at which it ends.
+    struct Segment {
+      uint16 end = 0;
+      uint8 place = 0;
+    };
+
     void decide();
+    void measure();
 
     bool decided = false;
+    bool measured = false;
     bool used[2] = {};
     std::array<Place, 4> places;
+    std::array<Segment, 5> segments;
+    uint segmentCount = 0;
   };
 
   // Palette memory, the choice of the frontmost pixels, and colour math.
   struct Screen {
     void scanline();
+    // Gets ready for a stretch of the line in which the layers' latest spans and the registers stand still,
+    // so that each span of it only has the windows to look at.
+    void prepare();
     void run(Span columns);
+    void latchPaletteAddress(Span columns);
     void finishLine();
     void power();
     void serialize(serializer& s);
@@ -480,14 +496,38 @@ private:
       Lanes marks;
     };
 
-    void pick(Front& front, Span columns, uint masked, auto screenOf);
+    // Those that show on one screen, by source from background 1 up to the objects, with a bit for each.
+    struct Offers {
+      Offer bySource[5];
+      uint shown = 0;
+      const Background::Line* direct = nullptr;  // background 1, for direct colour
+    };
+
+    // What stands still through a stretch.
+    struct Stretch {
+      bool blanked = false;
+      bool hires = false;
+      bool math = false;  // some source takes part in colour math
+      bool direct = false;
+      uint brightness = 0;
+      Offers above;
+      Offers below;
+      Lanes addBelow;
+      Lanes halve;
+      Lanes fixedColor;
+    };
+
+    void offer(Offers& offers, auto screenOf) const;
+    void pick(Front& front, Span columns, const Offers& offers, uint masked);
     template <uint Count>
-    void pick(Front& front, Span columns, const Offer* offers, const Background::Line* direct);
-    void mix(Span columns, bool hires, bool blending);
-    void latchPaletteAddress(Span columns);
+    void pick(Front& front, Span columns, const Offer* offers);
+    void showDirectColor(Front& front, Span columns, const Background::Line& bg1);
+    void mix(Span columns, bool blending);
+    void mixHires(Span columns, bool blending, const Mixer& mixer);
     void put(uint column, Lanes left, Lanes right, uint brightness);
     uint16 fixedColor() const { return io.fixedBlue << 10 | io.fixedGreen << 5 | io.fixedRed; }
 
+    Stretch stretch;
     Front above;
     Front below;
     Strip blended;  // where colour math applied

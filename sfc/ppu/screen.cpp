@@ -1,5 +1,6 @@
 // The last stage of a dot: from the layers' pixels to two words of output.
 #include <algorithm>
+#include <bit>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -68,12 +69,12 @@ Decisions leftNeighbours(const Decisions& before, const Decisions& now) {
 
 // The colour window and colour math, as they are set for a span.
 struct PPU::Screen::Mixer {
-  explicit Mixer(const Screen& screen)
-      : shown(everyLaneIf(ppu.window.output.above)),
-        allowed(everyLaneIf(ppu.window.output.below)),
-        addBelow(everyLaneIf(screen.io.addBelow)),
-        halve(everyLaneIf(screen.io.halve) & shown),
-        fixedColor(everyLane(screen.fixedColor())),
+  Mixer(const Screen& screen, const Window::Output& window)
+      : shown(everyLaneIf(window.above)),
+        allowed(everyLaneIf(window.below)),
+        addBelow(screen.stretch.addBelow),
+        halve(screen.stretch.halve & shown),
+        fixedColor(screen.stretch.fixedColor),
         subtract(screen.io.subtract) {}
 
   Decisions decide(Lanes above, Lanes below) const {
@@ -124,115 +125,138 @@ bool PPU::Screen::directColorMode() const {
   return io.directColor && (mode == 3 || mode == 4 || mode == 7);
 }
 
-void PPU::Screen::run(Span columns) {
-  if (blanked()) {
-    uint brightness = ppu.io.brightness;
-    for (uint column = columns.begin; column < columns.end; column += LaneCount)
-      put(column, Lanes{}, Lanes{}, brightness);
-    return;
-  }
-
-  // Unless something looks at the sub screen, only its last dot leaves a trace.
-  bool hires = ppu.io.pseudoHires || ppu.hires();
-  bool blending = ppu.window.output.below &&
-                  (io.mathBg1 | io.mathBg2 | io.mathBg3 | io.mathBg4 | io.mathObj | io.mathBack);
-  bool belowMatters = hires || (blending && io.addBelow) || directColorMode();
-  Span belowColumns{belowMatters ? columns.begin : columns.end - 1, columns.end};
-
-  pick(below, belowColumns, ppu.window.masked.below, [](const auto& layer) { return layer.shown.below; });
-  pick(above, columns, ppu.window.masked.above, [](const auto& layer) { return layer.shown.above; });
-  latchPaletteAddress(columns);
-  mix(columns, hires, blending);
+// Nothing that the screen looks at changes until the next drawing, but for the windows: a write to any other
+// register, or to the palette, first draws up to the beam.
+void PPU::Screen::prepare() {
+  stretch.blanked = blanked();
+  stretch.brightness = ppu.io.brightness;
+  if (stretch.blanked) return;
+  stretch.hires = ppu.io.pseudoHires || ppu.hires();
+  stretch.math = io.mathBg1 | io.mathBg2 | io.mathBg3 | io.mathBg4 | io.mathObj | io.mathBack;
+  stretch.direct = directColorMode();
+  offer(stretch.below, [](const auto& layer) { return layer.shown.below; });
+  offer(stretch.above, [](const auto& layer) { return layer.shown.above; });
+  stretch.addBelow = everyLaneIf(io.addBelow);
+  stretch.halve = everyLaneIf(io.halve);
+  stretch.fixedColor = everyLane(fixedColor());
 }
 
-// Finds the frontmost pixels on one screen, and their colours. `screenOf` gives what a layer shows there.
-void PPU::Screen::pick(Front& front, Span columns, uint masked, auto screenOf) {
-  Offer offers[Backdrop];  // one for each source in front of the backdrop
-  uint count = 0;
+// The layers that show on one screen. `screenOf` gives what a layer shows there.
+void PPU::Screen::offer(Offers& offers, auto screenOf) const {
+  offers.shown = 0;
   auto offer = [&](Source source, const Strip& pixels, bool math) {
-    if (!bit(masked, source)) offers[count++] = {&pixels, everyLane(marksOf(source, math))};
+    offers.bySource[source] = {&pixels, everyLane(marksOf(source, math))};
+    offers.shown |= 1 << source;
   };
   if (auto* line = screenOf(ppu.bg1)) offer(Bg1, line->pixels, io.mathBg1);
   if (auto* line = screenOf(ppu.bg2)) offer(Bg2, line->pixels, io.mathBg2);
   if (auto* line = screenOf(ppu.bg3)) offer(Bg3, line->pixels, io.mathBg3);
   if (auto* line = screenOf(ppu.bg4)) offer(Bg4, line->pixels, io.mathBg4);
   if (auto* line = screenOf(ppu.obj)) offer(Objects, *line, io.mathObj);
+  offers.direct = stretch.direct ? screenOf(ppu.bg1) : nullptr;
+}
 
-  const Background::Line* direct = directColorMode() ? screenOf(ppu.bg1) : nullptr;
-  switch (count) {
-  case 0: return pick<0>(front, columns, offers, direct);
-  case 1: return pick<1>(front, columns, offers, direct);
-  case 2: return pick<2>(front, columns, offers, direct);
-  case 3: return pick<3>(front, columns, offers, direct);
-  case 4: return pick<4>(front, columns, offers, direct);
-  default: return pick<5>(front, columns, offers, direct);
+void PPU::Screen::run(Span columns) {
+  if (stretch.blanked) {
+    for (uint column = columns.begin; column < columns.end; column += LaneCount)
+      put(column, Lanes{}, Lanes{}, stretch.brightness);
+    return;
   }
+
+  // Unless something looks at the sub screen, only its last dot leaves a trace.
+  const Window& window = ppu.window;
+  bool blending = window.output.below && stretch.math;
+  bool belowMatters = stretch.hires || (blending && io.addBelow) || stretch.direct;
+  Span belowColumns{belowMatters ? columns.begin : columns.end - 1, columns.end};
+
+  pick(below, belowColumns, stretch.below, window.masked.below);
+  pick(above, columns, stretch.above, window.masked.above);
+  mix(columns, blending);
+}
+
+// Finds the frontmost pixels on one screen, and their colours, among the layers that the windows leave.
+void PPU::Screen::pick(Front& front, Span columns, const Offers& offers, uint masked) {
+  Offer taken[Backdrop];  // one for each source in front of the backdrop
+  uint count = 0;
+  for (uint sources = offers.shown & ~masked; sources; sources &= sources - 1) {
+    taken[count++] = offers.bySource[std::countr_zero(sources)];
+  }
+
+  switch (count) {
+  case 0: pick<0>(front, columns, taken); break;
+  case 1: pick<1>(front, columns, taken); break;
+  case 2: pick<2>(front, columns, taken); break;
+  case 3: pick<3>(front, columns, taken); break;
+  case 4: pick<4>(front, columns, taken); break;
+  default: pick<5>(front, columns, taken); break;
+  }
+  if (offers.direct) showDirectColor(front, columns, *offers.direct);
 }
 
 // With the number of layers known, each group of dots is settled in one go.
 template <uint Count>
-void PPU::Screen::pick(Front& front, Span columns, const Offer* offers, const Background::Line* direct) {
+void PPU::Screen::pick(Front& front, Span columns, const Offer* offers) {
+  // Held apart from the offers, which the strips' stores could otherwise reach.
+  std::array<const Strip*, Count> layers;
+  std::array<Lanes, Count> marks;
+  for (uint index = 0; index < Count; index++) {
+    layers[index] = offers[index].pixels;
+    marks[index] = offers[index].marks;
+  }
+
   Lanes backdrop = everyLane(marksOf(Backdrop, io.mathBack));
   for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
     Lanes pixels = backdrop;
     for (uint index = 0; index < Count; index++) {
-      pixels = signedMaximum(pixels, offers[index].pixels->load(column) ^ offers[index].marks);
+      pixels = signedMaximum(pixels, layers[index]->load(column) ^ marks[index]);
     }
     front.pixels.store(column, pixels);
-    Lanes colors = lookUp(cgram, pixels & 0xff);
-    if (direct)
-      colors = choose(comesFrom(pixels, Bg1), directColor(pixels, direct->tiles.load(column)), colors);
-    front.colors.store(column, colors);
+    front.colors.store(column, lookUp(cgram, pixels & 0xff));
+  }
+}
+
+// Where background 1 is in front, its colour comes from the pixel and the tile rather than the palette.
+void PPU::Screen::showDirectColor(Front& front, Span columns, const Background::Line& bg1) {
+  for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+    Lanes pixels = front.pixels.load(column);
+    Lanes direct = directColor(pixels, bg1.tiles.load(column));
+    front.colors.store(column, choose(comesFrom(pixels, Bg1), direct, front.colors.load(column)));
   }
 }
 
 // Each dot looks up the sub screen's colour and then the main screen's, but a direct colour needs no palette.
+// Only the latest look-up of a stretch is ever seen: the palette's port draws up to the beam first.
 void PPU::Screen::latchPaletteAddress(Span columns) {
+  if (stretch.blanked) return;
   for (uint column = columns.end; column-- > columns.begin;) {
     for (uint16 pixel : {above.pixels[column], below.pixels[column]}) {
-      if (directColorMode() && comesFrom(pixel, Bg1)) continue;
+      if (stretch.direct && comesFrom(pixel, Bg1)) continue;
       ppu.latch.cgramBusAddress = pixel;
       return;
     }
   }
 }
 
-// In hires the left half of a dot shows the sub screen, mixed as was decided for the dot before.
-void PPU::Screen::mix(Span columns, bool hires, bool blending) {
-  const Mixer mixer(*this);
-  uint brightness = ppu.io.brightness;
-  Decisions before{everyLaneIf(math.aboveShown), everyLaneIf(math.enabled), everyLaneIf(math.useBelow),
-                   everyLaneIf(math.halve)};
-  Lanes colorsBefore = everyLane(math.aboveColor);
-
-  // Without colour math a dot's colour is only shown or not. But the left half of a hires dot is mixed as the
-  // dot before it was, and that may be the last one of a span with colour math.
-  bool plain = !blending && !math.enabled;
-  for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
-    Lanes aboveColors = above.colors.load(column);
-    if (!blending && !hires) {
-      put(column, aboveColors & mixer.shown, aboveColors & mixer.shown, brightness);
-      continue;
+// In hires the left half of a dot shows the sub screen, mixed as was decided for the dot before; otherwise
+// both halves show the main screen's colour.
+void PPU::Screen::mix(Span columns, bool blending) {
+  const Mixer mixer(*this, ppu.window.output);
+  uint brightness = stretch.brightness;
+  if (stretch.hires) {
+    mixHires(columns, blending, mixer);
+  } else if (!blending) {
+    // Without colour math a dot's colour is only shown or not.
+    for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+      Lanes colors = above.colors.load(column) & mixer.shown;
+      put(column, colors, colors, brightness);
     }
-    if (plain) {
-      Lanes belowColors = below.colors.load(column) & leftNeighbours(before.shown, mixer.shown);
-      put(column, belowColors, aboveColors & mixer.shown, brightness);
-      before.shown = mixer.shown;
-      continue;
+  } else {
+    for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+      Decisions now = mixer.decide(above.pixels.load(column), below.pixels.load(column));
+      blended.store(column, now.enabled);
+      Lanes colors = mixer.mix(above.colors.load(column), below.colors.load(column), now);
+      put(column, colors, colors, brightness);
     }
-
-    Lanes belowColors = below.colors.load(column);
-    Decisions now = mixer.decide(above.pixels.load(column), below.pixels.load(column));
-    blended.store(column, now.enabled);
-    Lanes right = mixer.mix(aboveColors, belowColors, now);
-    Lanes left = right;
-    if (hires) {
-      left = mixer.mix(belowColors, leftNeighbours(colorsBefore, aboveColors), leftNeighbours(before, now));
-      before = now;
-      colorsBefore = aboveColors;
-      plain = !blending;  // the dot before is now one of this span
-    }
-    put(column, left, right, brightness);
   }
 
   uint last = columns.end - 1;
@@ -247,6 +271,36 @@ void PPU::Screen::mix(Span columns, bool hires, bool blending) {
     Decisions latest = mixer.decide(above.pixels.load(*column), below.pixels.load(*column));
     math.useBelow = latest.useBelow[0];
     math.halve = latest.halve[0];
+  }
+}
+
+// The dot before may be the last one of a span with colour math, even where this one has none.
+void PPU::Screen::mixHires(Span columns, bool blending, const Mixer& mixer) {
+  uint brightness = stretch.brightness;
+  Decisions before{everyLaneIf(math.aboveShown), everyLaneIf(math.enabled), everyLaneIf(math.useBelow),
+                   everyLaneIf(math.halve)};
+  Lanes colorsBefore = everyLane(math.aboveColor);
+
+  bool plain = !blending && !math.enabled;
+  for (std::size_t column = columns.begin; column < columns.end; column += LaneCount) {
+    Lanes aboveColors = above.colors.load(column);
+    if (plain) {
+      Lanes belowColors = below.colors.load(column) & leftNeighbours(before.shown, mixer.shown);
+      put(column, belowColors, aboveColors & mixer.shown, brightness);
+      before.shown = mixer.shown;
+      continue;
+    }
+
+    Lanes belowColors = below.colors.load(column);
+    Decisions now = mixer.decide(above.pixels.load(column), below.pixels.load(column));
+    blended.store(column, now.enabled);
+    Lanes right = mixer.mix(aboveColors, belowColors, now);
+    Lanes left =
+        mixer.mix(belowColors, leftNeighbours(colorsBefore, aboveColors), leftNeighbours(before, now));
+    before = now;
+    colorsBefore = aboveColors;
+    plain = !blending;  // the dot before is now one of this span
+    put(column, left, right, brightness);
   }
 }
 

@@ -1,5 +1,6 @@
 // The windows, which mask layers and decide where the main colour is shown and where colour math applies.
 #include <algorithm>
+#include <array>
 
 #include "sfc/ppu/ppu.hpp"
 
@@ -14,6 +15,28 @@ constexpr bool covers(uint region, bool inside) {
   return region == Everywhere || region == (inside ? Inside : Outside);
 }
 
+// Where a selection is in force, as a bit for each of the four places, by its settings: the logic above the
+// inversion and the enable of the first window and of the second.
+constexpr auto InForce = [] {
+  std::array<uint8, 64> table = {};
+  for (uint settings = 0; settings < table.size(); settings++) {
+    uint one = bit(settings, 0) ? 0b0101 : 0b1010;
+    uint two = bit(settings, 2) ? 0b0011 : 0b1100;
+    bool first = bit(settings, 1), second = bit(settings, 3);
+    if (!first || !second) {
+      table[settings] = first ? one : second ? two : 0;
+      continue;
+    }
+    switch (settings >> 4) {
+    case Or: table[settings] = one | two; break;
+    case And: table[settings] = one & two; break;
+    case Xor: table[settings] = one ^ two; break;
+    default: table[settings] = ~(one ^ two) & 0b1111; break;
+    }
+  }
+  return table;
+}();
+
 }  // namespace
 
 void PPU::Window::Selection::select(uint4 settings) {
@@ -24,22 +47,13 @@ void PPU::Window::Selection::select(uint4 settings) {
 }
 
 uint4 PPU::Window::Selection::decide() const {
-  uint one = window1Invert ? 0b0101 : 0b1010;
-  uint two = window2Invert ? 0b0011 : 0b1100;
-  if (!window1Enable) return window2Enable ? two : 0;
-  if (!window2Enable) return one;
-
-  switch (logic) {
-  case Or: return one | two;
-  case And: return one & two;
-  case Xor: return one ^ two;
-  default: return ~(one ^ two);
-  }
+  return InForce[window1Invert | window1Enable << 1 | window2Invert << 2 | window2Enable << 3 | logic << 4];
 }
 
-// The registers stand still for most of a line, so the four places are decided at once, when first needed.
+// The registers stand still for most of a frame, so the four places are decided at once, when first needed.
 void PPU::Window::decide() {
   decided = true;
+  measured = false;
   const Layer* layers[] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
   for (uint window : {0, 1}) {
     bool Selection::*enable = window ? &Selection::window2Enable : &Selection::window1Enable;
@@ -50,10 +64,10 @@ void PPU::Window::decide() {
   places = {};
   for (uint index = 0; index < 5; index++) {
     uint inForce = layers[index]->decide();
+    uint above = layers[index]->aboveEnable << index, below = layers[index]->belowEnable << index;
     for (uint place = 0; place < 4; place++) {
-      if (!bit(inForce, place)) continue;
-      places[place].masked.above |= layers[index]->aboveEnable << index;
-      places[place].masked.below |= layers[index]->belowEnable << index;
+      places[place].masked.above |= bit(inForce, place) ? above : 0;
+      places[place].masked.below |= bit(inForce, place) ? below : 0;
     }
   }
   uint colorWindow = io.col.decide();
@@ -63,21 +77,45 @@ void PPU::Window::decide() {
   }
 }
 
+// Where along the line each place lies. A window that is in use has a place from its left edge to the dot
+// after its right one.
+void PPU::Window::measure() {
+  measured = true;
+  Span windows[2] = {{LeadInDots + io.window1Left, LeadInDots + io.window1Right + 1u},
+                     {LeadInDots + io.window2Left, LeadInDots + io.window2Right + 1u}};
+  uint edges[5] = {}, count = 0;
+  auto add = [&](uint edge) {
+    uint index = count++;
+    for (; index > 0 && edges[index - 1] > edge; index--) edges[index] = edges[index - 1];
+    edges[index] = edge;
+  };
+  for (uint window : {0, 1}) {
+    if (!used[window] || windows[window].empty()) continue;
+    add(windows[window].begin);
+    add(windows[window].end);
+  }
+  edges[count++] = Columns;
+
+  auto within = [&](uint window, uint column) {
+    return used[window] && column >= windows[window].begin && column < windows[window].end;
+  };
+  segmentCount = 0;
+  for (uint index = 0, begin = 0; index < count; index++) {
+    if (edges[index] == begin) continue;
+    segments[segmentCount++] = {uint16(edges[index]), uint8(within(0, begin) | within(1, begin) << 1)};
+    begin = edges[index];
+  }
+}
+
+// A window that is in use ends the span at its next edge.
 Span PPU::Window::run(Span columns) {
   if (!decided) decide();
-
-  // A window that is in use ends the span at its next edge.
-  auto inside = [&](bool used, uint left, uint right) {
-    Span window{LeadInDots + left, LeadInDots + right + 1};
-    if (!used || window.empty() || columns.begin >= window.end) return false;
-    bool entered = columns.begin >= window.begin;
-    columns.end = std::min(columns.end, entered ? window.end : window.begin);
-    return entered;
-  };
-  bool one = inside(used[0], io.window1Left, io.window1Right);
-  bool two = inside(used[1], io.window2Left, io.window2Right);
-  masked = places[one | two << 1].masked;
-  output = places[one | two << 1].output;
+  if (!measured) measure();
+  uint index = 0;
+  while (index + 1 < segmentCount && segments[index].end <= columns.begin) index++;
+  columns.end = std::min<uint>(columns.end, segments[index].end);
+  masked = places[segments[index].place].masked;
+  output = places[segments[index].place].output;
 
   // A layer's output outlasts the line's last dot, and on line 0 a background puts out nothing new.
   bool lastDot = columns.end == Columns;

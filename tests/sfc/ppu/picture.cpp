@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 #include "tests/sfc/ppu/console.hpp"
 
@@ -24,6 +27,22 @@ struct Picture : testing::Test, PpuConsole {
     scene.wlog = noise();
     scene.wh = {uint8(noise() % 80), uint8(120 + noise() % 60), uint8(80 + noise() % 40),
                 uint8(180 + noise() % 76)};
+  }
+
+  // Lines 100 to 102 show `before` up to the dot at which a write was made, on line `written` after `clocks`,
+  // and `after` from there on.
+  void expectSplit(const Scene& before, const Scene& after, uint written, uint clocks,
+                   const std::string& what) {
+    uint split = clocks < 58 ? 0 : std::min((clocks - 58 + 3) / 4 * 2, 512u);
+    for (uint line : {100u, 101u, 102u}) {
+      auto early = before.line(line, false), late = after.line(line, false);
+      for (uint column = 0; column < 512; column++) {
+        bool changed = line > written || (line == written && column >= split);
+        ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(changed ? late[column] : early[column]))
+            << what << " written on line " << written << " at " << clocks << ", seen on line " << line
+            << " at column " << column;
+      }
+    }
   }
 
   // Objects in a row on lines 101 and down, as many as asked for and no others.
@@ -300,16 +319,73 @@ TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
 
       Scene changed = scene;
       setting.apply(changed);
-      uint split = clocks < 58 ? 0 : std::min((clocks - 58 + 3) / 4 * 2, 512u);
-      for (uint line : {100u, 101u, 102u}) {
-        auto before = scene.line(line, false), after = changed.line(line, false);
-        for (uint column = 0; column < 512; column++) {
-          bool late = line > written || (line == written && column >= split);
-          ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(late ? after[column] : before[column]))
-              << "port " << std::hex << setting.port << std::dec << " written on line " << written << " at "
-              << clocks << ", seen on line " << line << " at column " << column;
-        }
-      }
+      expectSplit(scene, changed, written, clocks, "port " + std::to_string(setting.port));
+    }
+  }
+}
+
+// However the windows lie, each of their edges splits the line at its own dot, on either screen and for the
+// colour window: where they overlap, one holds the other, they touch or share an edge, cover the line or
+// hold nothing.
+TEST_F(Picture, WindowsThatOverlapNestOrTouchSplitTheLineAtEachEdge) {
+  constexpr std::array<uint8, 4> Edges[] = {
+      {40, 120, 80, 200}, {20, 230, 60, 100}, {10, 99, 100, 180}, {50, 150, 50, 150},
+      {0, 255, 255, 0},   {200, 100, 0, 0},   {255, 255, 0, 254},
+  };
+  check(std::size(Edges), [&](Scene& scene, uint variant) {
+    scene.wsel = noise() | (noise() & 0xaaaaaa);
+    scene.wlog = noise();
+    scene.wh = Edges[variant];
+    scene.ts = 0x1f;
+    scene.tmw = noise() | noise();
+    scene.tsw = noise() | noise();
+    scene.cgwsel = noise() & 0xf2;
+    scene.cgadsub = noise();
+  });
+}
+
+// The screen's settings hold for the dots drawn before a write and change from the next one, wherever the
+// windows cut the line into spans.
+TEST_F(Picture, AScreenSettingWrittenInTheMiddleOfALineChangesFromTheDotAfterIt) {
+  const struct {
+    PpuRegister port;
+    uint8 data;
+    void (*apply)(Scene&);
+  } settings[] = {
+      {TM, 0x16, [](Scene& scene) { scene.tm = 0x16; }},
+      {TS, 0x01, [](Scene& scene) { scene.ts = 0x01; }},
+      {CGWSEL, 0x10, [](Scene& scene) { scene.cgwsel = 0x10; }},
+      {CGADSUB, 0xc5, [](Scene& scene) { scene.cgadsub = 0xc5; }},
+      {COLDATA, 0xf4, [](Scene& scene) { scene.fixedColor = 0x14 * 0x421; }},
+      {TMW, 0x1f, [](Scene& scene) { scene.tmw = 0x1f; }},
+  };
+  for (auto& setting : settings) {
+    for (uint when : {250u, 700u}) {
+      Scene scene(5);
+      scene.wsel = 0x2a0b2e;
+      scene.wlog = 0x0324;
+      scene.wh = {30, 140, 90, 210};
+      scene.ts = 0x0b;
+      scene.tmw = 0x03;
+      scene.tsw = 0x0c;
+      scene.cgwsel = 0x22;
+      scene.cgadsub = 0x3f;
+      scene.fixedColor = 0x2108;
+      show(scene);
+
+      uint written = 0, clocks = 0;
+      seek(100, when);
+      onCpu([&] {
+        cpu.write(setting.port, setting.data);
+        written = cpu.vcounter();
+        clocks = cpu.hcounter();
+      });
+      seek(150);
+      run();
+
+      Scene changed = scene;
+      setting.apply(changed);
+      expectSplit(scene, changed, written, clocks, "port " + std::to_string(setting.port));
     }
   }
 }

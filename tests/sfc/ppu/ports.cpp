@@ -258,6 +258,39 @@ TEST_F(PpuPorts, WritesDuringThePictureLandWhereTheDrawingLastReached) {
   EXPECT_EQ(peekCgram(9), 0x4321);
 }
 
+// A colour written while the line is drawn goes to the entry of the main screen's dot before the write,
+// however many spans the windows cut the line into up to there.
+TEST_F(PpuPorts, APaletteWriteInThePictureLandsOnTheColourOfTheLatestDot) {
+  for (uint clocks : {300u, 620u, 1000u}) {
+    Scene scene(7);
+    scene.tm = 0x01;
+    scene.wsel = 0x0e00;  // the windows mask only background 3, which is not shown
+    scene.wh = {20, 90, 60, 170};
+    show(scene);
+
+    uint written = 0;
+    seek(100, clocks);
+    onCpu([&] {
+      cpu.write(CGDATA, 0x00);
+      cpu.write(CGDATA, 0x7c);
+      written = cpu.hcounter();
+    });
+    seek(150);
+    run();
+
+    uint changed = 0, count = 0;
+    for (uint index = 0; index < 256; index++) {
+      if (peekCgram(index) == scene.cgram[index]) continue;
+      changed = index;
+      count++;
+    }
+    uint split = (written - 58 + 3) / 4 * 2;
+    ASSERT_EQ(count, 1u) << clocks;
+    EXPECT_EQ(pixel(split - 1, 14 + 2 * 100), rgb(scene.cgram[changed])) << clocks;
+    EXPECT_EQ(peekCgram(changed), 0x7c00) << clocks;
+  }
+}
+
 // Channel 0 sends bytes of work RAM to CGDATA, from `line` and `clocks` on, or one byte over and over.
 struct PaletteStream {
   static constexpr uint Source = 0x2000;
