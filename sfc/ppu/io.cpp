@@ -84,17 +84,18 @@ bool PPU::unseenByObjects(uint16 port) const {
 // A write that the rest of a drawn line does not see takes effect in time without this chip catching up,
 // as long as the S-CPU is still on that line.
 void PPU::writeIO(uint24 address, uint8 data) {
-  if (!unseenByObjects(address) || !restsUntilNextLine()) catchUp();
-  if (drawn != HalfDots) prepareWrite(address);
+  uint16 port = address;  // the ports answer in every bank that reaches them
+  if (!unseenByObjects(port) || !restsUntilNextLine()) catchUp();
+  if (drawn != HalfDots) prepareWrite(port);
   // The windows keep what they decided until a register from W12SEL to CGWSEL is written, in the blank as
   // well. New edges only move the places.
-  if (address >= 0x2126 && address <= 0x2129) {
+  if (port >= 0x2126 && port <= 0x2129) {
     window.remeasure();
-  } else if (address >= 0x2123 && address <= 0x2130) {
+  } else if (port >= 0x2123 && port <= 0x2130) {
     window.reconsider();
   }
 
-  switch (uint16 port = address) {
+  switch (port) {
   case 0x2100:  // INIDISP
     if (io.forceBlank && vcounter() == displayedLines()) resetOamAddress();
     io.brightness = bits(data, 0, 3);

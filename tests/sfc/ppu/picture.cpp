@@ -324,6 +324,35 @@ TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
   }
 }
 
+// The S-PPU's ports answer in every bank that reaches them, and a window's setting written in the blank
+// through any of them holds from the next frame on.
+TEST_F(Picture, AWindowWrittenInTheBlankThroughAnyBankHoldsFromTheNextFrame) {
+  const struct {
+    PpuRegister port;
+    uint8 data;
+    void (*apply)(Scene&);
+  } settings[] = {
+      {WH0, 96, [](Scene& scene) { scene.wh[0] = 96; }},
+      {W12SEL, 0x03, [](Scene& scene) { scene.wsel = 0x03; }},
+      {TMW, 0x00, [](Scene& scene) { scene.tmw = 0x00; }},
+  };
+  for (auto& setting : settings) {
+    for (uint bank : {0x00u, 0x3fu, 0x80u}) {
+      Scene scene(5);
+      scene.wsel = 0x02;
+      scene.wh = {40, 160, 0, 0};
+      scene.tmw = 0x01;
+      show(scene);
+
+      seek(230);
+      write(bank << 16 | setting.port, setting.data);
+      run(2);
+      setting.apply(scene);
+      EXPECT_EQ(difference(scene), "") << "port " << std::hex << setting.port << " in bank " << bank;
+    }
+  }
+}
+
 // However the windows lie, each of their edges splits the line at its own dot, on either screen and for the
 // colour window: where they overlap, one holds the other, they touch or share an edge, cover the line or
 // hold nothing.
