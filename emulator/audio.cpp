@@ -42,7 +42,14 @@ void Audio::serialize(serializer& s) {
 }
 
 void Audio::process() {
-  while (pending()) (_stereo && !_reverb) ? mixStereo() : mixFrame();
+  bool pairwise = _stereo && !_reverb;
+  while (pending()) {
+    if (pairwise) {
+      mixStereo();
+    } else {
+      mixFrame();
+    }
+  }
 }
 
 bool Audio::pending() const {

@@ -19,7 +19,7 @@ void CPU::Enter() {
 // is inlined in place of a call through the hooks; the slow ways stay out of line.
 //
 // A step runs instructions for as long as no safe point is near, as the thread's loop would between them
-// do nothing else. WAI and STP only come back with their flag set once one is.
+// do nothing else. WAI and STP only come back with their flag still set once a safe point is near.
 [[gnu::flatten]] void CPU::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();

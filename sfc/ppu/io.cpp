@@ -88,7 +88,7 @@ void PPU::writeIO(uint24 address, uint8 data) {
   if (!unseenByObjects(port) || !restsUntilNextLine()) catchUp();
   if (drawn != HalfDots) prepareWrite(port);
   // The windows keep what they decided until a register from W12SEL to CGWSEL is written, in the blank as
-  // well. New edges only move the places.
+  // well. Where only an edge moves, the places are measured again and the decisions stand.
   if (port >= 0x2126 && port <= 0x2129) {
     window.remeasure();
   } else if (port >= 0x2123 && port <= 0x2130) {

@@ -2,7 +2,6 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <random>
-#include <string>
 
 #include "tests/sfc/ppu/console.hpp"
 
@@ -29,18 +28,37 @@ struct Picture : testing::Test, PpuConsole {
                 uint8(180 + noise() % 76)};
   }
 
-  // Lines 100 to 102 show `before` up to the dot at which a write was made, on line `written` after `clocks`,
-  // and `after` from there on.
-  void expectSplit(const Scene& before, const Scene& after, uint written, uint clocks,
-                   const std::string& what) {
-    uint split = clocks < 58 ? 0 : std::min((clocks - 58 + 3) / 4 * 2, 512u);
-    for (uint line : {100u, 101u, 102u}) {
-      auto early = before.line(line, false), late = after.line(line, false);
+  // A value for a register, and what it makes of a scene.
+  struct Setting {
+    PpuRegister port;
+    uint8 data;
+    void (*apply)(Scene&);
+  };
+
+  // Shows the scene and writes the setting on `line` once `clocks` have passed. Lines 100 to 102 show the
+  // scene up to the dot at which the write was made, and the scene with the setting from there on.
+  void expectWrittenFromItsDot(const Scene& scene, const Setting& setting, uint line, uint clocks) {
+    show(scene);
+    uint written = 0, at = 0;
+    seek(line, clocks);
+    onCpu([&] {
+      cpu.write(setting.port, setting.data);
+      written = cpu.vcounter();
+      at = cpu.hcounter();
+    });
+    seek(150);
+    run();
+
+    Scene changed = scene;
+    setting.apply(changed);
+    uint split = at < 58 ? 0 : std::min((at - 58 + 3) / 4 * 2, 512u);
+    for (uint row : {100u, 101u, 102u}) {
+      auto before = scene.line(row, false), after = changed.line(row, false);
       for (uint column = 0; column < 512; column++) {
-        bool changed = line > written || (line == written && column >= split);
-        ASSERT_EQ(pixel(column, 14 + 2 * line), rgb(changed ? late[column] : early[column]))
-            << what << " written on line " << written << " at " << clocks << ", seen on line " << line
-            << " at column " << column;
+        bool late = row > written || (row == written && column >= split);
+        ASSERT_EQ(pixel(column, 14 + 2 * row), rgb(late ? after[column] : before[column]))
+            << "port " << std::hex << setting.port << std::dec << " written on line " << written << " at "
+            << at << ", seen on line " << row << " at column " << column;
       }
     }
   }
@@ -289,11 +307,7 @@ TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
   const struct {
     uint line, clocks;
   } cases[] = {{100, 1100}, {100, 1340}, {101, 20}, {101, 29}, {101, 300}, {101, 1100}};
-  const struct {
-    PpuRegister port;
-    uint8 data;
-    void (*apply)(Scene&);
-  } settings[] = {
+  const Setting settings[] = {
       {WH0, 120, [](Scene& scene) { scene.wh[0] = 120; }},
       {W12SEL, 0x03, [](Scene& scene) { scene.wsel = 0x03; }},
       {TMW, 0x00, [](Scene& scene) { scene.tmw = 0x00; }},
@@ -305,21 +319,7 @@ TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
       scene.tmw = 0x01;
       scene.wsel = 0x02;
       scene.wh = {40, 200, 0, 0};
-      show(scene);
-
-      uint written = 0, clocks = 0;
-      seek(when.line, when.clocks);
-      onCpu([&] {
-        cpu.write(setting.port, setting.data);
-        written = cpu.vcounter();
-        clocks = cpu.hcounter();
-      });
-      seek(150);
-      run();
-
-      Scene changed = scene;
-      setting.apply(changed);
-      expectSplit(scene, changed, written, clocks, "port " + std::to_string(setting.port));
+      expectWrittenFromItsDot(scene, setting, when.line, when.clocks);
     }
   }
 }
@@ -327,11 +327,7 @@ TEST_F(Picture, AWindowWrittenAroundALinesEndChangesFromTheDotAfterIt) {
 // The S-PPU's ports answer in every bank that reaches them, and a window's setting written in the blank
 // through any of them holds from the next frame on.
 TEST_F(Picture, AWindowWrittenInTheBlankThroughAnyBankHoldsFromTheNextFrame) {
-  const struct {
-    PpuRegister port;
-    uint8 data;
-    void (*apply)(Scene&);
-  } settings[] = {
+  const Setting settings[] = {
       {WH0, 96, [](Scene& scene) { scene.wh[0] = 96; }},
       {W12SEL, 0x03, [](Scene& scene) { scene.wsel = 0x03; }},
       {TMW, 0x00, [](Scene& scene) { scene.tmw = 0x00; }},
@@ -376,11 +372,7 @@ TEST_F(Picture, WindowsThatOverlapNestOrTouchSplitTheLineAtEachEdge) {
 // The screen's settings hold for the dots drawn before a write and change from the next one, wherever the
 // windows cut the line into spans.
 TEST_F(Picture, AScreenSettingWrittenInTheMiddleOfALineChangesFromTheDotAfterIt) {
-  const struct {
-    PpuRegister port;
-    uint8 data;
-    void (*apply)(Scene&);
-  } settings[] = {
+  const Setting settings[] = {
       {TM, 0x16, [](Scene& scene) { scene.tm = 0x16; }},
       {TS, 0x01, [](Scene& scene) { scene.ts = 0x01; }},
       {CGWSEL, 0x10, [](Scene& scene) { scene.cgwsel = 0x10; }},
@@ -400,21 +392,7 @@ TEST_F(Picture, AScreenSettingWrittenInTheMiddleOfALineChangesFromTheDotAfterIt)
       scene.cgwsel = 0x22;
       scene.cgadsub = 0x3f;
       scene.fixedColor = 0x2108;
-      show(scene);
-
-      uint written = 0, clocks = 0;
-      seek(100, when);
-      onCpu([&] {
-        cpu.write(setting.port, setting.data);
-        written = cpu.vcounter();
-        clocks = cpu.hcounter();
-      });
-      seek(150);
-      run();
-
-      Scene changed = scene;
-      setting.apply(changed);
-      expectSplit(scene, changed, written, clocks, "port " + std::to_string(setting.port));
+      expectWrittenFromItsDot(scene, setting, 100, when);
     }
   }
 }
