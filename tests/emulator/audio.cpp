@@ -266,7 +266,8 @@ TEST_F(Mixer, SilenceWrittenAtOnceComesOutAsWrittenFrameByFrame) {
 // one.
 TEST_F(Mixer, SilenceAtOnceMeetsTheOtherStreamsAsFramesWould) {
   const struct { uint ahead, silence; } cases[] = {{0, 2000}, {5, 800}, {300, 1000}, {881, 1500}};
-  for (auto [ahead, silence] : cases) {
+  for (const auto& each : cases) {
+    uint ahead = each.ahead, silence = each.silence;
     auto run = [&](bool atOnce) {
       audio.reset();
       sound.clear();
@@ -277,8 +278,11 @@ TEST_F(Mixer, SilenceAtOnceMeetsTheOtherStreamsAsFramesWould) {
         for (; count; count--, n++) write(*tone, 1, std::sin(n * 0.1), std::cos(n * 0.1));
       };
       auto hush = [&](uint count) {
-        if (atOnce) quiet->writeSilence(count);
-        if (!atOnce) write(*quiet, count, 0.0, 0.0);
+        if (atOnce) {
+          quiet->writeSilence(count);
+        } else {
+          write(*quiet, count, 0.0, 0.0);
+        }
       };
       // Until the history holds nothing else, silence goes through the arithmetic like any sound.
       hush(8);
