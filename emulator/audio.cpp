@@ -69,13 +69,7 @@ bool Audio::pending() const {
     frame[channel] = std::clamp(frame[channel] * _volume, -1.0, 1.0);
     if (_reverb) frame[channel] = _reverbLines[channel].process(frame[channel]);
   }
-
-  if (_channels == 2) {
-    if (_balance < 0.0) frame[1] *= 1.0 + _balance;
-    if (_balance > 0.0) frame[0] *= 1.0 - _balance;
-  }
-
-  platform->audioSample(frame, _channels);
+  deliver(frame);
 }
 
 // Both sides at once, through the same operations on the same values as one at a time.
@@ -88,9 +82,16 @@ void Audio::mixStereo() {
   frame = high < frame ? high : frame;
 
   double sides[] = {frame[0], frame[1]};
-  if (_balance < 0.0) sides[1] *= 1.0 + _balance;
-  if (_balance > 0.0) sides[0] *= 1.0 - _balance;
-  platform->audioSample(sides, 2);
+  deliver(sides);
+}
+
+// The balance turns one side down.
+void Audio::deliver(double* frame) {
+  if (_channels == 2) {
+    if (_balance < 0.0) frame[1] *= 1.0 + _balance;
+    if (_balance > 0.0) frame[0] *= 1.0 - _balance;
+  }
+  platform->audioSample(frame, _channels);
 }
 
 double Audio::Reverb::process(double sample) {

@@ -42,6 +42,7 @@ private:
   bool pending() const;
   void mixFrame();
   void mixStereo();
+  void deliver(double* frame);
 
   Interface* _interface = nullptr;
   vector<shared_pointer<Stream>> _streams;

@@ -44,12 +44,12 @@ void Palette::assign(Interface& interface, const Adjustments& adjustments) {
 }
 
 void Palette::translate(const uint32* colors, uint32* pixels, uint count, uint32* copy) {
-  if (copy) return translate<true>(colors, pixels, copy, count);
-  translate<false>(colors, pixels, nullptr, count);
+  if (copy) return translateInto<true>(colors, pixels, count, copy);
+  translateInto<false>(colors, pixels, count, nullptr);
 }
 
 template <bool Copy>
-void Palette::translate(const uint32* colors, uint32* pixels, uint32* copy, uint count) {
+void Palette::translateInto(const uint32* colors, uint32* pixels, uint count, uint32* copy) {
   if (!_interface) {
     std::fill_n(pixels, count, Opaque);
     if constexpr (Copy) std::fill_n(copy, count, Opaque);

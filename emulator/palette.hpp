@@ -30,7 +30,7 @@ private:
   static constexpr uint PageSize = 256;
 
   template <bool Copy>
-  void translate(const uint32* colors, uint32* pixels, uint32* copy, uint count);
+  void translateInto(const uint32* colors, uint32* pixels, uint count, uint32* copy);
   template <uint Width>
   void translateSlowly(const uint32* colors, uint32* pixels, uint from, uint to);
   uint32 compute(uint32 color) const;

@@ -91,9 +91,7 @@ void Stream::write(const double* samples) {
   for (ChannelPair& pair : _pairs) pair.filter(samples, _channels, 1);
   if (_position <= 1.0) _position = resample(0, _position);
   _position -= 1.0;
-  for (ChannelPair& pair : _pairs) {
-    for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[index + 1];
-  }
+  dropFrames(1);
 }
 
 // A filter's memory depends only on its own earlier inputs, so running each filter over the whole batch
@@ -102,8 +100,11 @@ void Stream::write(const double* samples) {
 void Stream::writeBatch(const double* frames, uint count) {
   for (ChannelPair& pair : _pairs) pair.filter(frames, _channels, count);
   advance(count, [this](uint frame, double position) { return resample(frame, position); });
+  dropFrames(count);
+}
 
-  // The history moves down over itself, lowest first.
+// The history moves down over itself, lowest first, with the newest frames at its end.
+void Stream::dropFrames(uint count) {
   for (ChannelPair& pair : _pairs) {
     for (uint index = 0; index < HistorySize; index++) pair.window[index] = pair.window[count + index];
   }
@@ -148,7 +149,7 @@ void Stream::writeSilence(uint count) {
   // anyway. So from then on, or from the start if the ring is empty, outputs wait for the mixer, and still
   // reach the platform as the same frames in the same order.
   double step = _step;
-  std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
+  std::span<ChannelPair> pairs = pairsInPlace();
   uint capacity = pairs.empty() ? 0 : pairs[0].ring.capacity();
   bool waits = !pending();
   uint waiting = 0;
@@ -180,11 +181,9 @@ bool Stream::holdsSilence() const {
   });
 }
 
-// The pairs are taken out of the vector, whose size would otherwise be read again after every write to a
-// ring.
 [[gnu::noinline]] double Stream::resample(uint frame, double position) {
   double step = _step;
-  std::span<ChannelPair> pairs{_pairs.data(), _pairs.size()};
+  std::span<ChannelPair> pairs = pairsInPlace();
   for (; position <= 1.0; position += step) {
     for (ChannelPair& pair : pairs) pair.ring.write(interpolate(&pair.window[frame + 1], position));
   }

@@ -97,6 +97,9 @@ private:
   void writeBatch(const double* frames, uint count);
   // Moves the position over that many frames, resampling from the history that ends at each due one.
   void advance(uint count, auto resample);
+  void dropFrames(uint count);
+  // Taken out of the vector, whose size would otherwise be read again after every write to a ring.
+  std::span<ChannelPair> pairsInPlace() { return {_pairs.data(), _pairs.size()}; }
   bool holdsSilence() const;
   // Resamples from the history that ends at `frame`, and returns the position past it.
   double resample(uint frame, double position);

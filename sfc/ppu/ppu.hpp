@@ -359,8 +359,8 @@ private:
   struct Window {
     struct Selection {
       void select(uint4 settings);
-      // Whether the selection is in force, as a bit for each of the four places, at `one | two << 1`.
-      uint4 decide() const;
+      // The places where the selection is in force, as a bit for each of the four, at `one | two << 1`.
+      uint4 places() const;
       void power();
       void serialize(serializer& s);
 

@@ -46,7 +46,7 @@ void PPU::Window::Selection::select(uint4 settings) {
   window2Enable = bit(settings, 3);
 }
 
-uint4 PPU::Window::Selection::decide() const {
+uint4 PPU::Window::Selection::places() const {
   return InForce[window1Invert | window1Enable << 1 | window2Invert << 2 | window2Enable << 3 | logic << 4];
 }
 
@@ -63,14 +63,14 @@ void PPU::Window::decide() {
 
   places = {};
   for (uint index = 0; index < 5; index++) {
-    uint inForce = layers[index]->decide();
+    uint inForce = layers[index]->places();
     uint above = layers[index]->aboveEnable << index, below = layers[index]->belowEnable << index;
     for (uint place = 0; place < 4; place++) {
       places[place].masked.above |= bit(inForce, place) ? above : 0;
       places[place].masked.below |= bit(inForce, place) ? below : 0;
     }
   }
-  uint colorWindow = io.col.decide();
+  uint colorWindow = io.col.places();
   for (uint place = 0; place < 4; place++) {
     bool inside = bit(colorWindow, place);
     places[place].output = {covers(io.col.aboveRegion, inside), covers(io.col.belowRegion, inside)};
