@@ -37,15 +37,18 @@ void Scheduler::synchronize(Thread& thread) {
   _resume = _primary;
 }
 
-void Scheduler::synchronizeAll() {
+Scheduler::Event Scheduler::synchronizeAll() {
   auto parked = [](Thread* thread) { return thread->_parked; };
-  if (std::all_of(_threads, _threads + _count, parked)) return;
-  Thread& primary = **std::find_if(_threads, _threads + _count,
-                                   [&](Thread* thread) { return thread->handle() == _primary; });
-  _meetingEnd = primary._clock + MeetingTime;
-  while (enter(Mode::SyncAll) != Event::Synchronized) continue;
-  for (Thread* thread : threads()) synchronize(*thread);
+  if (std::all_of(_threads, _threads + _count, parked)) return Event::Synchronized;
+  _frameEnded = false;
+  Event event = enter(Mode::SyncAll);
   _resume = _primary;
+  return event;
+}
+
+void Scheduler::wander(uint64 seed) {
+  _draws = seed;
+  _untilMeeting = 1;
 }
 
 void Scheduler::exit(Event event) { leave(event, swick::active()); }
@@ -59,34 +62,37 @@ Thread& Scheduler::active() const {
   return **std::find_if(_threads, _threads + _count, [](Thread* listed) { return listed->active(); });
 }
 
-// A thread may wait once no running thread that has handed it the turn is still ahead of it. The primary
-// thread waits at the latest once the meeting time is over, and leaves the rest to be brought to their safe
-// points alone. So are those that are beyond its end already: a slow unit that has stepped a whole second
-// ahead has nothing left of its step but to hand the turn back.
+// A thread may wait once no running thread that has handed it the turn is still ahead of it.
 bool Scheduler::mayWait() const {
   Thread& running = active();
-  if (running.handle() == _primary && running._clock >= _meetingEnd) return true;
   return std::none_of(_threads, _threads + _count, [&](Thread* thread) {
-    return meeting(*thread) && thread->_awaited == &running && thread->_clock > running._clock;
+    return !thread->_parked && thread->_awaited == &running && thread->_clock > running._clock;
   });
 }
 
-bool Scheduler::meeting(const Thread& thread) const {
-  return !thread._parked && thread._clock <= _meetingEnd;
+// The draws come from a fixed sequence, so that a run that wanders is the same each time.
+bool Scheduler::mayBeginMeeting() {
+  if (swick::active() != _primary || --_untilMeeting) return true;
+  _draws = _draws * 6364136223846793005ull + 1442695040888963407ull;
+  _untilMeeting = 1 + (_draws >> 33) % 4096;
+  _wandering = true;
+  _frameEnded = false;
+  _mode = Mode::SyncAll;
+  return true;
 }
 
 // While all meet, the earliest of the running threads whose partner has caught up takes the turn, just as
 // when the partner hands it back. If every one still waits for another, the waiting leads to one that is
 // parked behind, which must go on.
-Thread* Scheduler::nextToRun() const {
+Thread* Scheduler::nextToRun() {
   Thread* next = nullptr;
   for (Thread* thread : threads()) {
     bool ready = !thread->_awaited || thread->_awaited->_clock >= thread->_clock;
-    if (meeting(*thread) && ready && (!next || thread->_clock < next->_clock)) next = thread;
+    if (!thread->_parked && ready && (!next || thread->_clock < next->_clock)) next = thread;
   }
   if (next) return next;
   for (Thread* thread : threads()) {
-    if (!meeting(*thread)) continue;
+    if (thread->_parked) continue;
     for (uint link = 0; link < _count && thread && !thread->_parked; link++) thread = thread->_awaited;
     if (thread && thread->_parked) return thread;
   }
@@ -113,13 +119,29 @@ void Scheduler::meet(const Thread& from, Thread& awaited) {
   }
 }
 
+// A frame that ends while the threads meet is handed over once they have met: none is lost.
 void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;
-  bool meetingOver = thread.handle() == _primary && thread._clock >= _meetingEnd;
-  Thread* next = _mode == Mode::SyncAll && !meetingOver ? nextToRun() : nullptr;
-  next ? swick::switchTo(next->handle()) : leave(event, resume);
+  if (_mode != Mode::SyncAll) {
+    leave(event, resume);
+  } else {
+    if (event == Event::Frame) _frameEnded = true;
+    Thread* next = nextToRun();
+    next ? swick::switchTo(next->handle()) : endMeeting(event, resume);
+  }
   thread._parked = false;
+}
+
+// Every thread is at its safe point. A meeting in the middle of a frame goes on with the run, unless the
+// frame ended on the way.
+void Scheduler::endMeeting(Event event, swick::Context* resume) {
+  Event met = _frameEnded ? Event::Frame : Event::Synchronized;
+  if (!_wandering) return leave(met, event == Event::Frame ? resume : _primary);
+  _wandering = false;
+  _mode = Mode::Wander;
+  if (_frameEnded) return leave(Event::Frame, _primary);
+  swick::switchTo(_primary);
 }
 
 void Scheduler::leave(Event event, swick::Context* resume) {
@@ -134,7 +156,6 @@ void Scheduler::normaliseClocks() {
   uint128 minimum = ~uint128(0);
   for (Thread* thread : threads()) minimum = std::min(minimum, thread->_clock);
   for (Thread* thread : threads()) thread->_clock -= minimum;
-  _meetingEnd -= std::min(_meetingEnd, minimum);
 }
 
 }  // namespace Emulator

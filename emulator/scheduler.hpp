@@ -17,6 +17,7 @@ struct Scheduler {
     SyncPrimary,  // the whole machine, until the primary thread is at its safe point
     SyncOther,    // one other thread alone, until it is at its safe point
     SyncAll,      // the whole machine as it runs, until every thread is at its safe point at once
+    Wander,       // as Run, but the threads also meet now and then, at safe points of the primary chosen at random
   };
 
   enum class Event : uint { Step, Frame, Synchronized };
@@ -41,10 +42,14 @@ struct Scheduler {
   void synchronize(Thread& thread);
 
   // Brings every thread to its safe point without changing what the machine does: each waits at its own as
-  // soon as no running thread is behind it, and so could still need it. The run goes on meanwhile, for as
-  // long as the threads take to meet, which is seldom more than a millisecond. Those that have not arrived
-  // within `MeetingTime`, or that were further ahead than that already, are then brought there alone.
-  void synchronizeAll();
+  // soon as no running thread is behind it, and so could still need it, and leaves it again whenever one
+  // does. The run goes on meanwhile, for as long as the threads take to meet, which is seldom more than a few
+  // microseconds. The answer is `Frame` if a frame ended on the way, which the next run then hands over.
+  Event synchronizeAll();
+
+  // Meetings in the middle of frames besides, from the next entry in mode `Wander` on, after a number of
+  // the primary's safe points drawn from the seed.
+  void wander(uint64 seed);
 
   // For the threads.
 
@@ -58,12 +63,19 @@ struct Scheduler {
     if (_mode == Mode::Run) [[likely]]
       return false;
     if (_mode == Mode::SyncAll) return mayWait();
+    if (_mode == Mode::Wander) return false;
     return synchronizing() != (swick::active() == _primary);
   }
 
   // The running thread may be about to wait at its safe point: one that keeps its clock lazily brings it up
-  // to date at the top of its loop, so that the others see where it is.
-  bool safePointNear() const { return _mode == Mode::SyncAll || safePointWanted(); }
+  // to date at the top of its loop, so that the others see where it is. While wandering, the primary may
+  // begin a meeting here.
+  bool safePointNear() {
+    if (_mode == Mode::Run) [[likely]]
+      return false;
+    if (_mode == Mode::Wander) return mayBeginMeeting();
+    return _mode == Mode::SyncAll || safePointWanted();
+  }
 
   // The safe point itself, at the top of every thread's loop.
   void synchronize() {
@@ -87,6 +99,17 @@ struct Scheduler {
     from._awaited = nullptr;
   }
 
+  // The last act of a step, for a unit that has nothing left of it once the other has caught up. Waiting for
+  // the other is then as good as waiting at its safe point, which comes next; while the threads meet, it goes
+  // there at once.
+  void endStep(Thread& from, Thread& to) {
+    if (_mode == Mode::SyncAll || synchronizing()) [[unlikely]]
+      return;
+    from._parked = true;
+    swick::switchTo(to.handle());
+    from._parked = false;
+  }
+
   void exit(Event event);
 
   // The same from a thread that is at its safe point, having nothing left of its step: it is left waiting
@@ -95,16 +118,15 @@ struct Scheduler {
   void exitAtSafePoint(Event event);
 
 private:
-  static constexpr uint128 MeetingTime = Thread::Second / 240;
-
   Thread& active() const;
   bool mayWait() const;
-  bool meeting(const Thread& thread) const;
-  Thread* nextToRun() const;
+  bool mayBeginMeeting();
+  Thread* nextToRun();
   void handOver(Thread& from, Thread& to);
   void meet(const Thread& from, Thread& awaited);
   // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
   void park(Event event, swick::Context* resume);
+  void endMeeting(Event event, swick::Context* resume);
   void leave(Event event, swick::Context* resume);
   void normaliseClocks();
 
@@ -113,7 +135,12 @@ private:
   swick::Context* _host = nullptr;
   swick::Context* _resume = nullptr;
   swick::Context* _primary = nullptr;
-  uint128 _meetingEnd = 0;  // in the primary thread's clock
+  bool _frameEnded = false;  // within a meeting
+
+  // While wandering: the mode that a meeting returns to, and the primary's safe points until the next one.
+  bool _wandering = false;
+  uint64 _draws = 0;
+  uint64 _untilMeeting = 0;
 
   // A fixed list leaves the scheduler without a destructor, so units may still leave it as the program ends.
   // A console with every coprocessor at once has 18 threads.
@@ -156,6 +183,11 @@ struct ScheduledThread : Thread {
   // Lets the other unit catch up unless it is ahead.
   void synchronize(Thread& other) {
     if (clock() >= other.clock()) scheduler.switchTo(*this, other);
+  }
+
+  // The same as the last act of a step that has nothing left once the other has caught up.
+  void endStep(Thread& other) {
+    if (clock() >= other.clock()) scheduler.endStep(*this, other);
   }
 
   // The length of this unit's turn: after so many cycles, and no sooner, `synchronize(other)` would switch.

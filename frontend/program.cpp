@@ -2,6 +2,7 @@
 #include "frontend/program.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "frontend/options.hpp"
 #include "sfc/interface/interface.hpp"
@@ -49,6 +50,9 @@ Program::Program() {
   Emulator::platform = this;
   emulator = std::make_unique<SuperFamicom::Interface>();
   emulator->set("Blur Emulation", false);
+  // Where the machine's threads meet, for proving that it changes nothing: "never" (then no state can be
+  // taken), or "wandering" and a seed (in the middle of frames besides). Players have no need of it.
+  if (const char* meetings = std::getenv("TOVIK_MEETINGS")) emulator->set("Meetings", string{meetings});
   flush_variables(*emulator);
 }
 

@@ -32,6 +32,11 @@ enum : uint { None, Gamepad, Mouse, SuperMultitap, SuperScope, Justifier, Justif
 
 }  // namespace ID
 
+// Where the threads meet at their safe points, which is where a state can be taken. Meeting changes nothing
+// about the run; without meetings no state can be taken, and wandering proves the first by meeting in the
+// middle of frames besides, at places drawn from a seed.
+enum class Meetings : uint { AtFrameEnds, Never, Wandering };
+
 struct Settings {
   bool blurEmulation = true;
   bool colorEmulation = true;
@@ -39,6 +44,8 @@ struct Settings {
   uint controllerPort1 = ID::Device::None;
   uint controllerPort2 = ID::Device::None;
   uint expansionPort = ID::Device::None;
+  Meetings meetings = Meetings::AtFrameEnds;
+  uint64 wanderSeed = 0;
 };
 
 extern Settings settings;

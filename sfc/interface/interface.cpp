@@ -44,6 +44,21 @@ bool* option(const string& name) {
   return nullptr;
 }
 
+bool setMeetings(const string& text) {
+  auto words = text.split(" ");
+  if (text == "at frame ends") {
+    settings.meetings = Meetings::AtFrameEnds;
+  } else if (text == "never") {
+    settings.meetings = Meetings::Never;
+  } else if (words.size() == 2 && words[0] == "wandering") {
+    settings.meetings = Meetings::Wandering;
+    settings.wanderSeed = toNatural(words[1]);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool loadSlot(uint id) {
   switch (id) {
   case ID::BSMemory: return cartridge.has.BSMemorySlot && cartridge.loadBSMemory();
@@ -142,9 +157,7 @@ void Interface::reset() { system.power(true); }
 
 // A host that runs ahead, rewinds or plays over a network saves between any two frames. Meeting at every
 // frame's end, the units are where such a save brings them, so saving changes nothing about the run.
-void Interface::run() {
-  if (system.run()) system.meet();
-}
+void Interface::run() { system.run(); }
 
 bool Interface::rtc() { return cartridge.has.EpsonRTC || cartridge.has.SharpRTC; }
 
@@ -154,11 +167,12 @@ void Interface::rtcSynchronize() {
 }
 
 serializer Interface::serialize() {
+  if (!system.statesOffered()) return {};
   system.meet();
   return system.serialize();
 }
 
-bool Interface::unserialize(serializer& s) { return system.unserialize(s); }
+bool Interface::unserialize(serializer& s) { return system.statesOffered() && system.unserialize(s); }
 
 void Interface::cheatSet(const string_vector& list) {
   cheat.reset();
@@ -173,7 +187,9 @@ any Interface::get(const string& name) {
   return {};
 }
 
+// "Meetings": "at frame ends", "never" (no state can be taken then), or "wandering" and a seed.
 bool Interface::set(const string& name, const any& value) {
+  if (name == "Meetings" && value.is<string>()) return setMeetings(value.get<string>());
   bool* setting = option(name);
   if (!setting || !value.is<bool>()) return false;
   *setting = value.get<bool>();

@@ -38,7 +38,7 @@ void Peripheral::Enter() {
 
 void Peripheral::main() {
   step(1);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void Peripheral::serializeBlock(serializer& s, uint deviceID, Peripheral* device) {

@@ -1,6 +1,6 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
 // frames also depend on, in a fixed order of its own, then the picture as drawn so far, and last the
-// supplement, which later units' needs have added. A state that ends before the appendix, the picture or
+// supplement, which later units' needs have added, and at the very end whether a frame is held for the next run. A state that ends before the appendix, the picture or
 // the supplement still loads, and the parts that it lacks keep their power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
@@ -26,6 +26,8 @@ void System::serializeInit() {
   ppu.serializePicture(s);
   _supplementAt = s.size();
   serializeSupplement(s);
+  _heldAt = s.size();
+  s(_frameHeld);
   _serializeSize = s.size();
 }
 
@@ -37,13 +39,15 @@ serializer System::serialize() {
   serializeAppendix(s);
   ppu.serializePicture(s);
   serializeSupplement(s);
+  s(_frameHeld);
   return s;
 }
 
 bool System::unserialize(serializer& s) {
   if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
-  bool known = s.capacity() == _baseSize || s.capacity() == _pictureAt || s.capacity() == _supplementAt;
+  bool known = s.capacity() == _baseSize || s.capacity() == _pictureAt || s.capacity() == _supplementAt ||
+               s.capacity() == _heldAt;
   if (!complete && !known) return false;
   _restoring = true;
   power(false);
@@ -51,7 +55,8 @@ bool System::unserialize(serializer& s) {
   serializeAll(s);
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
   if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
-  if (complete) serializeSupplement(s);
+  if (s.capacity() >= _heldAt) serializeSupplement(s);
+  if (complete) s(_frameHeld);
   return true;
 }
 

@@ -106,6 +106,8 @@ void System::power(bool reset) {
     if constexpr (std::derived_from<Chip, Thread>) cpu.coprocessorThreads.append(&chip);
   });
   scheduler.setPrimary(cpu);
+  if (settings.meetings == Meetings::Wandering) scheduler.wander(settings.wanderSeed);
+  _frameHeld = false;
   information.powered = true;
 
   controllerPort1.power(ID::Port::Controller1);
@@ -118,14 +120,19 @@ void System::power(bool reset) {
 }
 
 bool System::run() {
+  using Event = Emulator::Scheduler::Event;
+  using Mode = Emulator::Scheduler::Mode;
   if (!powered()) return false;
-  if (scheduler.enter(Emulator::Scheduler::Mode::Run) != Emulator::Scheduler::Event::Frame) return false;
+  Mode mode = settings.meetings == Meetings::Wandering ? Mode::Wander : Mode::Run;
+  if (!std::exchange(_frameHeld, false) && scheduler.enter(mode) != Event::Frame) return false;
   ppu.refresh();
+  if (statesOffered()) _frameHeld = scheduler.synchronizeAll() == Event::Frame;
   return true;
 }
 
 void System::meet() {
-  if (powered()) scheduler.synchronizeAll();
+  if (powered() && statesOffered() && scheduler.synchronizeAll() == Emulator::Scheduler::Event::Frame)
+    _frameHeld = true;
 }
 
 void System::configureVideoPalette() { Emulator::video.setPalette(); }

@@ -14,12 +14,14 @@ struct System {
   void save();
   void unload();
   void power(bool reset);
-  // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended.
+  // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended. Unless
+  // meetings are off, every thread then arrives at its safe point, where its whole state lies in its object,
+  // as the machine runs on; a frame that ends on the way is the next run's.
   bool run();
 
-  // Lets every thread arrive at its safe point, where its whole state lies in its object, as the machine
-  // runs on: at the end of each frame, and before a save that comes first.
+  // The same arrival before a save that comes before any run.
   void meet();
+  bool statesOffered() const { return settings.meetings != Meetings::Never; }
   serializer serialize();
   bool unserialize(serializer&);
   void serializeInit();
@@ -64,7 +66,9 @@ private:
   uint _baseSize = 0;      // of a state that ends where the appendix begins
   uint _pictureAt = 0;     // of a state that ends where the picture begins
   uint _supplementAt = 0;  // of a state that ends where the supplement begins
+  uint _heldAt = 0;        // of a state that ends before the frame held
   bool _restoring = false;
+  bool _frameHeld = false;  // a frame ended while the threads met
 };
 
 extern System system;

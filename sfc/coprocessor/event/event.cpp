@@ -21,7 +21,7 @@ void Event::main() {
     finishLeft = FinishSeconds;
   }
   step(1);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void Event::power() {

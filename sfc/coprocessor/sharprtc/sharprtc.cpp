@@ -15,7 +15,7 @@ void SharpRTC::Enter() {
 void SharpRTC::main() {
   tickSecond();
   step(1);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void SharpRTC::power() {

@@ -1,0 +1,84 @@
+// The threads meet at their safe points at the end of every frame, so that a state can be taken between any
+// two. Where a thread waits, and for how long, may not change one cycle of the run: every picture and every
+// sample is the same whether the threads never meet, meet at each frame's end, or meet besides at places
+// drawn at random in the middle of frames. And every run of the host is one frame of the console.
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "tests/workloads/workloads.hpp"
+
+namespace Tests {
+namespace {
+
+struct Playing {
+  std::vector<std::vector<uint32_t>> pictures;
+  std::vector<int16_t> sound;
+  std::vector<unsigned> framesPerRun;
+};
+
+constexpr unsigned Frames = 120;
+
+Playing play(const std::string& name, const char* meetings) {
+  setenv("TOVIK_MEETINGS", meetings, 1);
+  Workload workload(TOVIK_BUILD_DIR "tovik_libretro.so", name);
+  unsetenv("TOVIK_MEETINGS");
+  Playing playing;
+  for (unsigned frame = 0; frame < Frames; frame++) {
+    unsigned before = workload.host.frames;
+    workload.host.run();
+    playing.framesPerRun.push_back(workload.host.frames - before);
+    playing.pictures.push_back(workload.host.frame.pixels);
+  }
+  playing.sound = workload.host.samples;
+  return playing;
+}
+
+// A run that met has gone on a little past its last frame's end, so its sound may run on further.
+void expectSame(const Playing& expected, const Playing& actual, const char* how) {
+  auto [picture, other] = std::ranges::mismatch(expected.pictures, actual.pictures);
+  EXPECT_EQ(picture, expected.pictures.end())
+      << how << ": the pictures differ from frame " << picture - expected.pictures.begin();
+  auto [sample, otherSample] = std::ranges::mismatch(expected.sound, actual.sound);
+  EXPECT_TRUE(sample == expected.sound.end() || otherSample == actual.sound.end())
+      << how << ": the sound differs from sample " << (sample - expected.sound.begin()) / 2;
+}
+
+void expectOneFramePerRun(const Playing& playing, const char* how) {
+  auto many = std::ranges::find_if(playing.framesPerRun, [](unsigned frames) { return frames != 1; });
+  EXPECT_EQ(many, playing.framesPerRun.end())
+      << how << ": run " << many - playing.framesPerRun.begin() << " gave " << *many << " frames";
+}
+
+struct Meetings : testing::TestWithParam<std::string> {};
+
+TEST_P(Meetings, ChangeNothingAndEveryRunIsOneFrame) {
+  Playing plain = play(GetParam(), "never");
+  expectOneFramePerRun(plain, "without meetings");
+  Playing met = play(GetParam(), "at frame ends");
+  expectOneFramePerRun(met, "meeting at frame ends");
+  expectSame(plain, met, "meeting at frame ends");
+  for (const char* seed : {"wandering 1", "wandering 2"}) {
+    Playing wandering = play(GetParam(), seed);
+    expectOneFramePerRun(wandering, seed);
+    expectSame(plain, wandering, seed);
+  }
+}
+
+std::vector<std::string> workloads() {
+  std::vector<std::string> names = benchmarks();
+  for (std::string name : {"cx4", "st018", "scramble-1", "scramble-2", "scramble-5", "sa1-scramble-1",
+                           "superfx-scramble-1", "sgb-scramble-1", "dsp-scramble-1", "st010-scramble-1",
+                           "spc7110-scramble-1", "sdd1-scramble-1"})
+    names.push_back(name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workloads, Meetings, testing::ValuesIn(workloads()), [](auto& test) {
+  std::string name = test.param;
+  std::ranges::replace(name, '-', '_');
+  return name;
+});
+
+}  // namespace
+}  // namespace Tests
