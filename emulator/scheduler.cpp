@@ -37,9 +37,12 @@ void Scheduler::synchronize(Thread& thread) {
   _resume = _primary;
 }
 
+bool Scheduler::met() const {
+  return std::all_of(_threads, _threads + _count, [](Thread* thread) { return thread->_parked; });
+}
+
 Scheduler::Event Scheduler::synchronizeAll() {
-  auto parked = [](Thread* thread) { return thread->_parked; };
-  if (std::all_of(_threads, _threads + _count, parked)) return Event::Synchronized;
+  if (met()) return Event::Synchronized;
   _frameEnded = false;
   Event event = enter(Mode::SyncAll);
   _resume = _primary;

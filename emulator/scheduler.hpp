@@ -29,6 +29,8 @@ struct Scheduler {
   bool remove(Thread& thread);
   void setPrimary(Thread& thread);
   std::span<Thread* const> threads() const { return {_threads, _count}; }
+  // Every thread waits at its safe point.
+  bool met() const;
 
   Event enter(Mode mode = Mode::Run) {
     _mode = mode;

@@ -84,13 +84,16 @@ void System::power() {
   serializeInit();
 }
 
-void System::run(uint clocks) {
+void System::run(uint clocks, bool meeting) {
+  using Mode = Emulator::Scheduler::Mode;
   if (!_powered) return;
   _clocksGranted = clocks;
-  while (scheduler.enter() == Emulator::Scheduler::Event::Frame) {
+  while (scheduler.enter(meeting ? Mode::SyncAll : Mode::Run) == Emulator::Scheduler::Event::Frame) {
     if (!isSuperGameBoy()) return ppu.refresh();
   }
 }
+
+bool System::met() const { return !_powered || scheduler.met(); }
 
 void System::meet() {
   if (!_powered) return;

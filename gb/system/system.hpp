@@ -21,12 +21,15 @@ struct System {
   void init();
   void power();
 
-  // A Super Game Boy runs whole machine cycles, at least one, until `clocksExecuted` reaches `clocks`.
-  void run(uint clocks = 0);
+  // A Super Game Boy runs whole machine cycles, at least one, until `clocksExecuted` reaches `clocks`. While
+  // its units meet, each waits at its safe point once nobody needs it, and the run ends sooner if they all do.
+  void run(uint clocks = 0, bool meeting = false);
   uint clocksLeft() const { return _clocksGranted - std::min(clocksExecuted, _clocksGranted); }
+  // Every unit waits at its safe point, where its whole state lies in its object.
+  bool met() const;
 
-  // Brings every thread to a safe point, where its whole state lies in its object, while the units run on
-  // together as they do without a save, past the clocks granted; a Super Game Boy's next run pays them back.
+  // Brings every thread of a stand-alone Game Boy to its safe point, while the units run on together as they
+  // do without a save.
   void meet();
   serializer serialize();
   bool unserialize(serializer& s);

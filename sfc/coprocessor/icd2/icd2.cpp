@@ -21,15 +21,13 @@ constexpr uint8 Version = 0x21;
 
 }  // namespace
 
-// The Game Boy stops where the S-CPU's time is, in the middle of its instructions and lines. Before this
-// thread waits at its safe point, the Game Boy's units run on together to theirs, a little ahead of the
-// S-CPU, at the end of every frame and in every run alike; the time is paid back from its next turn. One
-// held in reset stays where it stopped until it is powered on again.
+// The Game Boy stops where the S-CPU's time is, in the middle of its instructions and lines. While the
+// threads meet, its units meet on its own threads within the turns that it runs as ever, and this thread waits
+// at its safe point only once they all wait at theirs. One held in reset stays where it stopped until it is
+// powered on again.
 void ICD2::Enter() {
   while (true) {
-    if (scheduler.safePointWanted() && icd2.running()) [[unlikely]]
-      GameBoy::system.meet();
-    scheduler.synchronize();
+    if (!icd2.running() || GameBoy::system.met()) scheduler.synchronize();
     icd2.main();
   }
 }
@@ -39,7 +37,7 @@ void ICD2::main() {
   uint clocks = turn(cpu);
   clocksToSettle -= std::min(clocksToSettle, clocks);
   if (running()) {
-    GameBoy::system.run(clocks);
+    GameBoy::system.run(clocks, scheduler.mode() == Emulator::Scheduler::Mode::SyncAll);
     step(std::exchange(GameBoy::system.clocksExecuted, 0));
   } else {
     // The mixer waits for every stream, so a Game Boy held in reset must still supply its silence.
