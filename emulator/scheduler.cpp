@@ -103,18 +103,18 @@ Thread* Scheduler::nextToRun() {
 }
 
 // While all meet, a thread that hands the turn to another waits until that one has caught up, whatever runs
-// meanwhile.
+// meanwhile. The other takes the turn at once, as it would without the meeting, even where it waits at its
+// safe point: at equal clocks, it acts first.
 void Scheduler::handOver(Thread& from, Thread& to) {
   if (!from.active()) return swick::switchTo(to.handle());
   from._awaited = &to;
-  if (!to._parked) swick::switchTo(to.handle());
+  swick::switchTo(to.handle());
   meet(from, to);
   from._awaited = nullptr;
 }
 
-// A thread that hands the turn to one that is parked, behind it, lets the others go first: the parked one
-// may then never have to leave its safe point. Meanwhile any of them may hand the turn back to it, before the
-// one that it waits for has caught up, so it goes on only once that one has.
+// Any other thread may hand the turn back before the one that it waits for has caught up, so it goes on only
+// once that one has.
 void Scheduler::meet(const Thread& from, Thread& awaited) {
   while (_mode == Mode::SyncAll && awaited._clock < from._clock) {
     Thread* next = nextToRun();
