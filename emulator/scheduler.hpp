@@ -103,10 +103,11 @@ struct Scheduler {
 
   // The last act of a step, for a unit that has nothing left of it once the other has caught up. Waiting for
   // the other is then as good as waiting at its safe point, which comes next; while the threads meet, it goes
-  // there at once.
+  // there at once if it may wait.
   void endStep(Thread& from, Thread& to) {
-    if (_mode == Mode::SyncAll || synchronizing()) [[unlikely]]
-      return;
+    if (_mode == Mode::SyncAll) [[unlikely]]
+      return mayWait() ? void() : handOver(from, to);
+    if (synchronizing()) return;
     from._parked = true;
     swick::switchTo(to.handle());
     from._parked = false;

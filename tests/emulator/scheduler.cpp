@@ -195,6 +195,49 @@ TEST_F(Scheduling, ChangedRatesAndLongLeadsRestoreExactly) {
   EXPECT_TRUE(cpu.clock() == clock);
 }
 
+// A unit whose step ends by handing the turn over waits as good as at its safe point: the threads meet
+// without the processor having to catch up with a clock a second ahead.
+TEST_F(Scheduling, AUnitThatOnlyWaitsAtTheEndOfItsStepHasMet) {
+  rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
+  ppu.main = [this] {
+    trace += 'p';
+    ppu.step(1);
+    if (++lines % 3 == 0) outer.exitAtSafePoint(Event::Frame);
+    ppu.endStep(cpu);
+  };
+  run(2);
+  trace.clear();
+  EXPECT_EQ(outer.synchronizeAll(), Event::Synchronized);
+  EXPECT_TRUE(outer.met());
+  EXPECT_LT(trace.size(), 4u) << trace;
+}
+
+// A processor busy for longer than a frame, with no safe point on the way, meets only once the frame has
+// ended: that frame is reported, and the next run goes on from the meeting.
+TEST_F(Scheduling, AFrameThatEndsWhileTheThreadsMeetIsReported) {
+  uint busy = 0;
+  rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
+  cpu.main = [&] {
+    trace += 'c';
+    do {
+      cpu.step(1);
+      cpu.synchronize(ppu);
+    } while (busy && --busy);
+  };
+  ppu.main = [this] {
+    trace += 'p';
+    ppu.step(1);
+    if (++lines % 3 == 0) outer.exitAtSafePoint(Event::Frame);
+    ppu.endStep(cpu);
+  };
+  run(1);
+  EXPECT_EQ(outer.synchronizeAll(), Event::Synchronized);
+  run(1);
+  busy = 10;
+  EXPECT_EQ(outer.synchronizeAll(), Event::Frame);
+  EXPECT_TRUE(outer.met());
+}
+
 TEST_F(Scheduling, AMachineRunsInsideAThreadOfAnother) {
   Toy<outer> bridge;
   Toy<inner> guest, guestSound;
