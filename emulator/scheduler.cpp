@@ -44,9 +44,7 @@ bool Scheduler::met() const {
 Scheduler::Event Scheduler::synchronizeAll() {
   if (met()) return Event::Synchronized;
   _frameEnded = false;
-  Event event = enter(Mode::SyncAll);
-  _resume = _primary;
-  return event;
+  return enter(Mode::SyncAll);
 }
 
 void Scheduler::wander(uint64 seed) {
@@ -131,16 +129,16 @@ void Scheduler::park(Event event, swick::Context* resume) {
   } else {
     if (event == Event::Frame) _frameEnded = true;
     Thread* next = nextToRun();
-    next ? swick::switchTo(next->handle()) : endMeeting(event, resume);
+    next ? swick::switchTo(next->handle()) : endMeeting();
   }
   thread._parked = false;
 }
 
 // Every thread is at its safe point. A meeting in the middle of a frame goes on with the run, unless the
 // frame ended on the way.
-void Scheduler::endMeeting(Event event, swick::Context* resume) {
+void Scheduler::endMeeting() {
   Event met = _frameEnded ? Event::Frame : Event::Synchronized;
-  if (!_wandering) return leave(met, event == Event::Frame ? resume : _primary);
+  if (!_wandering) return leave(met, _primary);
   _wandering = false;
   _mode = Mode::Wander;
   if (_frameEnded) return leave(Event::Frame, _primary);

@@ -129,7 +129,7 @@ private:
   void meet(const Thread& from, Thread& awaited);
   // The running thread waits at its safe point until it is resumed; `resume` is where the next entry goes on.
   void park(Event event, swick::Context* resume);
-  void endMeeting(Event event, swick::Context* resume);
+  void endMeeting();
   void leave(Event event, swick::Context* resume);
   void normaliseClocks();
 

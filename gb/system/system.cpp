@@ -98,7 +98,8 @@ bool System::met() const { return !_powered || scheduler.met(); }
 void System::meet() {
   if (!_powered) return;
   _clocksGranted = 0;
-  scheduler.synchronizeAll();
+  // The picture unit hands over its frames on the way, which a save leaves out.
+  while (scheduler.synchronizeAll() == Emulator::Scheduler::Event::Frame) continue;
 }
 
 void System::configureVideoPalette() {
