@@ -43,7 +43,6 @@ bool Scheduler::met() const {
 
 Scheduler::Event Scheduler::synchronizeAll() {
   if (met()) return Event::Synchronized;
-  _frameEnded = false;
   return enter(Mode::SyncAll);
 }
 
@@ -77,7 +76,6 @@ bool Scheduler::mayBeginMeeting() {
   _draws = _draws * 6364136223846793005ull + 1442695040888963407ull;
   _untilMeeting = 1 + (_draws >> 33) % 4096;
   _wandering = true;
-  _frameEnded = false;
   _mode = Mode::SyncAll;
   return true;
 }
@@ -120,28 +118,28 @@ void Scheduler::meet(const Thread& from, Thread& awaited) {
   }
 }
 
-// A frame that ends while the threads meet is handed over once they have met: none is lost.
+// A frame that ends while the threads meet ends the meeting, met or not, so that none is lost: those that have
+// not arrived go on from where they are, just as they would have.
 void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;
   if (_mode != Mode::SyncAll) {
     leave(event, resume);
+  } else if (event == Event::Frame) {
+    _wandering = false;
+    leave(event, _primary);
   } else {
-    if (event == Event::Frame) _frameEnded = true;
     Thread* next = nextToRun();
     next ? swick::switchTo(next->handle()) : endMeeting();
   }
   thread._parked = false;
 }
 
-// Every thread is at its safe point. A meeting in the middle of a frame goes on with the run, unless the
-// frame ended on the way.
+// Every thread is at its safe point. A meeting in the middle of a frame goes on with the run.
 void Scheduler::endMeeting() {
-  Event met = _frameEnded ? Event::Frame : Event::Synchronized;
-  if (!_wandering) return leave(met, _primary);
+  if (!_wandering) return leave(Event::Synchronized, _primary);
   _wandering = false;
   _mode = Mode::Wander;
-  if (_frameEnded) return leave(Event::Frame, _primary);
   swick::switchTo(_primary);
 }
 

@@ -46,7 +46,7 @@ struct Scheduler {
   // Brings every thread to its safe point without changing what the machine does: each waits at its own as
   // soon as no running thread is behind it, and so could still need it, and leaves it again whenever one
   // does. The run goes on meanwhile, for as long as the threads take to meet, which is seldom more than a few
-  // microseconds. The answer is `Frame` if a frame ended on the way, which the next run then hands over.
+  // microseconds. If a frame ends first, the meeting ends there, and the answer is `Frame`.
   Event synchronizeAll();
 
   // Meetings in the middle of frames besides, from the next entry in mode `Wander` on, after a number of
@@ -138,7 +138,6 @@ private:
   swick::Context* _host = nullptr;
   swick::Context* _resume = nullptr;
   swick::Context* _primary = nullptr;
-  bool _frameEnded = false;  // within a meeting
 
   // While wandering: the mode that a meeting returns to, and the primary's safe points until the next one.
   bool _wandering = false;

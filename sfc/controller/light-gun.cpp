@@ -69,7 +69,7 @@ void LightGun::main() {
   if (beam < previous) beginFrame();
   previous = beam;
   step(2);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void LightGun::serialize(serializer& s) {

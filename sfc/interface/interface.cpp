@@ -167,8 +167,7 @@ void Interface::rtcSynchronize() {
 }
 
 serializer Interface::serialize() {
-  if (!system.statesOffered()) return {};
-  system.meet();
+  if (!system.meet()) return {};
   return system.serialize();
 }
 

@@ -47,7 +47,12 @@ void SMP::main() {
     skipPolls();
 }
 
-bool SMP::synchronizing() const { return scheduler.safePointWanted(); }
+// Asked between the rounds of a halted core, where the others must see how far it has come before it may wait.
+bool SMP::synchronizing() {
+  if (scheduler.safePointNear()) [[unlikely]]
+    settleClock();
+  return scheduler.safePointWanted();
+}
 
 void SMP::serialize(serializer& s) {
   stepTimers();

@@ -130,9 +130,11 @@ bool System::run() {
   return true;
 }
 
-void System::meet() {
-  if (powered() && statesOffered() && scheduler.synchronizeAll() == Emulator::Scheduler::Event::Frame)
-    _frameHeld = true;
+// A frame held already must not be drawn over.
+bool System::meet() {
+  if (!powered() || !statesOffered()) return false;
+  if (!_frameHeld && scheduler.synchronizeAll() == Emulator::Scheduler::Event::Frame) _frameHeld = true;
+  return scheduler.met();
 }
 
 void System::configureVideoPalette() { Emulator::video.setPalette(); }

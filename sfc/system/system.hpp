@@ -16,11 +16,11 @@ struct System {
   void power(bool reset);
   // Runs to the end of a frame, unless a thread leaves the run sooner; whether the frame ended. Unless
   // meetings are off, every thread then arrives at its safe point, where its whole state lies in its object,
-  // as the machine runs on; a frame that ends on the way is the next run's.
+  // as the machine runs on; a frame that ends on the way ends the meeting, and is the next run's.
   bool run();
 
-  // The same arrival before a save that comes before any run.
-  void meet();
+  // The same arrival before a save; whether every thread is there.
+  bool meet();
   bool statesOffered() const { return settings.meetings != Meetings::Never; }
   serializer serialize();
   bool unserialize(serializer&);

@@ -212,8 +212,8 @@ TEST_F(Scheduling, AUnitThatOnlyWaitsAtTheEndOfItsStepHasMet) {
   EXPECT_LT(trace.size(), 4u) << trace;
 }
 
-// A processor busy for longer than a frame, with no safe point on the way, meets only once the frame has
-// ended: that frame is reported, and the next run goes on from the meeting.
+// A processor busy for longer than a frame, with no safe point on the way, has not met when the next frame
+// ends: the meeting ends there with that frame, and the next one goes on from where each thread is.
 TEST_F(Scheduling, AFrameThatEndsWhileTheThreadsMeetIsReported) {
   uint busy = 0;
   rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
@@ -235,6 +235,8 @@ TEST_F(Scheduling, AFrameThatEndsWhileTheThreadsMeetIsReported) {
   run(1);
   busy = 10;
   EXPECT_EQ(outer.synchronizeAll(), Event::Frame);
+  EXPECT_FALSE(outer.met());
+  EXPECT_EQ(outer.synchronizeAll(), Event::Synchronized);
   EXPECT_TRUE(outer.met());
 }
 

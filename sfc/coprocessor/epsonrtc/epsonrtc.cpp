@@ -26,7 +26,7 @@ void EpsonRTC::main() {
   if (wait && wait <= span) ready = true;
   wait -= std::min(wait, span);
   step(span);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void EpsonRTC::beginSecond() {

@@ -45,7 +45,8 @@ void ICD2::main() {
     stream->writeSilence(samples);
     step(samples * ClocksPerSample);
   }
-  synchronize(cpu);
+  // Where the Game Boy waits at its safe points, so does this thread once the S-CPU has caught up.
+  !running() || GameBoy::system.met() ? endStep(cpu) : synchronize(cpu);
 }
 
 bool ICD2::load() {

@@ -34,14 +34,14 @@ void MSU1::main() {
     uint clocks = turn(cpu);
     stream->writeSilence(clocks);
     step(clocks);
-    return synchronize(cpu);
+    return endStep(cpu);
   }
 
   double samples[2] = {};
   if (io.playing) play(samples);
   stream->write(samples);
   step(1);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void MSU1::play(double (&samples)[2]) {

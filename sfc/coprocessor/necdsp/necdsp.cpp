@@ -16,7 +16,7 @@ void NECDSP::main() {
   uint clocks = turn(cpu);
   run(clocks);
   step(clocks);
-  synchronize(cpu);
+  endStep(cpu);
 }
 
 void NECDSP::power() {

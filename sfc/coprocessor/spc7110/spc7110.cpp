@@ -17,7 +17,8 @@ void SPC7110::main() {
   if (std::exchange(mulPending, false)) aluMultiply();
   if (std::exchange(divPending, false)) aluDivide();
   // A request may have come in during one of those delays. Otherwise nothing happens until the next.
-  addClocks(dcuPending || mulPending || divPending ? 1 : turn(cpu));
+  step(dcuPending || mulPending || divPending ? 1 : turn(cpu));
+  endStep(cpu);
 }
 
 void SPC7110::addClocks(uint clocks) {

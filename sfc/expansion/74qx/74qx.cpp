@@ -70,7 +70,7 @@ void S74QX::wait(uint64 cycles) {
     uint slice = std::min<uint64>(cycles, Frequency);
     cycles -= slice;
     step(slice);
-    synchronize(cpu);
+    endStep(cpu);
     scheduler.synchronize();
   } while (cycles);
 }

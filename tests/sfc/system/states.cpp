@@ -60,26 +60,27 @@ TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
   uint base = SuperFamicom::system.serializeBaseSize();
   for (auto& state :
        {Bytes{}, Bytes(old.begin(), old.begin() + base - 1), Bytes(old.begin(), old.begin() + base + 1),
-        Bytes(old.begin(), old.end() - 1), altered(3), altered(6), altered(7)}) {
+        Bytes(old.begin(), old.end() - 2), altered(3), altered(6), altered(7)}) {
     EXPECT_FALSE(machine.loadState(state));
     EXPECT_EQ(machine.saveState(), present);
   }
   EXPECT_TRUE(machine.loadState(altered(20))) << "the game's digest is not compared";
 }
 
+// After the picture, a plain game's state holds only whether a frame is held for the next run.
 TEST(SaveStates, AStateEndingWhereThePictureBeginsLoadsWithThePictureAsAtPowerOn) {
-  constexpr uint PictureBytes = 512 * 480 * 4;
+  constexpr uint PictureBytes = 512 * 480 * 4, HeldBytes = 1;
   Machine machine;
   machine.bootIdle();
   machine.run();
   Bytes state = machine.saveState();
-  Bytes old(state.begin(), state.end() - PictureBytes);
+  Bytes old(state.begin(), state.end() - PictureBytes - HeldBytes);
 
   ASSERT_TRUE(machine.loadState(old));
   Bytes reloaded = machine.saveState();
   EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
-  EXPECT_TRUE(
-      std::all_of(reloaded.end() - PictureBytes, reloaded.end(), [](uint8 byte) { return byte == 0; }));
+  EXPECT_TRUE(std::all_of(reloaded.end() - PictureBytes - HeldBytes, reloaded.end(),
+                          [](uint8 byte) { return byte == 0; }));
   EXPECT_FALSE(machine.loadState(Bytes(old.begin(), old.end() - 1)));
 }
 
