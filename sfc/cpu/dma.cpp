@@ -51,6 +51,8 @@ void CPU::serviceDma() {
   if (!requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) {
     requests.dmaClockCount = 0;
     requests.dmaBusy = true;
+    // Taken up in an instruction's last cycle, a DMA begins with the next one, which is to be recorded.
+    if (dma.stage == DmaStage::Due) stepDue |= RecordDue;
   }
 }
 
@@ -85,11 +87,14 @@ uint CPU::nextHdmaEvent() const {
     requests.hdmaPhase ? hdmaRun() : hdmaInit();
     if (!anyChannel(&Channel::dmaEnable)) finishDma();
   }
-  if (std::exchange(requests.dmaRequested, false) && anyChannel(&Channel::dmaEnable)) {
-    alignToDma();
-    dmaRun();
-    finishDma();
-  }
+  if (!std::exchange(requests.dmaRequested, false)) return;
+  // Only a DMA that begins in the instruction after the one that asked for it has a record.
+  bool recorded = std::exchange(dma.stage, DmaStage::None) == DmaStage::Kept;
+  if (!anyChannel(&Channel::dmaEnable)) return;
+  if (recorded) dma.stage = DmaStage::InDma;
+  alignToDma();
+  dmaRun();
+  finishDma();
 }
 
 // The core resumes on a whole multiple of the cycle that was held up.
@@ -161,13 +166,20 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
 [[gnu::noinline]] void CPU::dmaRun() {
   dmaOverhead();
   serviceDma();
-  for (Channel& channel : channels) {
+  dmaChannels(0, 0);
+}
+
+// From the channel `first` on, whose next byte is `index` of its transfer pattern.
+void CPU::dmaChannels(uint first, uint index) {
+  for (uint number = first; number < channels.size(); number++, index = 0) {
+    Channel& channel = channels[number];
     if (!channel.dmaEnable) continue;
     bool toVram = channel.writesOnly(VMDATAL, 2);
     bool toCgram = channel.writesOnly(CGDATA, 1);
     bool fromOpenBus = channel.readsOnlyOpenBus();
-    uint index = 0;
     do {
+      if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
+        dmaSafePoint(number, index);
       uint moved = toVram        ? streamToVram(channel, index)
                    : toCgram     ? streamToCgram(channel)
                    : fromOpenBus ? streamFromOpenBus(channel, index)
@@ -184,7 +196,16 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
     serviceDma();
     channel.dmaEnable = false;
   }
+  dma.stage = DmaStage::None;
   interruptLock = true;
+}
+
+// Between two bytes, the rest of the DMA is in the channels' registers and the record.
+void CPU::dmaSafePoint(uint channel, uint index) {
+  settle();
+  dma.channel = channel;
+  dma.index = index % 4;
+  scheduler.synchronize();
 }
 
 // A stretch of DMA in which each byte is only its time and what it does to two plain places, so that the

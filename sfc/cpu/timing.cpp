@@ -94,7 +94,10 @@ void CPU::settle() {
   unsettled = 0;
 }
 
+// While a DMA record is kept or replayed, every cycle comes this way, as DMA is due.
 [[gnu::noinline]] void CPU::idleCycle() {
+  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
+    return;
   beginCycle(FastCycle);
   step(FastCycle);
   alu.owed++;
@@ -102,6 +105,8 @@ void CPU::settle() {
 }
 
 [[gnu::noinline]] uint8 CPU::readCycle(uint24 address) {
+  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
+    return replayRead();
   beginCycle(accessTime(address));
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
@@ -116,10 +121,14 @@ void CPU::settle() {
   // The chip's own registers, 4000-43FF, are read without driving the outer bus.
   if ((address & 0x40fc00) != 0x4000) r.mdr = data;
   planCycles();
+  if (dma.stage == DmaStage::Kept) [[unlikely]]
+    dma.reads[dma.readCount++] = data;
   return data;
 }
 
 [[gnu::noinline]] void CPU::writeCycle(uint24 address, uint8 data) {
+  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
+    return;
   alu.owed++;
   beginCycle(accessTime(address));
   step(timing.accessClocks);
