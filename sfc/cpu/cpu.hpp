@@ -156,7 +156,9 @@ private:
   void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
   void dmaRun();
   void dmaChannels(uint first, uint index);
-  void dmaSafePoint(uint channel, uint index);
+  bool endByte(Channel& channel);
+  bool finishByte(Channel& channel);
+  void dmaSafePoint(uint channel, uint index, bool writeDue = false, uint8 target = 0, bool valid = false);
   uint stretchOf(const Channel& channel) const;
   uint streamToVram(Channel& channel, uint index);
   uint streamToCgram(Channel& channel);
@@ -298,8 +300,11 @@ private:
     uint8 cycles = 0;        // the bus cycles before the DMA
     uint8 readCount = 0;
     std::array<uint8, Capacity> reads{};
-    uint8 channel = 0;  // where the DMA stood
-    uint8 index = 0;    // of the next byte in the channel's transfer pattern
+    uint8 channel = 0;      // where the DMA stood
+    uint8 index = 0;        // of the next byte in the channel's transfer pattern
+    bool writeDue = false;  // the byte last read, in the data register, is still to go to the B bus
+    uint8 writeTarget = 0;
+    bool writeValid = false;
 
     // While replaying: the cycles and reads given so far, and the registers and the lock as loaded.
     uint8 cyclesReplayed = 0;

@@ -169,7 +169,8 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
   dmaChannels(0, 0);
 }
 
-// From the channel `first` on, whose next byte is `index` of its transfer pattern.
+// From the channel `first` on, whose next byte is `index` of its transfer pattern. A DMA that goes on from a
+// state may first have the write of a byte to make.
 void CPU::dmaChannels(uint first, uint index) {
   for (uint number = first; number < channels.size(); number++, index = 0) {
     Channel& channel = channels[number];
@@ -177,7 +178,8 @@ void CPU::dmaChannels(uint first, uint index) {
     bool toVram = channel.writesOnly(VMDATAL, 2);
     bool toCgram = channel.writesOnly(CGDATA, 1);
     bool fromOpenBus = channel.readsOnlyOpenBus();
-    do {
+    bool more = number != first || !dma.writeDue || finishByte(channel);
+    while (more) {
       if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
         dmaSafePoint(number, index);
       uint moved = toVram        ? streamToVram(channel, index)
@@ -189,9 +191,20 @@ void CPU::dmaChannels(uint first, uint index) {
       channel.byteCount -= moved;
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
-      dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
-      if (requests.dmaRequested || requests.hdmaRequested || hcounter() >= nextHdmaEvent()) serviceDma();
-    } while (channel.dmaEnable && --channel.byteCount);
+      uint8 target = channel.bBusRegister(index++);
+      if (channel.bToA) {
+        dmaTransfer(true, target, address);
+      } else {
+        // A write to the B bus may have caught another chip up to this one, which then waits for it to go on,
+        // so the DMA may also wait once the next byte has been read.
+        bool valid = dmaTransferValid(target, address);
+        uint8 data = dmaRead(address);
+        if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
+          dmaSafePoint(number, index, true, target, valid);
+        dmaWrite(valid, BBus | target, data);
+      }
+      more = endByte(channel);
+    }
     dmaOverhead();
     serviceDma();
     channel.dmaEnable = false;
@@ -200,12 +213,29 @@ void CPU::dmaChannels(uint first, uint index) {
   interruptLock = true;
 }
 
-// Between two bytes, the rest of the DMA is in the channels' registers and the record.
-void CPU::dmaSafePoint(uint channel, uint index) {
+bool CPU::endByte(Channel& channel) {
+  if (requests.dmaRequested || requests.hdmaRequested || hcounter() >= nextHdmaEvent()) serviceDma();
+  return channel.dmaEnable && --channel.byteCount;
+}
+
+// The byte read last, in the data register, goes where it was read for.
+bool CPU::finishByte(Channel& channel) {
+  dma.writeDue = false;
+  dmaWrite(dma.writeValid, BBus | dma.writeTarget, r.mdr);
+  return endByte(channel);
+}
+
+// The rest of the DMA is in the channels' registers and the record: between two bytes, or between a byte's
+// read and its write to `target`.
+void CPU::dmaSafePoint(uint channel, uint index, bool writeDue, uint8 target, bool valid) {
   settle();
   dma.channel = channel;
   dma.index = index % 4;
+  dma.writeDue = writeDue;
+  dma.writeTarget = target;
+  dma.writeValid = valid;
   scheduler.synchronize();
+  dma.writeDue = false;
 }
 
 // A stretch of DMA in which each byte is only its time and what it does to two plain places, so that the
