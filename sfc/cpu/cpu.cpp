@@ -31,7 +31,7 @@ void CPU::Enter() {
   } while (!scheduler.safePointNear());
 }
 
-void CPU::beginStep() {
+[[gnu::noinline]] void CPU::beginStep() {
   uint8 due = std::exchange(stepDue, 0);
   bool record = due & RecordDue && dma.stage == DmaStage::Due;
   if (due & InterruptDue) return takeInterrupt(record);
@@ -65,9 +65,8 @@ void CPU::enterInterrupt(uint16 vector, bool record) {
 // WAI and STP may never end, so a save interrupts them; the next step takes them up again. A replay goes
 // through them to its DMA.
 bool CPU::synchronizing() {
-  if (dma.stage == DmaStage::Replaying) return false;
   settle();
-  return scheduler.safePointWanted();
+  return scheduler.safePointWanted() && dma.stage != DmaStage::Replaying;
 }
 
 uint8 CPU::readDisassembler(uint24 address) { return bus.read(address, r.mdr); }

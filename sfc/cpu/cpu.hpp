@@ -106,6 +106,8 @@ private:
   uint8 readMultiplier(uint24 address);
   void writeMultiplier(uint24 address, uint8 data);
   uint8 readCycle(uint24 address);
+  uint8 recordedRead(uint24 address);
+  uint8 busRead(uint24 address);
   void writeCycle(uint24 address, uint8 data);
   void beginCycle(uint clocks);
   void planCycles();
@@ -158,7 +160,8 @@ private:
   void dmaChannels(uint first, uint index);
   bool endByte(Channel& channel);
   bool finishByte(Channel& channel);
-  void dmaSafePoint(uint channel, uint index, bool writeDue = false, uint8 target = 0, bool valid = false);
+  void dmaSafePoint(uint channel, uint index, bool writeDue = false, uint8 target = 0, bool valid = false,
+                    uint8 data = 0);
   uint stretchOf(const Channel& channel) const;
   uint streamToVram(Channel& channel, uint index);
   uint streamToCgram(Channel& channel);
@@ -302,9 +305,10 @@ private:
     std::array<uint8, Capacity> reads{};
     uint8 channel = 0;      // where the DMA stood
     uint8 index = 0;        // of the next byte in the channel's transfer pattern
-    bool writeDue = false;  // the byte last read, in the data register, is still to go to the B bus
+    bool writeDue = false;  // the byte last read is still to go to the B bus
     uint8 writeTarget = 0;
     bool writeValid = false;
+    uint8 writeData = 0;
 
     // While replaying: the cycles and reads given so far, and the registers and the lock as loaded.
     uint8 cyclesReplayed = 0;

@@ -200,7 +200,7 @@ void CPU::dmaChannels(uint first, uint index) {
         bool valid = dmaTransferValid(target, address);
         uint8 data = dmaRead(address);
         if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
-          dmaSafePoint(number, index, true, target, valid);
+          dmaSafePoint(number, index, true, target, valid, data);
         dmaWrite(valid, BBus | target, data);
       }
       more = endByte(channel);
@@ -218,22 +218,23 @@ bool CPU::endByte(Channel& channel) {
   return channel.dmaEnable && --channel.byteCount;
 }
 
-// The byte read last, in the data register, goes where it was read for.
+// The byte read last goes where it was read for.
 bool CPU::finishByte(Channel& channel) {
   dma.writeDue = false;
-  dmaWrite(dma.writeValid, BBus | dma.writeTarget, r.mdr);
+  dmaWrite(dma.writeValid, BBus | dma.writeTarget, dma.writeData);
   return endByte(channel);
 }
 
 // The rest of the DMA is in the channels' registers and the record: between two bytes, or between a byte's
 // read and its write to `target`.
-void CPU::dmaSafePoint(uint channel, uint index, bool writeDue, uint8 target, bool valid) {
+void CPU::dmaSafePoint(uint channel, uint index, bool writeDue, uint8 target, bool valid, uint8 data) {
   settle();
   dma.channel = channel;
   dma.index = index % 4;
   dma.writeDue = writeDue;
   dma.writeTarget = target;
   dma.writeValid = valid;
+  dma.writeData = data;
   scheduler.synchronize();
   dma.writeDue = false;
 }

@@ -41,7 +41,7 @@ void CPU::serializeDmaRecord(serializer& s) {
   WDC65816::serialize(s);
   std::swap(r, dma.registers);
   s(dma.stage, dma.interrupt, dma.cycles, dma.readCount, dma.reads, dma.channel, dma.index);
-  s(dma.writeDue, dma.writeTarget, dma.writeValid);
+  s(dma.writeDue, dma.writeTarget, dma.writeValid, dma.writeData);
   if (!s.loading()) return;
 
   if (dma.stage > DmaStage::Kept) dma.stage = DmaStage::None;

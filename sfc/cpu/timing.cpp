@@ -105,8 +105,20 @@ void CPU::settle() {
 }
 
 [[gnu::noinline]] uint8 CPU::readCycle(uint24 address) {
-  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
-    return replayRead();
+  if (dma.stage >= DmaStage::Kept) [[unlikely]]
+    return recordedRead(address);
+  return busRead(address);
+}
+
+// Read cycles are logged while a DMA record is kept, and give the logged values while it is replayed.
+[[gnu::noinline]] uint8 CPU::recordedRead(uint24 address) {
+  if (replayed()) return replayRead();
+  uint8 data = busRead(address);
+  if (dma.stage == DmaStage::Kept) dma.reads[dma.readCount++] = data;
+  return data;
+}
+
+inline uint8 CPU::busRead(uint24 address) {
   beginCycle(accessTime(address));
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
@@ -121,8 +133,6 @@ void CPU::settle() {
   // The chip's own registers, 4000-43FF, are read without driving the outer bus.
   if ((address & 0x40fc00) != 0x4000) r.mdr = data;
   planCycles();
-  if (dma.stage == DmaStage::Kept) [[unlikely]]
-    dma.reads[dma.readCount++] = data;
   return data;
 }
 
