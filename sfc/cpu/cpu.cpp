@@ -21,37 +21,52 @@ void CPU::Enter() {
 // A step runs instructions for as long as no safe point is near, as the thread's loop would between them
 // do nothing else. WAI and STP only come back with their flag still set once a safe point is near.
 [[gnu::flatten]] void CPU::main() {
+  if (dma.stage == DmaStage::InDma) [[unlikely]]
+    return replayToDma();
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
   do {
-    if (interruptDue) takeInterrupt();
+    if (stepDue) beginStep();
     instruction();
   } while (!scheduler.safePointNear());
 }
 
-void CPU::takeInterrupt() {
-  interruptDue = false;
+[[gnu::noinline]] void CPU::beginStep() {
+  uint8 due = std::exchange(stepDue, 0);
+  bool record = due & RecordDue && dma.stage == DmaStage::Due;
+  if (due & InterruptDue) return takeInterrupt(record);
+  if (record) keepRecord(false);
+}
+
+void CPU::takeInterrupt(bool record) {
   if (nmi.latched) {
     nmi.latched = false;
-    r.vector = r.e ? 0xfffa : 0xffea;
-    interrupt();
+    enterInterrupt(r.e ? 0xfffa : 0xffea, record);
   } else if (irq.latched) {
     irq.latched = false;
-    r.vector = r.e ? 0xfffe : 0xffee;
-    interrupt();
+    enterInterrupt(r.e ? 0xfffe : 0xffee, record);
   } else if (powerOnDue) {
     constexpr uint PowerOnClocks = 186;
     powerOnDue = false;
     step(PowerOnClocks);
     setByte(r.pc, 0, bus.read(0xfffc, r.mdr));
     setByte(r.pc, 1, bus.read(0xfffd, r.mdr));
+  } else if (record) {
+    keepRecord(false);
   }
 }
 
-// WAI and STP may never end, so a save interrupts them; the next step takes them up again.
+void CPU::enterInterrupt(uint16 vector, bool record) {
+  r.vector = vector;
+  if (record) keepRecord(true);
+  interrupt();
+}
+
+// WAI and STP may never end, so a save interrupts them; the next step takes them up again. A replay goes
+// through them to its DMA.
 bool CPU::synchronizing() {
   settle();
-  return scheduler.safePointWanted();
+  return scheduler.safePointWanted() && dma.stage != DmaStage::Replaying;
 }
 
 uint8 CPU::readDisassembler(uint24 address) { return bus.read(address, r.mdr); }
@@ -71,7 +86,8 @@ void CPU::power(bool reset) {
 
   replan();
   unsettled = 0;
-  interruptDue = powerOnDue = true;
+  stepDue = InterruptDue;
+  powerOnDue = true;
   interruptLock = resetDue = false;
   timing = {.lineLength = lineClocks(),
             .refreshPosition = revision == 1 ? 530u : 538u,
@@ -79,6 +95,7 @@ void CPU::power(bool reset) {
   nmi = irq = {};
   requests = {};
   pendingWrite = {};
+  dma = {};
   if (reset) return resetRegisters();
   joypads = {};
   io = {};

@@ -24,13 +24,15 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   bool load(Markup::Node system);
   void power(bool reset);
   void serialize(serializer&);
+  // Of a state taken inside a general DMA: what the DMA and the instruction that it holds up were doing.
+  void serializeDmaRecord(serializer&);
 
   void idle() override;
   uint8 read(uint24 address) override;
   void write(uint24 address, uint8 data) override;
   const uint8* readRun(uint24 address, uint count) override;
   void lastCycle() override;
-  bool interruptPending() const override { return interruptDue; }
+  bool interruptPending() const override { return stepDue & InterruptDue; }
   bool synchronizing() override;
   uint8 readDisassembler(uint24 address) override;
 
@@ -89,7 +91,9 @@ private:
   // cpu.cpp
   static void Enter();
   void main();
-  void takeInterrupt();
+  void beginStep();
+  void takeInterrupt(bool record);
+  void enterInterrupt(uint16 vector, bool record);
   void mapBus();
   void resetRegisters();
 
@@ -102,6 +106,8 @@ private:
   uint8 readMultiplier(uint24 address);
   void writeMultiplier(uint24 address, uint8 data);
   uint8 readCycle(uint24 address);
+  uint8 recordedRead(uint24 address);
+  uint8 busRead(uint24 address);
   void writeCycle(uint24 address, uint8 data);
   void beginCycle(uint clocks);
   void planCycles();
@@ -151,6 +157,11 @@ private:
   void dmaOverhead();
   void dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address);
   void dmaRun();
+  void dmaChannels(uint first, uint index);
+  bool endByte(Channel& channel);
+  bool finishByte(Channel& channel);
+  void dmaSafePoint(uint channel, uint index, bool writeDue = false, uint8 target = 0, bool valid = false,
+                    uint8 data = 0);
   uint stretchOf(const Channel& channel) const;
   uint streamToVram(Channel& channel, uint index);
   uint streamToCgram(Channel& channel);
@@ -162,8 +173,19 @@ private:
   void hdmaUpdate(uint index);
   void hdmaRun();
 
+  // serialization.cpp
+  void keepRecord(bool interrupt);
+  void replayToDma();
+  bool replayed();
+  uint8 replayRead();
+  void resumeDma();
+
   uint revision = 2;
-  bool interruptDue = false;   // the next step begins with an interrupt or the power-on sequence
+  // What the next step begins with: an interrupt or the power-on sequence, and the record of a general DMA
+  // that the instruction which comes next will hold up.
+  static constexpr uint8 InterruptDue = 1;
+  static constexpr uint8 RecordDue = 2;
+  uint8 stepDue = 0;
   bool interruptLock = false;  // no interrupt is latched before time has moved on
   bool powerOnDue = false;
   bool resetDue = false;  // never set; it has a byte in the save state
@@ -259,6 +281,42 @@ private:
     uint address = 0;
     uint8 data = 0;
   } pendingWrite;
+
+  // A general DMA may outlast a frame, so a state may be taken inside it, between two bytes. After loading,
+  // the thread starts afresh at the top of its loop: the instruction or interrupt entry that the DMA holds up
+  // is run again from its registers at the start, its bus cycles taking no time and doing nothing and its
+  // reads giving what they gave before, until the cycle at which the DMA began; there the DMA goes on from
+  // where it stood. So from MDMAEN on, the instruction in which the DMA will begin is recorded.
+  struct DmaRecord {
+    enum class Stage : uint8 {
+      None,
+      Due,        // a DMA has been asked for; the next instruction boundary keeps the registers
+      InDma,      // the DMA of a kept record is running, and may stop between bytes
+      Kept,       // the registers are kept, and the cycles before the DMA are logged
+      Replaying,  // after loading, on the way back to the DMA
+    };
+    static constexpr uint Capacity = 8;  // cycles; the DMA begins within two of MDMAEN
+
+    Stage stage = Stage::None;
+    Registers registers;     // at the start of the instruction or interrupt entry
+    bool interrupt = false;  // an interrupt entry, through `registers.vector`
+    uint8 cycles = 0;        // the bus cycles before the DMA
+    uint8 readCount = 0;
+    std::array<uint8, Capacity> reads{};
+    uint8 channel = 0;      // where the DMA stood
+    uint8 index = 0;        // of the next byte in the channel's transfer pattern
+    bool writeDue = false;  // the byte last read is still to go to the B bus
+    uint8 writeTarget = 0;
+    bool writeValid = false;
+    uint8 writeData = 0;
+
+    // While replaying: the cycles and reads given so far, and the registers and the lock as loaded.
+    uint8 cyclesReplayed = 0;
+    uint8 readsReplayed = 0;
+    Registers live;
+    bool liveLock = false;
+  } dma;
+  using DmaStage = DmaRecord::Stage;
 };
 
 extern CPU cpu;

@@ -51,6 +51,8 @@ void CPU::serviceDma() {
   if (!requests.dmaBusy && (requests.dmaRequested || requests.hdmaRequested)) {
     requests.dmaClockCount = 0;
     requests.dmaBusy = true;
+    // Taken up in an instruction's last cycle, a DMA begins with the next one, which is to be recorded.
+    if (dma.stage == DmaStage::Due) stepDue |= RecordDue;
   }
 }
 
@@ -85,11 +87,14 @@ uint CPU::nextHdmaEvent() const {
     requests.hdmaPhase ? hdmaRun() : hdmaInit();
     if (!anyChannel(&Channel::dmaEnable)) finishDma();
   }
-  if (std::exchange(requests.dmaRequested, false) && anyChannel(&Channel::dmaEnable)) {
-    alignToDma();
-    dmaRun();
-    finishDma();
-  }
+  if (!std::exchange(requests.dmaRequested, false)) return;
+  // Only a DMA that begins in the instruction after the one that asked for it has a record.
+  bool recorded = std::exchange(dma.stage, DmaStage::None) == DmaStage::Kept;
+  if (!anyChannel(&Channel::dmaEnable)) return;
+  if (recorded) dma.stage = DmaStage::InDma;
+  alignToDma();
+  dmaRun();
+  finishDma();
 }
 
 // The core resumes on a whole multiple of the cycle that was held up.
@@ -161,13 +166,22 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
 [[gnu::noinline]] void CPU::dmaRun() {
   dmaOverhead();
   serviceDma();
-  for (Channel& channel : channels) {
+  dmaChannels(0, 0);
+}
+
+// From the channel `first` on, whose next byte is `index` of its transfer pattern. A DMA that goes on from a
+// state may first have the write of a byte to make.
+void CPU::dmaChannels(uint first, uint index) {
+  for (uint number = first; number < channels.size(); number++, index = 0) {
+    Channel& channel = channels[number];
     if (!channel.dmaEnable) continue;
     bool toVram = channel.writesOnly(VMDATAL, 2);
     bool toCgram = channel.writesOnly(CGDATA, 1);
     bool fromOpenBus = channel.readsOnlyOpenBus();
-    uint index = 0;
-    do {
+    bool more = number != first || !dma.writeDue || finishByte(channel);
+    while (more) {
+      if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
+        dmaSafePoint(number, index);
       uint moved = toVram        ? streamToVram(channel, index)
                    : toCgram     ? streamToCgram(channel)
                    : fromOpenBus ? streamFromOpenBus(channel, index)
@@ -177,14 +191,52 @@ inline void CPU::dmaTransfer(bool bToA, uint8 bBusRegister, uint24 address) {
       channel.byteCount -= moved;
       uint24 address = channel.aBusBank << 16 | channel.aBusAddress;
       if (!channel.fixedAddress) channel.aBusAddress += channel.decrement ? -1 : 1;
-      dmaTransfer(channel.bToA, channel.bBusRegister(index++), address);
-      if (requests.dmaRequested || requests.hdmaRequested || hcounter() >= nextHdmaEvent()) serviceDma();
-    } while (channel.dmaEnable && --channel.byteCount);
+      uint8 target = channel.bBusRegister(index++);
+      if (channel.bToA) {
+        dmaTransfer(true, target, address);
+      } else {
+        // A write to the B bus may have caught another chip up to this one, which then waits for it to go on,
+        // so the DMA may also wait once the next byte has been read.
+        bool valid = dmaTransferValid(target, address);
+        uint8 data = dmaRead(address);
+        if (dma.stage == DmaStage::InDma && scheduler.safePointWanted()) [[unlikely]]
+          dmaSafePoint(number, index, true, target, valid, data);
+        dmaWrite(valid, BBus | target, data);
+      }
+      more = endByte(channel);
+    }
     dmaOverhead();
     serviceDma();
     channel.dmaEnable = false;
   }
+  dma.stage = DmaStage::None;
   interruptLock = true;
+}
+
+bool CPU::endByte(Channel& channel) {
+  if (requests.dmaRequested || requests.hdmaRequested || hcounter() >= nextHdmaEvent()) serviceDma();
+  return channel.dmaEnable && --channel.byteCount;
+}
+
+// The byte read last goes where it was read for.
+bool CPU::finishByte(Channel& channel) {
+  dma.writeDue = false;
+  dmaWrite(dma.writeValid, BBus | dma.writeTarget, dma.writeData);
+  return endByte(channel);
+}
+
+// The rest of the DMA is in the channels' registers and the record: between two bytes, or between a byte's
+// read and its write to `target`.
+void CPU::dmaSafePoint(uint channel, uint index, bool writeDue, uint8 target, bool valid, uint8 data) {
+  settle();
+  dma.channel = channel;
+  dma.index = index % 4;
+  dma.writeDue = writeDue;
+  dma.writeTarget = target;
+  dma.writeValid = valid;
+  dma.writeData = data;
+  scheduler.synchronize();
+  dma.writeDue = false;
 }
 
 // A stretch of DMA in which each byte is only its time and what it does to two plain places, so that the

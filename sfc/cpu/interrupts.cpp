@@ -42,12 +42,14 @@ uint CPU::nextInterruptEvent() const {
   return io.hTimerEnabled && match > hcounter() ? match : ClocksPerLine;
 }
 
+// A DMA record that MDMAEN asked for earlier in the instruction is dropped here; the take-up of the DMA asks
+// again if the DMA is to begin with the next instruction.
 void CPU::lastCycle() {
   // A plain cycle since the lock was set has ended it.
   if (interruptLock && !unsettled) return;
   if (nmi.edge || irq.edge || r.irq) [[unlikely]]
     latchInterrupts();
-  interruptDue = nmi.latched || irq.latched;
+  stepDue = nmi.latched || irq.latched;
 }
 
 [[gnu::noinline]] void CPU::latchInterrupts() {

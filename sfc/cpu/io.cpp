@@ -86,7 +86,10 @@ void CPU::writeCPU(uint24 address, uint8 data) {
   case 0x420a: return setTimer(io.vtime, 1, data);   // VTIMEH
   case 0x420b:                                       // MDMAEN
     for (uint index = 0; index < channels.size(); index++) channels[index].dmaEnable = bit(data, index);
-    if (data) requests.dmaRequested = true;
+    if (!data) return;
+    requests.dmaRequested = true;
+    dma.stage = DmaStage::Due;
+    stepDue |= RecordDue;
     return;
   case 0x420c:  // HDMAEN
     for (uint index = 0; index < channels.size(); index++) channels[index].hdmaEnable = bit(data, index);

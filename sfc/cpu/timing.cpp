@@ -94,7 +94,10 @@ void CPU::settle() {
   unsettled = 0;
 }
 
+// While a DMA record is kept or replayed, every cycle comes this way, as DMA is due.
 [[gnu::noinline]] void CPU::idleCycle() {
+  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
+    return;
   beginCycle(FastCycle);
   step(FastCycle);
   alu.owed++;
@@ -102,6 +105,20 @@ void CPU::settle() {
 }
 
 [[gnu::noinline]] uint8 CPU::readCycle(uint24 address) {
+  if (dma.stage >= DmaStage::Kept) [[unlikely]]
+    return recordedRead(address);
+  return busRead(address);
+}
+
+// Read cycles are logged while a DMA record is kept, and give the logged values while it is replayed.
+[[gnu::noinline]] uint8 CPU::recordedRead(uint24 address) {
+  if (replayed()) return replayRead();
+  uint8 data = busRead(address);
+  if (dma.stage == DmaStage::Kept) dma.reads[dma.readCount++] = data;
+  return data;
+}
+
+inline uint8 CPU::busRead(uint24 address) {
   beginCycle(accessTime(address));
   step(timing.accessClocks - 4);
   uint8 data = bus.read(address, r.mdr);
@@ -120,6 +137,8 @@ void CPU::settle() {
 }
 
 [[gnu::noinline]] void CPU::writeCycle(uint24 address, uint8 data) {
+  if (dma.stage >= DmaStage::Kept && replayed()) [[unlikely]]
+    return;
   alu.owed++;
   beginCycle(accessTime(address));
   step(timing.accessClocks);

@@ -1,7 +1,9 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
 // frames also depend on, in a fixed order of its own, then the picture as drawn so far, and last the
-// supplement, which later units' needs have added, and at the very end whether a frame is held for the next run. A state that ends before the appendix, the picture or
-// the supplement still loads, and the parts that it lacks keep their power-on values.
+// supplement, which later units' needs have added, then whether a frame is held for the next run, and at the
+// very end what the S-CPU keeps of a DMA that the state interrupts. A state that ends before the appendix,
+// the picture, the supplement, the frame held or the DMA record still loads, and the parts that it lacks keep
+// their power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
@@ -28,6 +30,8 @@ void System::serializeInit() {
   serializeSupplement(s);
   _heldAt = s.size();
   s(_frameHeld);
+  _recordAt = s.size();
+  cpu.serializeDmaRecord(s);
   _serializeSize = s.size();
 }
 
@@ -40,6 +44,7 @@ serializer System::serialize() {
   ppu.serializePicture(s);
   serializeSupplement(s);
   s(_frameHeld);
+  cpu.serializeDmaRecord(s);
   return s;
 }
 
@@ -47,7 +52,7 @@ bool System::unserialize(serializer& s) {
   if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
   bool known = s.capacity() == _baseSize || s.capacity() == _pictureAt || s.capacity() == _supplementAt ||
-               s.capacity() == _heldAt;
+               s.capacity() == _heldAt || s.capacity() == _recordAt;
   if (!complete && !known) return false;
   _restoring = true;
   power(false);
@@ -56,7 +61,8 @@ bool System::unserialize(serializer& s) {
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
   if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
   if (s.capacity() >= _heldAt) serializeSupplement(s);
-  if (complete) s(_frameHeld);
+  if (s.capacity() >= _recordAt) s(_frameHeld);
+  if (complete) cpu.serializeDmaRecord(s);
   return true;
 }
 

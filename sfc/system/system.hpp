@@ -67,6 +67,7 @@ private:
   uint _pictureAt = 0;     // of a state that ends where the picture begins
   uint _supplementAt = 0;  // of a state that ends where the supplement begins
   uint _heldAt = 0;        // of a state that ends before the frame held
+  uint _recordAt = 0;      // of a state that ends before the S-CPU's DMA record
   bool _restoring = false;
   bool _frameHeld = false;  // a frame ended while the threads met
 };

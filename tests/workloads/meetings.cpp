@@ -65,11 +65,26 @@ TEST_P(Meetings, ChangeNothingAndEveryRunIsOneFrame) {
   }
 }
 
+// Every frame of the console ends inside a DMA, in which the threads meet. The first frame runs from power-on
+// to the start of line 241, and every later one is 262 lines of 1,364 clocks, a line of every other frame 4
+// clocks shorter, at 315/88 * 6 MHz. The host takes the sound at 44,100 Hz, which the resampler holds back by
+// a few samples.
+TEST(Meetings, NineHundredRunsAreNineHundredFramesAndTheirSound) {
+  constexpr double MasterClock = 315.0 / 88 * 6'000'000, HostRate = 44'100;
+  constexpr double ClocksPerFrame = 262 * 1364 - 2, ClocksOfFirstFrame = 241 * 1364;
+  constexpr unsigned Runs = 900;
+  Workload workload(TOVIK_BUILD_DIR "tovik_libretro.so", "dark-vram-dma");
+  workload.host.run(Runs);
+  EXPECT_EQ(workload.host.frames, Runs);
+  double clocks = ClocksOfFirstFrame + (Runs - 1) * ClocksPerFrame;
+  EXPECT_NEAR(workload.host.samples.size() / 2, clocks / MasterClock * HostRate, 16);
+}
+
 std::vector<std::string> workloads() {
   std::vector<std::string> names = benchmarks();
-  for (std::string name : {"cx4", "st018", "scramble-1", "scramble-2", "scramble-5", "sa1-scramble-1",
-                           "superfx-scramble-1", "sgb-scramble-1", "dsp-scramble-1", "st010-scramble-1",
-                           "spc7110-scramble-1", "sdd1-scramble-1"})
+  for (std::string name : {"long-dma-blank", "long-dma-vblank", "cx4", "st018", "scramble-1", "scramble-2",
+                           "scramble-5", "sa1-scramble-1", "superfx-scramble-1", "sgb-scramble-1",
+                           "dsp-scramble-1", "st010-scramble-1", "spc7110-scramble-1", "sdd1-scramble-1"})
     names.push_back(name);
   return names;
 }

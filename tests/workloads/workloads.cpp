@@ -44,6 +44,9 @@ const Recipe Recipes[] = {
     {"cx4-flat", {"programs/workloads/cx4-flat.sfc", "programs/firmware/cx4.data.rom"}},
     {"sgb-oam-dma", {"programs/gb/sgb-oam-dma.gb"}},
     {"cx4", {"programs/sfc/coprocessor/hitachidsp.sfc", "programs/firmware/cx4.data.rom"}, false},
+    {"long-dma-blank", {"programs/workloads/long-dma-blank.sfc"}, false},
+    {"long-dma-vblank", {"programs/workloads/long-dma-vblank.sfc"}, false},
+    {"dark-vram-dma", {"programs/workloads/dark-vram-dma.sfc"}, false},
     // This firmware is only recognised after a multiple of 256 KiB.
     {"st018",
      {"programs/sfc/coprocessor/armdsp.sfc", "programs/sfc/coprocessor/armdsp.sfc",
