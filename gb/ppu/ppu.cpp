@@ -193,9 +193,30 @@ void PPU::serialize(serializer& s) {
   if (!s.loading()) return;
 
   status.ly %= LinesPerFrame;
+  status.lineClock = std::min<uint32>(status.lineClock, ClocksPerLine);
   // A transfer's clock stops where its last cycle has passed; beyond that it would index past object memory.
   status.dmaClock = std::min<uint32>(status.dmaClock, (OAMSize + 1) * clocksPerDMACycle() + 1);
+  boundDrawing();
+}
+
+// The line holds only what the chip fetched: bytes of object and video memory, each object's X less 8 (so
+// that it wraps left of the screen), and the colours of its palettes.
+void PPU::boundDrawing() {
   drawing.objectCount = std::min(drawing.objectCount, ObjectsPerLine);
+  for (Object& object : drawing.objects) {
+    object.x = uint8(object.x + 8) - 8;
+    object.y %= 16;
+    object.tile = uint8(object.tile);
+    object.attributes = uint8(object.attributes);
+  }
+  for (TileRow* row : {&drawing.background, &drawing.window}) {
+    row->attributes = uint8(row->attributes);
+    row->data = uint16(row->data);
+  }
+  for (Pixel* pixel : {&drawing.backgroundPixel, &drawing.objectPixel}) {
+    pixel->color &= system.isGameBoyColor() ? 0x7fff : 3;
+    pixel->index &= 3;
+  }
 }
 
 void PPU::serializeAppendix(serializer& s) {
@@ -210,6 +231,8 @@ void PPU::serializeSupplement(serializer& s) {
   s(phase, clocksLeft, transfer);
   for (Object& object : drawing.objects) s(object.data);
   if (!s.loading()) return;
+
+  for (Object& object : drawing.objects) object.data = uint16(object.data);
 
   // A part that the line does not have, or that is longer than it can be, gives way to a new line.
   transfer = std::clamp(transfer, TransferClocks, ClocksPerLine - SearchClocks);

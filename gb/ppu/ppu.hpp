@@ -161,6 +161,7 @@ private:
     VerticalBlank
   };
 
+  void boundDrawing();
   bool advance();
   bool begin(Phase next, uint clocks);
   void beginBlankFrame();

@@ -22,7 +22,8 @@ auto SPC700::poll() -> std::optional<Poll> {
                 9,
                 3,
                 {pc, uint16(pc + 1), uint16(pc + 2), address, uint16(pc + 3), uint16(pc + 3), uint16(pc + 4),
-                 next, next}};
+                 next, next},
+                0b1'1001'0000};
   }
   if (!pollReader(opcode).op) return {};
   uint8 branch = readDisassembler(pc + 2);
@@ -30,7 +31,8 @@ auto SPC700::poll() -> std::optional<Poll> {
   if (readDisassembler(pc + 3) != uint8(-4)) return {};
   uint16 address = r.p.p << 8 | readDisassembler(pc + 1);
   uint16 next = pc + 4;
-  return Poll{address, 7, 2, {pc, uint16(pc + 1), address, uint16(pc + 2), uint16(pc + 3), next, next}};
+  return Poll{
+      address, 7, 2, {pc, uint16(pc + 1), address, uint16(pc + 2), uint16(pc + 3), next, next}, 0b110'0000};
 }
 
 bool SPC700::pollRepeats(uint8 data) {

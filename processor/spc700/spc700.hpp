@@ -78,6 +78,7 @@ struct SPC700 {
     uint8 cycles;                     // in a round
     uint8 readCycle;                  // the one that reads the byte, counting from 0
     std::array<uint16, 9> addresses;  // that each cycle reads
+    uint16 idleCycles;                // one bit for each cycle that is idle, bit 0 for the first
   };
   // The loop that starts at the program counter, if there is one.
   std::optional<Poll> poll();

@@ -10,16 +10,13 @@ constexpr uint8 DisconnectedRAM = 0x5a;
 
 }  // namespace
 
-// The byte is left on the bus, so only a register can tell this cycle from a read.
+// TEST's wait for RAM stretches only the cycles that move one of its bytes: an idle cycle takes the other
+// wait, wherever its address lies. The byte is left on the bus, so only a register can tell this cycle from
+// a read.
 void SMP::idle(uint16 address) {
-  if (isRegister(address)) [[unlikely]]
-    return idleOnRegister(address);
-  wait(waitSelect(address));
-}
-
-[[gnu::noinline]] void SMP::idleOnRegister(uint16 address) {
   wait(ioWait);
-  readIO(address);
+  if (isRegister(address)) [[unlikely]]
+    readIO(address);
 }
 
 uint8 SMP::read(uint16 address) {

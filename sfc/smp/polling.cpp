@@ -1,12 +1,13 @@
 // Rounds of a loop that polls a timer's count or a port of the S-CPU, run at once.
 //
 // A round of such a loop reads its own code, the byte and the next opcode, each with the wait that TEST
-// sets for its address and the timer ticks that go with it. A timer's count that is 0 reads as 0 and stays
-// so; a port changes only while the S-CPU runs, which it does only once we have caught up with it. So while
-// neither can have changed, each round is the one before again: the same cycles, ticks and registers, and
-// nothing else that notices. The rounds are paid for at once, up to the last whose read could not see a
-// change and that leaves the budget untouched; the rest runs one cycle at a time. No thread runs meanwhile
-// and no safe point is wanted, so the S-DSP and any state see the same times as without the shortcut.
+// sets for its address, or in an idle cycle the one for the registers, and the timer ticks that go with it.
+// A timer's count that is 0 reads as 0 and stays so; a port changes only while the S-CPU runs, which it does
+// only once we have caught up with it. So while neither can have changed, each round is the one before
+// again: the same cycles, ticks and registers, and nothing else that notices. The rounds are paid for at
+// once, up to the last whose read could not see a change and that leaves the budget untouched; the rest runs
+// one cycle at a time. No thread runs meanwhile and no safe point is wanted, so the S-DSP and any state see
+// the same times as without the shortcut.
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/dsp/dsp.hpp"
 #include "sfc/smp/smp.hpp"
@@ -24,7 +25,7 @@ void SMP::skipPolls() {
     // The code must be plain: no register, and no RAM that a voice might be writing.
     bool plain = !isRegister(address) && (isBootROM(address) || !dsp.mayWrite(address));
     if (cycle != loop->readCycle && !plain) return;
-    Wait cost = waitSelect(address);
+    Wait cost = bit(loop->idleCycles, cycle) ? ioWait : waitSelect(address);
     clocks += cost.clocks;
     ticks += cost.ticks;
     if (cycle == loop->readCycle) {

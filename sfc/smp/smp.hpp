@@ -80,7 +80,6 @@ private:
   static constexpr bool isRegister(uint16 address) { return (address & 0xfff0) == 0x00f0; }
   bool isBootROM(uint16 address) const { return address >= 0xffc0 && io.iplEnable; }
   Wait waitSelect(uint16 address) const;
-  void idleOnRegister(uint16 address);
   uint8 busRead(uint16 address);
   void busWrite(uint16 address, uint8 data);
 

@@ -1,6 +1,10 @@
+#include "gb/ppu/ppu.hpp"
+
+#include <algorithm>
 #include <string>
 
 #include "tests/gb/console.hpp"
+#include "tests/support/state.hpp"
 
 namespace GameBoy {
 namespace {
@@ -199,6 +203,44 @@ TEST(GameBoyPpuStates, AStateSavedAnywhereGoesOnAsAMachineThatWasNotSaved) {
   for (bool displayOn : {true, false}) {
     for (uint delay = 0; delay < Console::Line; delay += 28) {
       EXPECT_EQ(run(displayOn, delay, true), run(displayOn, delay, false)) << displayOn << " " << delay;
+    }
+  }
+}
+
+// A damaged state cannot take the picture unit out of its range. The registers and the line in hand end its
+// state, and its place in the line is the state's supplement; saved while ten objects are being drawn, each
+// field of them in turn takes a value far out of range, and the machine still draws on.
+TEST(GameBoyPpuStates, ADamagedStateIsBroughtIntoRangeAsItLoads) {
+  // Registers, two pixels, ten objects and their count, two latches.
+  constexpr uint Registers = 35 + 8 + 164 + 16;
+  Console console;
+  console.write({{BGP, 0xe4}, {OBP0, 0xe4}});
+  paint(0x8000, 0, "12312312");
+  for (uint entry = 0; entry < 10; entry++) place(entry, entry * 15 - 4, 0, 0);
+  bus.write(LCDC, Display | Background | Objects);
+  console.run(Console::Frame + 100);
+  console.interface().serialize();  // the units meet, and a second save finds them so
+  ASSERT_EQ(bus.read(STAT) & 3, 3) << "in the transfer";
+  serializer saved = console.interface().serialize();
+  Bytes state = Tests::exactCopy(saved), picture = Tests::stateOf(ppu);
+  serializer supplement;
+  ppu.serializeSupplement(supplement);
+
+  auto found = std::search(state.begin(), state.end(), picture.begin(), picture.end());
+  ASSERT_NE(found, state.end());
+  uint pictureEnd = found - state.begin() + picture.size();
+  const std::pair<uint, uint> fields[] = {{pictureEnd - Registers, pictureEnd},
+                                          {state.size() - supplement.size(), state.size()}};
+  for (auto [begin, end] : fields) {
+    for (uint at = begin; at < end; at++) {
+      for (uint32 value : {0x7fff'fff8u, 0x8000'0000u, 0xffff'ffffu}) {
+        Bytes damaged = state;
+        for (uint index = 0; index < 4 && at + index < end; index++) damaged[at + index] = value >> 8 * index;
+        serializer load{damaged.data(), uint(damaged.size())};
+        ASSERT_TRUE(console.interface().unserialize(load));
+        console.run(2 * Console::Line);
+        EXPECT_LT(bus.read(LY), 154) << at - begin;
+      }
     }
   }
 }

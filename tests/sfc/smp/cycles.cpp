@@ -99,8 +99,8 @@ TEST(SmpCycles, EachInstructionReadsATimersCountInItsOwnCycle) {
     EXPECT_EQ(m.lastReadOfTheCount(test.code, test.x, test.y), test.cycle) << test.name;
 }
 
-// An idle cycle reads an address like any other, and takes as long as a read of it.
-TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
+// An idle cycle reads an address like any other, but takes the wait of the registers wherever it lies.
+TEST(SmpCycles, IdleCyclesTakeTheWaitOfTheRegistersWhereverTheyRead) {
   struct Case {
     const char* name;
     Bytes code;
@@ -110,12 +110,12 @@ TEST(SmpCycles, IdleCyclesTakeAsLongAsAReadOfTheirAddress) {
   // At the slowest setting a cycle takes 20 clocks, at the normal one 2.
   const Case cases[] = {
       {"nop", {0x00}, 2 * 2, 2 * 20},
-      {"sei", {0xa0}, 3 * 2, 3 * 20},
+      {"sei", {0xa0}, 2 * 2 + 20, 2 * 20 + 2},
       {"lda dp", {0xe4, T2OUT}, 2 * 2 + 20, 2 * 20 + 2},
-      {"cmp dp,#i", {0x78, 0x00, AUXIO4}, 4 * 2 + 20, 4 * 20 + 2},
-      {"lda [dp]+Y", {0xf7, 0x10}, 6 * 2, 6 * 20},
-      {"mul", {0xcf}, 9 * 2, 9 * 20},
-      {"pha", {0x2d}, 4 * 2, 4 * 20},
+      {"cmp dp,#i", {0x78, 0x00, AUXIO4}, 3 * 2 + 2 * 20, 3 * 20 + 2 * 2},
+      {"lda [dp]+Y", {0xf7, 0x10}, 5 * 2 + 20, 5 * 20 + 2},
+      {"mul", {0xcf}, 2 * 2 + 7 * 20, 2 * 20 + 7 * 2},
+      {"pha", {0x2d}, 3 * 2 + 20, 3 * 20 + 2},
   };
 
   InstructionBench m;
@@ -153,9 +153,9 @@ TEST(SmpCycles, AProgramSeesTheCyclesThroughTheTimers) {
                              {"str dp,dp", 3}, {"sta (X)", 0}, {"sta (X)+", 3}};
   for (const Access& test : accesses) EXPECT_EQ(*result++, test.count) << test.name;
 
-  // Timer 2 counts once every 32 ticks, and a bus cycle gives it 2, 4, 8 or 16 by the wait setting of the
-  // address that it reads: 'r' for RAM, 'o' for the registers. The program starts 0 to 12 ticks after a
-  // count, then sets TEST, runs the instruction `count` times and reads the counter.
+  // Timer 2 counts once every 32 ticks, and a bus cycle gives it 2, 4, 8 or 16 by its wait setting: 'r' for
+  // a read or write of RAM, 'o' for an idle cycle or an access to the registers. The program starts 0 to 12
+  // ticks after a count, then sets TEST, runs the instruction `count` times and reads the counter.
   struct Timed {
     const char* name;
     uint8 test;
@@ -164,14 +164,14 @@ TEST(SmpCycles, AProgramSeesTheCyclesThroughTheTimers) {
   };
   // clang-format off
   const Timed timed[] = {
-    {"mul",         0x0a, 5, "rrrrrrrrr"},
-    {"mul",         0x3a, 2, "rrrrrrrrr"},
-    {"mul",         0xca, 4, "rrrrrrrrr"},
-    {"xcn",         0x3a, 4, "rrrrr"},
-    {"cmp dp,#i",   0xca, 8, "rrror"},
-    {"cmp dp,dp",   0xca, 6, "rroror"},
+    {"mul",         0x0a, 5, "rrooooooo"},
+    {"mul",         0x3a, 2, "rrooooooo"},
+    {"mul",         0xca, 4, "rrooooooo"},
+    {"xcn",         0x3a, 4, "rrooo"},
+    {"cmp dp,#i",   0xca, 8, "rrroo"},
+    {"cmp dp,dp",   0xca, 6, "rroroo"},
     {"lda dp",      0xca, 8, "rro"},
-    {"sei",         0xfa, 3, "rrr"},
+    {"sei",         0xfa, 3, "rro"},
   };
   // clang-format on
   for (const Timed& test : timed) {
@@ -198,6 +198,32 @@ TEST(SmpCycles, AProgramSeesTheCyclesThroughTheTimers) {
   const Gated gated[] = {
       {"running", 3}, {"bit 0 set", 0}, {"bit 3 clear", 0}, {"bit 0 set high", 1}, {"bit 3 clear high", 1}};
   for (const Gated& test : gated) EXPECT_EQ(*result++, test.count) << test.name;
+}
+
+// The program of waits.s counts the rounds of a loop from one count of timer 0 to the next, 65,536 ticks,
+// under each wait setting. Its rounds make two cycles in RAM for each idle one or in the registers, in the
+// proportion of a loop whose counts were taken on the console; so its counts stand to one another as the
+// console's do, which they would not if the wait for RAM slowed the idle cycles too.
+TEST(SmpCycles, UnderEachWaitSettingALoopCountsAsOftenAsOnTheConsole) {
+  Machine m;
+  m.boot(lorom(program("sfc/smp/waits")));
+  for (uint frame = 0; frame < 60 && smp.portRead(3) != 0xd0; frame++) m.run();
+  ASSERT_EQ(smp.portRead(3), 0xd0);
+  auto ours = [](uint index) { return readLittle(&dsp.apuRAM[0x1000 + 2 * index], 2); };
+
+  // At the normal setting each of a round's 18 cycles gives the timer 2 ticks.
+  EXPECT_NEAR(ours(0), 65536 / 36, 1);
+
+  struct Count {
+    uint8 test;
+    uint console;
+  };
+  const Count counts[] = {{0x0a, 2731}, {0x1a, 1639}, {0x2a, 910}, {0x3a, 482}, {0x4a, 2049}, {0x5a, 1366},
+                          {0x6a, 819},  {0x7a, 455},  {0xca, 819}, {0xda, 683}, {0xea, 512},  {0xfa, 342}};
+  for (uint index = 0; index < std::size(counts); index++) {
+    double expected = double(counts[index].console) / counts[0].console;
+    EXPECT_NEAR(double(ours(index)) / ours(0), expected, expected / 100) << hex(counts[index].test, 2).data();
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(SmpBus, RamAndEverythingElseHaveTheirOwnWaitStates) {
     m.poke(TESTREG, io << 6 | ram << 4 | Normal);
     m.poke(CONTROL, 0x80);
     EXPECT_EQ(clocksOf([] { smp.idle(AUXIO4); }), clocks[io]);
-    EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[ram]);
+    EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[io]);
     EXPECT_EQ(clocksOf([] { smp.read(AUXIO4); }), clocks[io]);
     EXPECT_EQ(clocksOf([] { smp.read(0xffc0); }), clocks[io]);
     EXPECT_EQ(clocksOf([] { smp.write(0x01f8, 0); }), clocks[ram]);
@@ -86,8 +86,8 @@ TEST(SmpBus, RamAndEverythingElseHaveTheirOwnWaitStates) {
   Bytes slow = stateOf(smp);
   m.poke(TESTREG, Normal);
   restore(smp, slow);
-  EXPECT_EQ(clocksOf([] { smp.idle(AUXIO4); }), clocks[2]);
-  EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[1]);
+  EXPECT_EQ(clocksOf([] { smp.idle(0x01f8); }), clocks[2]);
+  EXPECT_EQ(clocksOf([] { smp.write(0x01f8, 0); }), clocks[1]);
 }
 
 TEST(SmpRegisters, EachPortIsTwoLatchesAndControlClearsOnlyThoseComingIn) {
