@@ -63,8 +63,9 @@ endforeach()
 
 tovik_game_boy_program(${programs}/gb/color.gbc gb/programs/color.asm 32768)
 foreach(source IN ITEMS gb/programs/scene gb/programs/self-test gb/programs/halt gb/programs/timer
-                       gb/programs/oam-bug gb/programs/oam-dma gb/programs/wave workloads/busy
-                       workloads/scramble workloads/sgb-oam-dma)
+                       gb/programs/display-on gb/programs/oam-bug gb/programs/oam-search gb/programs/oam-dma
+                       gb/programs/wave gb/programs/wave-trigger workloads/busy workloads/scramble
+                       workloads/sgb-oam-dma)
   cmake_path(GET source FILENAME name)
   tovik_game_boy_program(${programs}/gb/${name}.gb ${source}.asm 32768)
 endforeach()

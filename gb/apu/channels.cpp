@@ -219,10 +219,12 @@ void APU::Wave::write(uint16 address, uint8 data) {
 }
 
 void APU::Wave::trigger() {
-  // On the monochrome chips, a trigger that meets a fetch copies what was being fetched to the start of the
-  // RAM.
-  if (enable && patternHold && !system.isGameBoyColor()) {
-    uint index = patternOffset / 2;
+  // A trigger takes hold at the channel's next clock. On the monochrome chips, where a playing channel
+  // fetches its next sample in that clock, the RAM's address returns to the start in the middle of the read,
+  // and what is being read is written there: a byte of the first four onto the first byte, a byte of the
+  // others with the rest of its four onto the first four.
+  if (enable && period == 1 && !system.isGameBoyColor()) {
+    uint index = uint5(patternOffset + 1) / 2;
     if (index < 4) {
       pattern[0] = pattern[index];
     } else {

@@ -82,7 +82,9 @@ void PPU::beginBlankFrame() {
   begin(Phase::Blank, ClocksPerFrame);
 }
 
-// The first line after the display is switched on shows no search in STAT, and is a little shorter.
+// The first line after the display is switched on has no search: STAT shows a horizontal blank where it would
+// be, object memory stays open, and the line finds no objects. It is a whole line of 456 clocks all the same,
+// so the next line, and its search, begin 456 clocks after the write that switched the display on.
 void PPU::beginLine(bool first) {
   status.lineClock = 0;
   if (system.isSuperGameBoy()) superGameBoy->lcdScanline();
@@ -92,8 +94,9 @@ void PPU::beginLine(bool first) {
     return;
   }
   status.mode = first ? HorizontalBlank : OAMSearch;
-  system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
-  begin(Phase::Search, SearchClocks - (first ? FirstLineShortening : 0));
+  drawing.objectCount = 0;
+  if (!first) system.isGameBoyColor() ? scanlineCGB() : scanlineDMG();
+  begin(Phase::Search, SearchClocks);
 }
 
 void PPU::endLine() {

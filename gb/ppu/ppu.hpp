@@ -70,7 +70,6 @@ private:
   // LY shows 153 for one machine cycle. The processor first sees a line at the end of the cycle in which it
   // begins, so the number lasts for two.
   static constexpr uint WrapClocks = 8;
-  static constexpr uint FirstLineShortening = 4;  // of the line that follows switching the display on
   static constexpr uint ObjectsPerLine = 10;
   static constexpr uint VRAMBankSize = 0x2000, OAMSize = 160;
 

@@ -121,14 +121,21 @@ TEST_F(GameBoyApu, TheWaveChannelPlaysItsNibblesFromTheSecond) {
   }
 }
 
-TEST_F(GameBoyApu, PlayingWaveRamIsOpenOnlyAtAFetchWhenATriggerSpoilsIt) {
-  // A period of five clocks of the channel: the fetch of sample 9 (in byte 4) comes 16 + 8 * 10 processor
-  // clocks after the trigger.
+// A read reaches playing wave RAM just after the channel fetches; a trigger spoils it where it reaches the
+// channel in the clock of a fetch.
+TEST_F(GameBoyApu, PlayingWaveRamIsOpenJustAfterAFetchAndATriggerAtOneSpoilsIt) {
+  // A period of five clocks of the channel: sample 9 (in byte 4) is fetched in its clock 3 + 5 * 9, 96
+  // processor clocks after the trigger, and sample 10 (in byte 5) in its clock 53.
   console.write({{NR30, 0x80}, {NR33, 0xfb}, {NR34, Trigger | 7}});
   console.run(96 - 4);
   EXPECT_EQ(bus.read(WaveRAM), 0xff);
   console.run(4);
   EXPECT_EQ(bus.read(WaveRAM), 0x33);
+  console.run(4);
+  console.write({{NR34, Trigger | 7}, {NR30, 0}});
+  EXPECT_EQ(bus.read(WaveRAM), 0xa1) << "a trigger between fetches";
+  console.write({{NR30, 0x80}, {NR34, Trigger | 7}});
+  console.run(96 + 8);
   console.write({{NR34, Trigger | 7}, {NR30, 0}});
   EXPECT_EQ(bus.read(WaveRAM), 0x33);
   EXPECT_EQ(bus.read(WaveRAM + 3), 0xf5);
@@ -137,14 +144,35 @@ TEST_F(GameBoyApu, PlayingWaveRamIsOpenOnlyAtAFetchWhenATriggerSpoilsIt) {
 TEST(GameBoyApuWave, PlayingWaveRamIsReachedOnlyAsTheChannelFetches) {
   const Bytes samples = {0xff, 0xff, 0x80, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x81};
   const Bytes writes = {0x5a, 0x81, 0x80, 0x81};
-  const Bytes triggers = {0x81, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87,   // at sample 3
-                          0x84, 0x85, 0x86, 0x87, 0x84, 0x85, 0x86, 0x87,   // at sample 9
-                          0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87};  // between
   Bytes expected = samples;
   expected.insert(expected.end(), writes.begin(), writes.end());
-  expected.insert(expected.end(), triggers.begin(), triggers.end());
   Console console(Bytes{});
   EXPECT_EQ(console.findings("wave.gb", expected.size(), 20000), expected);
+}
+
+// At every machine cycle of a pass through the 32 samples: where the trigger reaches the channel in the clock
+// in which it fetches a sample, what is being read is written at the start of wave RAM. A byte of the first
+// four goes to the first byte; one of the others takes the rest of its four along to the first four.
+TEST(GameBoyApuWave, ATriggerAtAFetchWritesWhatIsReadAtTheStart) {
+  Bytes expected;
+  for (uint delay = 0; delay < 130; delay++) {
+    Bytes ram;
+    for (uint index = 0; index < 16; index++) ram.push_back(0x11 * index);
+    // The second trigger, at the end of machine cycle m, reaches the channel in its clock 2m + 1, in which it
+    // fetches sample s where 2m + 1 = 3 + 8s.
+    uint cycle = delay + 4;
+    if (cycle % 4 == 1) {
+      uint index = (cycle - 1) / 4 % 32 / 2;
+      if (index < 4) {
+        ram[0] = ram[index];
+      } else {
+        std::copy_n(ram.begin() + (index & ~3u), 4, ram.begin());
+      }
+    }
+    expected.insert(expected.end(), ram.begin(), ram.end());
+  }
+  Console console(Bytes{});
+  EXPECT_EQ(console.findings("wave-trigger.gb", expected.size(), 4 * Console::Frame), expected);
 }
 
 TEST_F(GameBoyApu, NoiseFollowsItsShiftRegister) {

@@ -155,7 +155,7 @@ TEST_F(GameBoyPpu, AWriteToStatInterruptsInTheBlanksAndOnAMatch) {
   EXPECT_EQ(requested(1), 2);
 }
 
-// Switched on again, the display starts a line at once, with no search that STAT shows and 4 clocks short.
+// Switched on again, the display starts a line at once, with no search that STAT shows.
 TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsUntilItIsSwitchedOn) {
   bus.write(LCDC, Display);
   console.run(20 * Console::Line + 100);
@@ -166,8 +166,40 @@ TEST_F(GameBoyPpu, ADisplaySwitchedOffRestsUntilItIsSwitchedOn) {
   bus.write(LCDC, Display);
   EXPECT_EQ(console.runUntil([&] { return console.lines == 22; }), 4u);
   EXPECT_EQ(bus.read(STAT) & 3, 0);
-  EXPECT_EQ(console.runUntil([] { return (bus.read(STAT) & 3) == 3; }), 76u);
-  EXPECT_EQ(console.runUntil([] { return bus.read(LY) == 1; }), Console::Line - 4 - 76);
+  EXPECT_EQ(console.runUntil([] { return (bus.read(STAT) & 3) == 3; }), 80u);
+  EXPECT_EQ(console.runUntil([] { return bus.read(LY) == 1; }), Console::Line - 80);
+}
+
+// The first line after the display is switched on has no search: STAT shows a horizontal blank in its place,
+// then the transfer and the horizontal blank. It is a whole line all the same, and the second begins with its
+// search 456 clocks after the write. A read finds the unit as it stands during the read's machine cycle, so
+// a change at the end of one cycle is seen at the end of the next. LYC is 0, so STAT shows the match in the
+// first line.
+TEST(GameBoyPpuDisplayOn, TheFirstLineHasNoSearchButItsWholeLength) {
+  constexpr uint SearchEnd = 80, TransferEnd = SearchEnd + 172;
+  Bytes lines, states;
+  for (uint clocks = 12; clocks <= 2 * Console::Line + 4; clocks += 4) {
+    uint line = (clocks - 4) / Console::Line, dot = (clocks - 4) % Console::Line;
+    uint mode = dot < SearchEnd ? (line ? 2 : 0) : dot < TransferEnd ? 3 : 0;
+    lines.push_back(line);
+    states.push_back((line == 0) << 2 | mode);
+  }
+  Bytes expected = lines;
+  expected.insert(expected.end(), states.begin(), states.end());
+  Console console(Bytes{});
+  EXPECT_EQ(console.findings("display-on.gb", expected.size(), 8 * Console::Frame), expected);
+}
+
+// Having no search, the first line finds no objects, and its transfer is no longer for one that lies on it.
+TEST_F(GameBoyPpu, TheFirstLineFindsNoObjects) {
+  auto untilMode = [&](uint mode) { return console.runUntil([&] { return (bus.read(STAT) & 3u) == mode; }); };
+  console.run(4);
+  place(0, 11, 0, 0);  // three pixels into a tile: 6 clocks, and 2 for the tile
+  bus.write(LCDC, Display | Objects);
+  untilMode(3);
+  EXPECT_EQ(untilMode(0), 172u);
+  untilMode(3);
+  EXPECT_EQ(untilMode(0), 172u + 8);
 }
 
 // A state is saved where the picture unit stands: in any part of a line, or in a blank frame. What STAT and
@@ -409,6 +441,74 @@ TEST(GameBoyPpuCorruption, AnAddressInTheObjectPageSpoilsTheRowBeingSearched) {
   for (uint index = 0; index < 6; index++)
     EXPECT_EQ(Bytes(findings.begin() + index * 24, findings.begin() + index * 24 + 24), cases[index])
         << index;
+}
+
+// Object memory as the program fills it: byte 0 is 0, and each next byte five times the last plus one.
+Bytes filledObjectMemory() {
+  Bytes bytes{0};
+  while (bytes.size() < 160) bytes.push_back(bytes.back() * 5 + 1);
+  return bytes;
+}
+
+enum class Spoiling { Read, Write, ReadAndCount };
+
+// The 20 rows of eight bytes that the search reads, a machine cycle each, as four 16-bit words. An access in
+// the cycle in which it reads a row spoils it from the row before; row 0, with none before it, stays whole.
+// Reading while counting first spoils the row before from its neighbours and spreads it over both, except
+// in the first four rows and the last.
+Bytes spoiled(Bytes oam, Spoiling spoiling, int row) {
+  if (row < 1 || row >= 20) return oam;
+  auto word = [&](int r, int w) -> uint16 { return oam[r * 8 + w * 2] | oam[r * 8 + w * 2 + 1] << 8; };
+  auto setWord = [&](int r, int w, uint16 value) {
+    oam[r * 8 + w * 2] = byte(value, 0);
+    oam[r * 8 + w * 2 + 1] = byte(value, 1);
+  };
+  auto copyRow = [&](int from, int to, int firstWord) {
+    for (int w = firstWord; w < 4; w++) setWord(to, w, word(from, w));
+  };
+  if (spoiling == Spoiling::ReadAndCount && row >= 4 && row < 19) {
+    uint16 a = word(row - 2, 0), b = word(row - 1, 0), c = word(row, 0), d = word(row - 1, 2);
+    setWord(row - 1, 0, (b & (a | c | d)) | (a & c & d));
+    copyRow(row - 1, row - 2, 0);
+    copyRow(row - 1, row, 0);
+  }
+  uint16 a = word(row, 0), b = word(row - 1, 0), c = word(row - 1, 2);
+  setWord(row, 0, spoiling == Spoiling::Write ? ((a ^ c) & (b ^ c)) ^ c : b | (a & c));
+  copyRow(row - 1, row, 1);
+  return oam;
+}
+
+// Each access in turn: in the first line, which does not search, where row 7 would be read; then at each
+// cycle from the last of the first line to the first after the second line's search. The incrementer's
+// count spoils as a write does, and a write as well as a count as a write alone.
+TEST(GameBoyPpuCorruption, EachAccessSpoilsTheRowThatTheSearchReadsInItsCycle) {
+  enum Access : uint8 {
+    LD_A_HL = 0x7e,
+    LD_HL_A = 0x77,
+    INC_HL = 0x23,
+    DEC_HL = 0x2b,
+    LDI_A_HL = 0x2a,
+    LDD_A_HL = 0x3a
+  };
+  const std::pair<Access, Spoiling> accesses[] = {
+      {LD_A_HL, Spoiling::Read}, {LD_HL_A, Spoiling::Write},         {INC_HL, Spoiling::Write},
+      {DEC_HL, Spoiling::Write}, {LDI_A_HL, Spoiling::ReadAndCount}, {LDD_A_HL, Spoiling::ReadAndCount}};
+  const Bytes filled = filledObjectMemory();
+  for (auto [opcode, spoiling] : accesses) {
+    Bytes expected = filled;
+    for (int row = -1; row <= 20; row++) {
+      Bytes rows = spoiled(filled, spoiling, row);
+      expected.insert(expected.end(), rows.begin(), rows.end());
+    }
+    Console console({LD_A, opcode, JP, 0x00, 0x01});
+    Bytes found = console.findings("oam-search.gb", expected.size(), 8 * Console::Frame);
+    for (uint moment = 0; moment < found.size() / 160; moment++) {
+      auto at = [&](const Bytes& bytes) {
+        return Bytes(bytes.begin() + moment * 160, bytes.begin() + moment * 160 + 160);
+      };
+      EXPECT_EQ(at(found), at(expected)) << std::hex << uint(opcode) << std::dec << " " << moment;
+    }
+  }
 }
 
 TEST(GameBoyColorPpu, AttributesChooseBankFlipPaletteAndPriority) {

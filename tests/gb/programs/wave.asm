@@ -46,16 +46,6 @@ WAVE = 0x30
   report
 .endm
 
-; A second trigger at 12 + 4 * delay; then the first eight bytes.
-.macro retrigger delay
-  call fill
-  trigger
-  wait delay
-  ldh (NR34), a
-  silence
-  call dump
-.endm
-
 .org 0x0100
   jp start
 
@@ -84,9 +74,6 @@ start:
   ld b, #0x5a
   overwrite 3                 ; 20
   overwrite 4                 ; 24
-  retrigger 9                 ; 48, at sample 3: byte 1 goes to byte 0
-  retrigger 30                ; 132, at sample 9: bytes 4-7 go to bytes 0-3
-  retrigger 10                ; 52, between fetches
 
 1$:
   jr 1$
@@ -101,14 +88,4 @@ fill:
   cp #0x90
   jr nz, 1$
   ld l, #WAVE
-  ret
-
-dump:
-  ld hl, #0xff30
-  ld c, #8
-1$:
-  ld a, (hl+)
-  report
-  dec c
-  jr nz, 1$
   ret
