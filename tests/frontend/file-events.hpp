@@ -2,6 +2,7 @@
 // opening (IN_OPEN) or each read (IN_ACCESS), by the file's name.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
