@@ -206,7 +206,7 @@ TEST_F(Playing, AStateLoadedEveryFrameReopensNoFileAndLogsNothing) {
     ASSERT_EQ(samples, sound) << load;
   }
   EXPECT_EQ(opened.names(), std::multiset<std::string>{});
-  EXPECT_EQ(log, "");
+  EXPECT_TRUE(log.empty()) << log.substr(0, 400);
 }
 
 TEST_F(Playing, AStateDoesNotOutliveAReset) {
