@@ -34,4 +34,10 @@ endif()
 if(TOVIK_LTO)
   include(CheckIPOSupported)
   check_ipo_supported(RESULT CMAKE_INTERPROCEDURAL_OPTIMIZATION LANGUAGES CXX)
+  # Optimising across files pays where the code ships or is measured, but costs a link minutes. g++ can keep
+  # each object's ordinary code beside what it hands the linker, so that the tests link without that pass.
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-ffat-lto-objects)
+    set(TOVIK_PLAIN_LINKS ON)
+  endif()
 endif()

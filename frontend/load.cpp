@@ -42,7 +42,20 @@ bool fits(uint id, const Importer::System* system) {
   return fail("Cannot run a game for the %s in the Super Famicom's cartridge slot.\n", system->name);
 }
 
+// A host passes a game inside an archive as "Games/Game.zip#folder/game.sfc", and names that game's files
+// after the archive: "Game.srm". Only a '#' that follows an archive's suffix ends the archive's path.
+string outsideArchive(const string& location) {
+  std::string_view text = location;
+  for (auto mark = text.find('#'); mark != text.npos; mark = text.find('#', mark + 1)) {
+    string archive = slice(location, 0, mark);
+    string suffix = Location::suffix(archive).downcase();
+    if (suffix == ".zip" || suffix == ".7z") return archive;
+  }
+  return location;
+}
+
 string basePathOfImage(string location) {
+  location = outsideArchive(location);
   string suffix = Location::suffix(location);
   if (string saves = hostFolder(Command::GetSaveFolder)) location = string(saves, Location::base(location));
   return location.trimRight(suffix, 1).append(".");

@@ -1,6 +1,7 @@
 // The core and the host share one header, so commands, devices and buttons go by their plain numbers here.
 #include <gtest/gtest.h>
 
+#include "tests/frontend/file-events.hpp"
 #include "tests/frontend/probe.hpp"
 
 namespace Tests {
@@ -168,6 +169,44 @@ TEST_F(Playing, AStateRestoresTheGameAndMustFitExactly) {
   EXPECT_FALSE(loadState(roomy));
   EXPECT_FALSE(loadState(std::span(start).first(1000)));
   EXPECT_FALSE(core.unserialize(nullptr, start.size()));
+}
+
+// An MSU1 track whose every sample differs from its neighbours, so that each place in it sounds its own.
+Bytes msu1Track(uint samples) {
+  Bytes file = {'M', 'S', 'U', '1', 0, 0, 0, 0};
+  for (uint sample = 0; sample < samples; sample++) {
+    uint16 level = sample * 97;
+    file.insert(file.end(), {uint8(level), uint8(level >> 8), uint8(~level), uint8(~level >> 8)});
+  }
+  return file;
+}
+
+// With run-ahead the host loads a state before each frame that it shows. The MSU1's files stay open, a load
+// reads nothing, and the game still goes on from the state's places in its data and its track.
+TEST_F(Playing, AStateLoadedEveryFrameReopensNoFileAndLogsNothing) {
+  disk.write("saves/Game.msu1.rom", pattern(0x1000));
+  disk.write("saves/Game.track-1.pcm", msu1Track(20000));
+  boot(program("frontend/msu1"));
+  run(2);
+  Bytes state = saveState();
+  samples.clear();
+  run(2);
+  const auto [picture, sound] = std::pair(frame, samples);
+  ASSERT_NE(sound, std::vector<int16_t>(sound.size()));
+
+  FileEvents opened(disk.path("saves"), IN_OPEN), read(disk.path("saves"), IN_ACCESS);
+  log.clear();
+  for (uint load = 0; load < 100; load++) ASSERT_TRUE(loadState(state));
+  EXPECT_EQ(read.names(), std::multiset<std::string>{});
+  for (uint load = 0; load < 100; load++) {
+    ASSERT_TRUE(loadState(state));
+    samples.clear();
+    run(2);
+    ASSERT_EQ(frame, picture) << load;
+    ASSERT_EQ(samples, sound) << load;
+  }
+  EXPECT_EQ(opened.names(), std::multiset<std::string>{});
+  EXPECT_TRUE(log.empty()) << log.substr(0, 400);
 }
 
 TEST_F(Playing, AStateDoesNotOutliveAReset) {

@@ -1,40 +1,16 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/frontend/file-events.hpp"
 #include "tests/frontend/probe.hpp"
 
 namespace Tests {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names of the files that are opened in a folder while this object lives.
-struct Opened {
-  explicit Opened(const std::string& folder) : watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    inotify_add_watch(watch, folder.c_str(), IN_OPEN);
-  }
-  ~Opened() { close(watch); }
-
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;) {
-      for (char* next = buffer; next < buffer + size;) {
-        auto* event = reinterpret_cast<inotify_event*>(next);
-        if (event->len) found.insert(event->name);
-        next += sizeof(inotify_event) + event->len;
-      }
-    }
-    return found;
-  }
-
-private:
-  int watch;
-};
 
 // The program of recorder.s, which keeps the first pad's buttons in its battery RAM, with a Sharp clock or
 // without one.
@@ -244,13 +220,45 @@ TEST_F(Saves, AreNeverLookedForInTheFoldersThatAllGamesShare) {
   const char* names[] = {"srm", "rtc.ram", "msu1.rom", "track-1.pcm"};
   Bytes stray = {0x12, 0x34};
   for (const char* name : names) disk.write(std::string("system/") + name, stray);
-  Opened opened(disk.path("system"));
+  FileEvents opened(disk.path("system"), IN_OPEN);
   boot(recorder(true));
   run(2);
   unload();
 
   for (const char* name : names) EXPECT_NE(log.find(std::string("from 1: ") + name + " "), log.npos) << name;
-  EXPECT_EQ(opened.names(), std::set<std::string>{});
+  EXPECT_EQ(opened.names(), std::multiset<std::string>{});
+}
+
+// A host passes a game inside an archive with its path in the archive behind a '#', and names the game's
+// files after the archive, as the core must for the two to find each other's. Elsewhere a '#' is part of a
+// name.
+TEST_F(Saves, OfAGameInAnArchiveAreNamedAfterTheArchive) {
+  struct Case {
+    const char* path;
+    std::string name;
+  } cases[] = {
+      {"SA1 Test.zip#speed_test_v51.sfc", "SA1 Test"},
+      {"No. #1, v1.2.ZIP#disc #2.zip/game.v1.sfc", "No. #1, v1.2"},
+      {"Hits.7z#Hits #3.sfc", "Hits"},
+      {"Take #2.sfc", "Take #2"},
+  };
+  saveFolder.clear();
+  for (const Case& game : cases) {
+    disk.write("games/" + game.name + ".srm", Probe::save(4));
+    disk.write("games/" + game.name + ".msu1.rom", "data");
+    FileEvents opened(disk.path("games"), IN_OPEN);
+    ASSERT_TRUE(load(disk.path(std::string("games/") + game.path).c_str(), Probe::image())) << errors;
+    run();
+    unload();
+    EXPECT_EQ(starts("games/" + game.name + ".srm"), 5) << game.path;
+    EXPECT_TRUE(opened.names().contains(game.name + ".msu1.rom")) << game.path;
+  }
+
+  saveFolder = disk.path("saves");
+  ASSERT_TRUE(load(disk.path("games/SA1 Test.zip#speed_test_v51.sfc").c_str(), recorder(true)));
+  unload();
+  EXPECT_TRUE(disk.exists("saves/SA1 Test.srm"));
+  EXPECT_TRUE(disk.exists("saves/SA1 Test.rtc.ram"));
 }
 
 TEST_F(Saves, MakeNoFolderUntilThereIsSomethingToWrite) {

@@ -14,6 +14,7 @@ gtest_discover_tests(test-fuzz DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 
 add_executable(tovik-fuzz ${here}/main.cpp)
 target_link_libraries(tovik-fuzz PRIVATE fuzz-targets)
+tovik_link_plainly(test-fuzz tovik-fuzz)
 
 # libFuzzer needs the parsers compiled anew, with its counters.
 if(TOVIK_SANITIZE)

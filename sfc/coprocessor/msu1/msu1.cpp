@@ -71,6 +71,7 @@ void MSU1::unload() {
   board = {};
   romFile.reset();
   trackFile.reset();
+  openedTrack = NoTrack;
 }
 
 void MSU1::serialize(serializer& s) {
@@ -79,8 +80,11 @@ void MSU1::serialize(serializer& s) {
   s(io.resumeTrack, io.resumeOffset, io.errorFlag, io.playing, io.repeating, io.audioBusyFlag,
     io.dataBusyFlag);
   if (!s.loading()) return;
-  dataOpen();
-  audioOpen();
+  // A host that runs ahead loads a state every frame. The files stay open, and only a track other than the
+  // one looked for last is looked for again; a seek reads nothing.
+  if (romFile) romFile->seek(io.readAddress);
+  if (io.track != openedTrack) return audioOpen();
+  if (trackFile) trackFile->seek(io.playOffset);
 }
 
 uint8 MSU1::readIO(uint24 address, uint8) {
@@ -153,6 +157,7 @@ void MSU1::dataOpen() {
 
 void MSU1::audioOpen() {
   trackFile = open(trackName());
+  openedTrack = io.track;
   uint8 header[TrackHeaderSize] = {};
   if (trackFile && trackFile->size() >= sizeof header) trackFile->read(header, sizeof header);
   io.errorFlag = std::memcmp(header, "MSU1", 4) != 0;

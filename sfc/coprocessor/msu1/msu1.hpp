@@ -38,6 +38,7 @@ private:
   shared_pointer<Emulator::Stream> stream;
   shared_pointer<vfs::file> romFile;
   shared_pointer<vfs::file> trackFile;
+  uint32 openedTrack = NoTrack;  // the track that trackFile was looked for as, found or not
 
   struct IO {
     uint32 seekAddress = 0;

@@ -72,6 +72,18 @@ TEST_F(Msu1, ATrackEndsRepeatsOrResumes) {
   EXPECT_EQ(status(), Repeating);
 }
 
+// Track 1 lasts a little over three frames, and theme.bin only ten samples.
+TEST_F(Msu1, AStateGoesOnWithItsOwnTrack) {
+  select(1);
+  machine.write(0x2007, 1);
+  Bytes playing = machine.saveState();
+  select(7);
+  machine.write(0x2007, 1);
+  ASSERT_TRUE(machine.loadState(playing));
+  machine.run(2);
+  EXPECT_EQ(status(), Playing);
+}
+
 TEST_F(Msu1, SavingDoesNotChangeThePlayingTrack) {
   select(1);
   machine.write(0x2007, 3);
