@@ -30,6 +30,8 @@ void CPU::serialize(serializer& s) {
   revision = std::clamp(revision, 1u, 2u);
   if (io.romAccessTime != FastCycle) io.romAccessTime = SlowCycle;
   selectRomTiming();
+  // A cycle lasts 6, 8 or 12 clocks, and a DMA's end divides by it.
+  if (timing.accessClocks != FastCycle && timing.accessClocks != 12) timing.accessClocks = SlowCycle;
   // Time moves in ticks of two clocks.
   timing.clockCounter &= ~1;
   requests.dmaClockCount &= ~1;

@@ -1,9 +1,9 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
 // frames also depend on, in a fixed order of its own, then the picture as drawn so far, and last the
-// supplement, which later units' needs have added, then whether a frame is held for the next run, and at the
-// very end what the S-CPU keeps of a DMA that the state interrupts. A state that ends before the appendix,
-// the picture, the supplement, the frame held or the DMA record still loads, and the parts that it lacks keep
-// their power-on values.
+// supplement, which later units' needs have added, and at the very end the progress: whether a frame is held
+// for the next run, and how far the units have come in work that a state may interrupt, such as a DMA. A
+// state that ends before the appendix, the picture, the supplement or the progress still loads, and the parts
+// that it lacks keep their power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
@@ -28,10 +28,8 @@ void System::serializeInit() {
   ppu.serializePicture(s);
   _supplementAt = s.size();
   serializeSupplement(s);
-  _heldAt = s.size();
-  s(_frameHeld);
-  _recordAt = s.size();
-  cpu.serializeDmaRecord(s);
+  _progressAt = s.size();
+  serializeProgress(s);
   _serializeSize = s.size();
 }
 
@@ -43,8 +41,7 @@ serializer System::serialize() {
   serializeAppendix(s);
   ppu.serializePicture(s);
   serializeSupplement(s);
-  s(_frameHeld);
-  cpu.serializeDmaRecord(s);
+  serializeProgress(s);
   return s;
 }
 
@@ -52,7 +49,7 @@ bool System::unserialize(serializer& s) {
   if (!powered() || !Emulator::StateHeader::accept(s, _baseSize)) return false;
   bool complete = s.capacity() >= _serializeSize;
   bool known = s.capacity() == _baseSize || s.capacity() == _pictureAt || s.capacity() == _supplementAt ||
-               s.capacity() == _heldAt || s.capacity() == _recordAt;
+               s.capacity() == _progressAt;
   if (!complete && !known) return false;
   _restoring = true;
   power(false);
@@ -60,9 +57,8 @@ bool System::unserialize(serializer& s) {
   serializeAll(s);
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
   if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
-  if (s.capacity() >= _heldAt) serializeSupplement(s);
-  if (s.capacity() >= _recordAt) s(_frameHeld);
-  if (complete) cpu.serializeDmaRecord(s);
+  if (s.capacity() >= _progressAt) serializeSupplement(s);
+  if (complete) serializeProgress(s);
   return true;
 }
 
@@ -87,6 +83,14 @@ void System::serializeAppendix(serializer& s) {
 void System::serializeSupplement(serializer& s) {
   forEachChip([&](auto& chip) {
     if constexpr (requires { chip.serializeSupplement(s); }) chip.serializeSupplement(s);
+  });
+}
+
+void System::serializeProgress(serializer& s) {
+  s(_frameHeld);
+  cpu.serializeDmaRecord(s);
+  forEachChip([&](auto& chip) {
+    if constexpr (requires { chip.serializeProgress(s); }) chip.serializeProgress(s);
   });
 }
 

@@ -28,6 +28,8 @@ struct System {
   uint serializeSize() const { return _serializeSize; }
   // Of a state that ends where the appendix begins, as every state did before there was one.
   uint serializeBaseSize() const { return _baseSize; }
+  // Of the progress that ends every state.
+  uint serializeProgressSize() const { return _serializeSize - _progressAt; }
 
   void configureVideoPalette();
   void configureVideoEffects();
@@ -50,6 +52,7 @@ private:
   void serializeAll(serializer&);
   void serializeAppendix(serializer&);
   void serializeSupplement(serializer&);
+  void serializeProgress(serializer&);
 
   Emulator::Interface* interface = nullptr;
 
@@ -66,8 +69,7 @@ private:
   uint _baseSize = 0;      // of a state that ends where the appendix begins
   uint _pictureAt = 0;     // of a state that ends where the picture begins
   uint _supplementAt = 0;  // of a state that ends where the supplement begins
-  uint _heldAt = 0;        // of a state that ends before the frame held
-  uint _recordAt = 0;      // of a state that ends before the S-CPU's DMA record
+  uint _progressAt = 0;    // of a state that ends where the progress begins
   bool _restoring = false;
   bool _frameHeld = false;  // a frame ended while the threads met
 };

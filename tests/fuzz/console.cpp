@@ -62,8 +62,10 @@ void attackWithPrograms(uint64 number) {
     // A unit that stays behind holds up the clocks' normalisation, and they overflow two seconds later.
     require(SuperFamicom::cpu.clock() < Emulator::Thread::Second / 32, "a unit's time stands still");
     if (dice.oneIn(2)) continue;
+    // A unit that has not reached its safe point by the frame's end offers no state then.
     Bytes state = session.saveState();
-    if (dice.oneIn(2)) require(session.loadState(state), "a state of the console's own is refused");
+    if (!state.empty() && dice.oneIn(2))
+      require(session.loadState(state), "a state of the console's own is refused");
   }
 }
 
@@ -71,16 +73,21 @@ void attackWithStates(uint64 number) {
   Watchdog watchdog;
   Session session(number);
   Dice& dice = session.dice;
+  // A unit that has not reached its safe point by the frame's end offers no state then: the rounds go on
+  // from the last state there was.
   Bytes earlier = session.saveState();
   session.run(dice.between(1, 2));
   Bytes state = session.saveState();
+  if (state.empty()) state = earlier;
+  if (state.empty()) return;
+  if (earlier.empty()) earlier = state;
 
   for (uint round = 0; round < 3; round++) {
     require(session.loadState(spoilState(dice, state, earlier)), "a state with a sound header is refused");
     if (dice.oneIn(4)) session.saveState();
     if (dice.oneIn(16)) session.interface.reset();
     session.run(dice.between(1, 2));
-    earlier = session.saveState();
+    if (Bytes next = session.saveState(); !next.empty()) earlier = next;
     require(earlier.size() == state.size(), "the size of a state has changed");
   }
   state.resize(dice.below(state.size()));

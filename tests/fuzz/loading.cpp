@@ -102,9 +102,12 @@ private:
                                   Device::Justifiers}));
     }
     run(2);
+    // A unit that has not reached its safe point by the frame's end offers no state then.
     Bytes state = saveState();
-    require(loadState(state), "a state of the library's own is refused");
-    if (dice.oneIn(2)) loadState(spoilState(dice, state, state));
+    if (!state.empty()) {
+      require(loadState(state), "a state of the library's own is refused");
+      if (dice.oneIn(2)) loadState(spoilState(dice, state, state));
+    }
     if (dice.oneIn(4)) core.reset();
     run();
   }

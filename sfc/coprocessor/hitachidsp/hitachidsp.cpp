@@ -14,7 +14,7 @@ void HitachiDSP::Enter() {
 
 // Only the S-CPU can start the core or ask for DMA, so neither happens in the middle of a turn.
 void HitachiDSP::main() {
-  if (io.dmaRequest) dma();
+  if (io.dmaRequest) return dma();
   uint clocks = turn(cpu);
   for (uint left = clocks; left && !regs.halt;) left = runPage(left);
   step(clocks);
@@ -33,12 +33,18 @@ void HitachiDSP::main() {
   return clocks;
 }
 
+// A DMA may last longer than a frame. Between its bytes, where it stands is in the object, so the thread
+// hands the turn over, and may wait, there.
 void HitachiDSP::dma() {
-  for (uint offset = 0; offset < io.dmaLength; offset++) {
-    uint8 data = read(io.dmaSource + offset);
-    write(io.dmaTarget + offset, data);
-    step(2);
+  while (io.dmaMoved < io.dmaLength) {
+    uint8 data = read(io.dmaSource + io.dmaMoved);
+    write(io.dmaTarget + io.dmaMoved, data);
+    io.dmaMoved++;
+    Thread::step(2);
+    endStep(cpu);
+    if (scheduler.safePointWanted()) return;
   }
+  io.dmaMoved = 0;
   io.dmaRequest = false;
 }
 

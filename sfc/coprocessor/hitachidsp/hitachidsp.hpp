@@ -18,6 +18,7 @@ struct HitachiDSP final : Processor::HG51B, Thread {
   void unload();
   void serialize(serializer&);
   void serializeAppendix(serializer& s) { s(ram); }
+  void serializeProgress(serializer& s) { s(io.dmaMoved); }
 
   // The data ROM; empty if the cartridge has no such chip.
   vector<uint8> firmware() const;
@@ -58,6 +59,7 @@ private:
     uint24 dmaSource;
     uint24 dmaLength;
     uint24 dmaTarget;
+    uint24 dmaMoved = 0;  // of a DMA in progress
     uint24 programOffset;
     uint15 pageNumber;
     uint8 programCounter = 0;

@@ -163,12 +163,13 @@ struct SuperGameBoy : testing::Test {
     m.run(5);
   }
 
-  // The Game Boy's picture unit ends the state.
+  // The Game Boy's picture unit ends the supplement, which only the progress follows.
   static uint supplementSize() {
     serializer supplement;
     GameBoy::system.serializeSupplement(supplement);
     return supplement.size();
   }
+  static uint endSize() { return supplementSize() + SuperFamicom::system.serializeProgressSize(); }
 
   Machine m;
 };
@@ -183,7 +184,7 @@ TEST_F(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
   auto units = std::span(state).first(SuperFamicom::system.serializeBaseSize());
   for (uint attempt = 0; attempt < 8; attempt++) {
     for (uint8& data : units.last(BlockSize)) data = attempt ? random() : 0xff;
-    for (uint8& data : std::span(state).last(supplementSize())) data = attempt ? random() : 0xff;
+    for (uint8& data : std::span(state).last(endSize())) data = attempt ? random() : 0xff;
     ASSERT_TRUE(m.loadState(state));
     m.run();
     m.saveState();
@@ -194,8 +195,8 @@ TEST_F(SuperGameBoy, ARunningGameContinuesFromAStateAndSurvivesAMangledOne) {
 // supplement begins: it still loads, and a state cut inside the supplement does not.
 TEST_F(SuperGameBoy, AStateEndingWhereTheSupplementBeginsLoads) {
   Bytes state = m.saveState();
-  EXPECT_TRUE(m.loadState(Bytes(state.begin(), state.end() - supplementSize())));
-  EXPECT_FALSE(m.loadState(Bytes(state.begin(), state.end() - 1)));
+  EXPECT_TRUE(m.loadState(Bytes(state.begin(), state.end() - endSize())));
+  EXPECT_FALSE(m.loadState(Bytes(state.begin(), state.end() - endSize() + 1)));
   EXPECT_TRUE(m.loadState(state));
   EXPECT_EQ(m.saveState(), state);
 }

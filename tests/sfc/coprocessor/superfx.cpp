@@ -220,7 +220,9 @@ TEST_F(SuperFX, WhileItRunsTheMemoriesGrantedToItAreClosedToTheConsole) {
   EXPECT_EQ(get(12), get(12));
 }
 
-TEST_F(SuperFX, ItWaitsForEachBusAndCanBeSavedMeanwhile) {
+// While it waits in the middle of an instruction for a bus that the S-CPU keeps, it has no safe point, so no
+// state is taken; one is as soon as the bus is granted.
+TEST_F(SuperFX, ItWaitsForEachBusAndCanBeSavedOnceItHasIt) {
   start();
   set(1, 1);
   set(2, 0x0100);
@@ -242,6 +244,9 @@ TEST_F(SuperFX, ItWaitsForEachBusAndCanBeSavedMeanwhile) {
 
   write(SCMR, 0);
   write16(R15, entry(Stream));
+  run(1);
+  EXPECT_TRUE(saveState().empty());
+  write(SCMR, RON | RAN);
   EXPECT_TRUE(continuesIdentically(1));
 }
 

@@ -67,19 +67,20 @@ TEST(SaveStates, AForeignOrShortStateIsRefusedAndChangesNothing) {
   EXPECT_TRUE(machine.loadState(altered(20))) << "the game's digest is not compared";
 }
 
-// After the picture, a plain game's state holds only whether a frame is held for the next run.
+// After the picture, a plain game's state holds only the progress.
 TEST(SaveStates, AStateEndingWhereThePictureBeginsLoadsWithThePictureAsAtPowerOn) {
-  constexpr uint PictureBytes = 512 * 480 * 4, HeldBytes = 1;
+  constexpr uint PictureBytes = 512 * 480 * 4;
   Machine machine;
   machine.bootIdle();
   machine.run();
   Bytes state = machine.saveState();
-  Bytes old(state.begin(), state.end() - PictureBytes - HeldBytes);
+  uint progress = SuperFamicom::system.serializeProgressSize();
+  Bytes old(state.begin(), state.end() - PictureBytes - progress);
 
   ASSERT_TRUE(machine.loadState(old));
   Bytes reloaded = machine.saveState();
   EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
-  EXPECT_TRUE(std::all_of(reloaded.end() - PictureBytes - HeldBytes, reloaded.end(),
+  EXPECT_TRUE(std::all_of(reloaded.end() - PictureBytes - progress, reloaded.end() - progress,
                           [](uint8 byte) { return byte == 0; }));
   EXPECT_FALSE(machine.loadState(Bytes(old.begin(), old.end() - 1)));
 }
