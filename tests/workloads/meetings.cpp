@@ -15,6 +15,7 @@ struct Playing {
   std::vector<std::vector<uint32_t>> pictures;
   std::vector<int16_t> sound;
   std::vector<unsigned> framesPerRun;
+  std::vector<unsigned> runsWithoutState;  // after which the threads had not met
 };
 
 constexpr unsigned Frames = 120;
@@ -29,6 +30,7 @@ Playing play(const std::string& name, const char* meetings) {
     workload.host.run();
     playing.framesPerRun.push_back(workload.host.frames - before);
     playing.pictures.push_back(workload.host.frame.pixels);
+    if (!workload.host.core.serialize_size()) playing.runsWithoutState.push_back(frame);
   }
   playing.sound = workload.host.samples;
   return playing;
@@ -58,6 +60,7 @@ TEST_P(Meetings, ChangeNothingAndEveryRunIsOneFrame) {
   Playing met = play(GetParam(), "at frame ends");
   expectOneFramePerRun(met, "meeting at frame ends");
   expectSame(plain, met, "meeting at frame ends");
+  EXPECT_EQ(met.runsWithoutState, std::vector<unsigned>{}) << "the threads did not meet after these runs";
   for (const char* seed : {"wandering 1", "wandering 2"}) {
     Playing wandering = play(GetParam(), seed);
     expectOneFramePerRun(wandering, seed);
