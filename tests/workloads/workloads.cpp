@@ -44,6 +44,9 @@ const Recipe Recipes[] = {
     {"cx4-flat", {"programs/workloads/cx4-flat.sfc", "programs/firmware/cx4.data.rom"}},
     {"sgb-oam-dma", {"programs/gb/sgb-oam-dma.gb"}},
     {"cx4", {"programs/sfc/coprocessor/hitachidsp.sfc", "programs/firmware/cx4.data.rom"}, false},
+    {"sound-phases", {"programs/workloads/sound-phases.sfc"}, false},
+    {"sound-ports", {"programs/workloads/sound-ports.sfc"}, false},
+    {"sound-timers", {"programs/workloads/sound-timers.sfc"}, false},
     // This firmware is only recognised after a multiple of 256 KiB.
     {"st018",
      {"programs/sfc/coprocessor/armdsp.sfc", "programs/sfc/coprocessor/armdsp.sfc",
