@@ -1,40 +1,32 @@
 ; The sound processor writes and reads the S-DSP's registers in a loop that grows by one cycle a round, so
 ; that over the rounds every access falls in every phase of a sample, at every moment of the frame. Eight
 ; voices play a sample with echo on, and what they play is made of what the program read at those phases:
-; a voice's output and envelope, the voices that ended, and the echo buffer. The S-CPU only shows the frame
-; count.
+; a voice's output and envelope, the voices that ended, and the echo buffer. The S-CPU copies 32 KiB at a
+; time to work RAM by DMA, which lasts most of a frame and so often spans a frame's end, over a picture of
+; one colour.
 
 .include "demo/console.inc"
 .include "demo/spc700.inc"
 .include "demo/upload.inc"
 
-.zeropage
-frame: .res 1
-
 .code
 reset:
   enter_native
   clear_registers
-  stz frame
   jsr upload_begin
   upload phases, phases_size, phases_origin
   upload_end phases_origin
-  lda RDNMI
-  put NMITIMEN, $80
-: wai
-  bra :-
+  stz CGADD
+  put CGDATA, $1f
+  put CGDATA, $30
+  put INIDISP, $0f
+@copy:
+  put16 WMADDL, 0
+  put WMADDH, 1
+  dma 0, WMDATA, reset, $8000
+  bra @copy
 
 nmi:
-  pha
-  lda RDNMI
-  inc frame
-  stz CGADD
-  lda frame
-  sta CGDATA
-  lsr
-  sta CGDATA
-  put INIDISP, $0f
-  pla
 irq:
   rti
 
