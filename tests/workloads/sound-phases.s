@@ -2,8 +2,8 @@
 ; that over the rounds every access falls in every phase of a sample, at every moment of the frame. Eight
 ; voices play a sample with echo on, and what they play is made of what the program read at those phases:
 ; a voice's output and envelope, the voices that ended, and the echo buffer. The S-CPU copies 32 KiB at a
-; time to work RAM by DMA, which lasts most of a frame and so often spans a frame's end, over a picture of
-; one colour.
+; time to work RAM by DMA, which lasts most of a frame and so often spans a frame's end, and then counts for
+; a frame and a half; the picture is of one colour.
 
 .include "demo/console.inc"
 .include "demo/spc700.inc"
@@ -13,17 +13,20 @@
 reset:
   enter_native
   clear_registers
-  jsr upload_begin
-  upload phases, phases_size, phases_origin
-  upload_end phases_origin
   stz CGADD
   put CGDATA, $1f
   put CGDATA, $30
   put INIDISP, $0f
+  jsr upload_begin
+  upload phases, phases_size, phases_origin
+  upload_end phases_origin
 @copy:
   put16 WMADDL, 0
   put WMADDH, 1
   dma 0, WMDATA, reset, $8000
+  ldx #$4000
+: dex
+  bne :-
   bra @copy
 
 nmi:
