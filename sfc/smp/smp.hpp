@@ -30,7 +30,7 @@ struct SMP final : Processor::SPC700, Thread {
   void idle(uint16 address) override;
   uint8 read(uint16 address) override;
   void write(uint16 address, uint8 data) override;
-  bool synchronizing() const override;
+  bool synchronizing() override;
   uint8 readDisassembler(uint16 address) override;
 
 private:

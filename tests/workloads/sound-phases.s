@@ -1,9 +1,9 @@
-; The sound processor writes and reads the S-DSP's registers in a loop that grows by one cycle a round, so
-; that over the rounds every access falls in every phase of a sample, at every moment of the frame. Eight
+; The sound processor writes and reads the S-DSP's registers in a loop that is one cycle longer each round,
+; 64 rounds over, so that every access falls in every phase of a sample, at every moment of the frame. Eight
 ; voices play a sample with echo on, and what they play is made of what the program read at those phases:
 ; a voice's output and envelope, the voices that ended, and the echo buffer. The S-CPU copies 32 KiB at a
 ; time to work RAM by DMA, which lasts most of a frame and so often spans a frame's end, and then counts for
-; a frame and a half; the picture is of one colour.
+; about a frame and a half; the picture is of one colour.
 
 .include "demo/console.inc"
 .include "demo/spc700.inc"

@@ -52,7 +52,7 @@ struct Bench final : SPC700 {
     memory[address] = data;
   }
 
-  bool synchronizing() const override { return cycles.size() >= patience; }
+  bool synchronizing() override { return cycles.size() >= patience; }
   uint8 readDisassembler(uint16 address) override { return memory[address]; }
 
   struct Cycle {
