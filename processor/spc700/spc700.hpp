@@ -56,7 +56,8 @@ struct SPC700 {
   virtual void idle(uint16 address) = 0;
   virtual uint8 read(uint16 address) = 0;
   virtual void write(uint16 address, uint8 data) = 0;
-  // Whether the owner must be let back to the boundary between two instructions.
+  // Whether the owner must be let back to the boundary between two instructions. The owner may bring its time
+  // up to date to answer.
   virtual bool synchronizing() = 0;
   // A read that takes no time and has no effect.
   virtual uint8 readDisassembler(uint16 address) = 0;

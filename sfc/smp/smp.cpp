@@ -47,10 +47,14 @@ void SMP::main() {
     skipPolls();
 }
 
-// Asked between the rounds of a halted core, where the others must see how far it has come before it may wait.
+// SLEEP and STOP never end, so a meeting interrupts them; the next step takes them up again. Whether this
+// thread may wait depends on where the others are against it, so its clock must be right first: one that
+// lagged would keep it halting, ahead of an S-CPU that waits for it, until the lead runs out, and then
+// keep the S-CPU from waiting in turn, round after round.
 bool SMP::synchronizing() {
-  if (scheduler.safePointNear()) [[unlikely]]
-    settleClock();
+  if (!scheduler.safePointNear()) [[likely]]
+    return false;
+  settleClock();
   return scheduler.safePointWanted();
 }
 

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Busy, Continuity,
                                          "sgb-idle", "sgb-oam-dma", "mode7", "cgram-dma", "coldata",
                                          "superfx-flat", "sa1-flat", "cx4-flat", "st018-flat", "vram-dma",
                                          "mode7-stream", "hires", "dsp-scramble-2", "sgb-scramble-2",
-                                         "long-dma-blank", "long-dma-vblank"),
+                                         "long-dma-blank", "long-dma-vblank", "sound-phases", "sound-ports",
+                                         "sound-timers"),
                          nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Busy, Saving,
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Busy, Saving,
                                          "sdd1-scramble-1", "sgb", "sgb-scramble-1", "sgb-scramble-2",
                                          "sgb-idle", "sgb-oam-dma", "mode7", "hires", "cgram-dma", "coldata",
                                          "superfx-flat", "sa1-flat", "scramble-9", "sa1-scramble-1",
-                                         "superfx", "superfx-scramble-1", "vram-dma", "mode7-stream"),
+                                         "superfx", "superfx-scramble-1", "vram-dma", "mode7-stream",
+                                         "sound-phases", "sound-ports", "sound-timers"),
                          nameOf);
 
 }  // namespace

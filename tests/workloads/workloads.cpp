@@ -47,6 +47,9 @@ const Recipe Recipes[] = {
     {"long-dma-blank", {"programs/workloads/long-dma-blank.sfc"}, false},
     {"long-dma-vblank", {"programs/workloads/long-dma-vblank.sfc"}, false},
     {"dark-vram-dma", {"programs/workloads/dark-vram-dma.sfc"}, false},
+    {"sound-phases", {"programs/workloads/sound-phases.sfc"}, false},
+    {"sound-ports", {"programs/workloads/sound-ports.sfc"}, false},
+    {"sound-timers", {"programs/workloads/sound-timers.sfc"}, false},
     // This firmware is only recognised after a multiple of 256 KiB.
     {"st018",
      {"programs/sfc/coprocessor/armdsp.sfc", "programs/sfc/coprocessor/armdsp.sfc",
