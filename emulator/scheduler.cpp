@@ -118,8 +118,8 @@ void Scheduler::meet(const Thread& from, Thread& awaited) {
   }
 }
 
-// A frame that ends while the threads meet ends the meeting, met or not, so that none is lost: those that have
-// not arrived go on from where they are, just as they would have.
+// A frame that ends while the threads meet ends the meeting, met or not, so that none is lost: those that
+// have not arrived go on from where they are, just as they would have.
 void Scheduler::park(Event event, swick::Context* resume) {
   Thread& thread = active();
   thread._parked = true;

@@ -17,7 +17,7 @@ struct Scheduler {
     SyncPrimary,  // the whole machine, until the primary thread is at its safe point
     SyncOther,    // one other thread alone, until it is at its safe point
     SyncAll,      // the whole machine as it runs, until every thread is at its safe point at once
-    Wander,       // as Run, but the threads also meet now and then, at safe points of the primary chosen at random
+    Wander,  // as Run, but the threads also meet now and then, at safe points of the primary chosen at random
   };
 
   enum class Event : uint { Step, Frame, Synchronized };

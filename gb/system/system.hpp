@@ -22,7 +22,8 @@ struct System {
   void power();
 
   // A Super Game Boy runs whole machine cycles, at least one, until `clocksExecuted` reaches `clocks`. While
-  // its units meet, each waits at its safe point once nobody needs it, and the run ends sooner if they all do.
+  // its units meet, each waits at its safe point once nobody needs it, and the run ends sooner if they all
+  // do.
   void run(uint clocks = 0, bool meeting = false);
   uint clocksLeft() const { return _clocksGranted - std::min(clocksExecuted, _clocksGranted); }
   // Every unit waits at its safe point, where its whole state lies in its object.

@@ -85,10 +85,10 @@ TEST(Meetings, NineHundredRunsAreNineHundredFramesAndTheirSound) {
 
 std::vector<std::string> workloads() {
   std::vector<std::string> names = benchmarks();
-  for (std::string name : {"long-dma-blank", "long-dma-vblank", "cx4", "st018", "scramble-1", "scramble-2",
-                           "scramble-5", "sa1-scramble-1", "superfx-scramble-1", "sgb-scramble-1",
-                           "dsp-scramble-1", "st010-scramble-1", "spc7110-scramble-1", "sdd1-scramble-1",
-                           "sound-phases", "sound-ports", "sound-timers"})
+  for (std::string name :
+       {"long-dma-blank", "long-dma-vblank", "cx4", "st018", "scramble-1", "scramble-2", "scramble-5",
+        "sa1-scramble-1", "superfx-scramble-1", "sgb-scramble-1", "dsp-scramble-1", "st010-scramble-1",
+        "spc7110-scramble-1", "sdd1-scramble-1", "sound-phases", "sound-ports", "sound-timers"})
     names.push_back(name);
   return names;
 }

@@ -22,9 +22,9 @@ constexpr uint8 Version = 0x21;
 }  // namespace
 
 // The Game Boy stops where the S-CPU's time is, in the middle of its instructions and lines. While the
-// threads meet, its units meet on its own threads within the turns that it runs as ever, and this thread waits
-// at its safe point only once they all wait at theirs. One held in reset stays where it stopped until it is
-// powered on again.
+// threads meet, its units meet on its own threads within the turns that it runs as ever, and this thread
+// waits at its safe point only once they all wait at theirs. One held in reset stays where it stopped until
+// it is powered on again.
 void ICD2::Enter() {
   while (true) {
     if (!icd2.running() || GameBoy::system.met()) scheduler.synchronize();
