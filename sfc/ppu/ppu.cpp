@@ -235,7 +235,7 @@ void PPU::power(bool reset) {
   pending = slack = 0;
   drawn = layersDrawn = HalfDots;
   windowsSettled = {};
-  std::fill_n(output, OutputWidth * OutputHeight, 0);
+  if (!system.restoring()) clearPicture();
 
   // Mapped after the cartridge, and nothing maps over these ports later: the S-CPU's DMA hands the bytes for
   // them straight to writeIO.

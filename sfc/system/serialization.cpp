@@ -1,7 +1,8 @@
 // A save state: a header, then every unit's own block in a fixed order, then the appendix: what the next
 // frames also depend on, in a fixed order of its own, then the picture as drawn so far, and last the
-// supplement, which later units' needs have added, and at the very end whether a frame is held for the next run. A state that ends before the appendix, the picture or
-// the supplement still loads, and the parts that it lacks keep their power-on values.
+// supplement, which later units' needs have added, and at the very end whether a frame is held for the next
+// run. A state that ends before the appendix, the picture or the supplement still loads, and the parts that
+// it lacks keep their power-on values.
 #include "emulator/audio.hpp"
 #include "emulator/state-header.hpp"
 #include "sfc/controller/controller.hpp"
@@ -23,7 +24,7 @@ void System::serializeInit() {
   _baseSize = s.size();
   serializeAppendix(s);
   _pictureAt = s.size();
-  ppu.serializePicture(s);
+  ppu.serializePicture(s, false);
   _supplementAt = s.size();
   serializeSupplement(s);
   _heldAt = s.size();
@@ -37,7 +38,7 @@ serializer System::serialize() {
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
-  ppu.serializePicture(s);
+  ppu.serializePicture(s, _frameHeld);
   serializeSupplement(s);
   s(_frameHeld);
   return s;
@@ -54,7 +55,11 @@ bool System::unserialize(serializer& s) {
   _restoring = false;
   serializeAll(s);
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
-  if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
+  if (s.capacity() >= _supplementAt) {
+    ppu.serializePicture(s, false);
+  } else {
+    ppu.clearPicture();
+  }
   if (s.capacity() >= _heldAt) serializeSupplement(s);
   if (complete) s(_frameHeld);
   return true;
