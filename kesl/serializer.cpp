@@ -43,6 +43,19 @@ serializer& serializer::padding(uint bytes) {
   return *this;
 }
 
+// A flag is a byte of 0 or 1, and a load takes any byte but 0 for 1.
+void serializer::flags(bool* values, uint count) {
+  if (_mode == Mode::Size) {
+    _size += count;
+  } else if (count > _capacity - _size) {
+    for (uint index = 0; index < count; index++) integer(values[index]);
+  } else if (uint8* position = _data + std::exchange(_size, _size + count); loading()) {
+    for (uint index = 0; index < count; index++) values[index] = position[index];
+  } else {
+    for (uint index = 0; index < count; index++) position[index] = values[index];
+  }
+}
+
 void serializer::overrun(void* value, uint bytes) {
   uint fitting = _capacity - _size;
   auto* target = static_cast<uint8*>(value);

@@ -57,7 +57,9 @@ struct serializer {
 
   template <typename T>
   serializer& array(T* values, uint count) {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      flags(values, count);
+    } else if constexpr (std::is_integral_v<T>) {
       if (count) transfer(values, count * sizeof(T));
     } else {
       for (uint index = 0; index < count; index++) (*this)(values[index]);
@@ -106,6 +108,7 @@ private:
     }
   }
 
+  void flags(bool* values, uint count);
   void overrun(void* value, uint bytes);
 
   Mode _mode = Mode::Size;

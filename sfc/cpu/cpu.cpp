@@ -67,7 +67,8 @@ void CPU::power(bool reset) {
   coprocessorThreads.reset();
   PPUcounter::reset();
   mapBus();
-  if (!reset) random.array(workRam.data(), workRam.size());
+  // A state replaces work RAM whole.
+  if (!reset && !system.restoring()) random.array(workRam.data(), workRam.size());
 
   replan();
   unsettled = 0;
