@@ -66,7 +66,7 @@ void CPU::power(bool reset) {
   create(Enter, system.cpuFrequency());
   coprocessorThreads.reset();
   PPUcounter::reset();
-  mapBus();
+  if (!system.mapped()) mapBus();
   // A state replaces work RAM whole.
   if (!reset && !system.restoring()) random.array(workRam.data(), workRam.size());
 

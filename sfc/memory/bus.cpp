@@ -30,6 +30,7 @@ void forEachRange(const string& list, uint limit, auto visit) {
 bool Bus::Handler::consecutive() const { return (mask | (size - base)) % PageSize == 0; }
 
 void Bus::reset() {
+  _changes++;
   handlers.fill({});
   handlers[OpenBus].reader = [](uint24, uint8 data) { return data; };
   handlers[OpenBus].writer = [](uint24, uint8) {};
@@ -119,6 +120,7 @@ uint Bus::freeIDs() const {
 }
 
 void Bus::assign(const string& addresses, uint8 id) {
+  _changes++;
   auto lists = addresses.split(":", 1);
   std::bitset<256> named;
   forEachRange(lists[0], 0xff, [&](uint low, uint high) {

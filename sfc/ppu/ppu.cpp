@@ -239,7 +239,9 @@ void PPU::power(bool reset) {
 
   // Mapped after the cartridge, and nothing maps over these ports later: the S-CPU's DMA hands the bytes for
   // them straight to writeIO.
-  bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");
+  if (!system.mapped()) {
+    bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");
+  }
 
   // The reset line only blanks the display: memories, registers and latches keep what they held.
   if (reset) {
