@@ -92,6 +92,7 @@ TEST(PpuState, TheNextPicturesAfterARestoreAreTheConsolesInEveryMode) {
     {
       PpuConsole taken;
       taken.write(INIDISP, 0x0f);
+      for (uint port : {TM, TS, CGWSEL, CGADSUB}) taken.write(port, 0);  // the backdrop alone, as it is
       taken.write(BGMODE, bgmode);
       taken.write(COLDATA, 0xea);  // the sub screen's backdrop, which the left half of a hires dot shows
       frame(taken, setini[0], Colors[0]);
@@ -109,6 +110,36 @@ TEST(PpuState, TheNextPicturesAfterARestoreAreTheConsolesInEveryMode) {
                                                      << " mode " << uint(bgmode) << " line " << line;
     }
   }
+}
+
+// The picture once filled its part of a state with every word as drawn, from line 0, which is never drawn.
+TEST(PpuState, AStateWithThePictureInItsEarlierFormStillLoads) {
+  constexpr uint Width = 512, Height = 480, PictureBytes = Width * Height * 4;
+  constexpr uint16 Red = 0x001f, Green = 0x03e0;
+  PpuConsole console;
+  console.write(INIDISP, 0x0f);
+  for (uint port : {TM, CGWSEL, CGADSUB}) console.write(port, 0);  // the backdrop alone, as it is
+  console.write(SETINI, 0x01);  // so that the next frame draws only one field
+  console.write(CGADD, 0);
+  console.writeTwice(CGDATA, Green);
+  console.run(2);
+  Bytes state = console.saveState();
+
+  // In a console without a coprocessor nothing follows the picture but the flag of a frame held.
+  auto picture = state.end() - 1 - PictureBytes;
+  for (uint row = 0; row < Height; row++) {
+    for (uint word = 0; word < Width; word++) {
+      writeLittle(&picture[4 * (row * Width + word)], 4, row < 2 ? 0 : 15 << 15 | Red);
+    }
+  }
+  ASSERT_TRUE(console.loadState(state));
+  console.run();
+  constexpr uint Middle = 200;  // of the rows shown, which start 14 rows above the first line's
+  std::array<uint32, 2> rows = {console.pixel(100, Middle), console.pixel(100, Middle + 1)};
+  std::ranges::sort(rows);
+  std::array<uint32, 2> expected = {console.rgb(Red), console.rgb(Green)};
+  std::ranges::sort(expected);
+  EXPECT_EQ(rows, expected) << "one field drawn again, the other as the state held it";
 }
 
 TEST(PpuState, NoContentsCrashOrHangTheMachine) {
