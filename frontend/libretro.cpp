@@ -1,5 +1,6 @@
 // The library's entry points. Those that need a game do nothing without one.
 #include <algorithm>
+#include <span>
 
 #include "frontend/options.hpp"
 #include "frontend/program.hpp"
@@ -102,7 +103,7 @@ bool retro_serialize(void* data, size_t size) {
 
 bool retro_unserialize(const void* data, size_t size) {
   if (!playing() || !data || size > UINT32_MAX) return false;
-  serializer state(static_cast<const uint8*>(data), size);
+  serializer state(std::span(static_cast<const uint8*>(data), size));
   return program->loadState(state);
 }
 

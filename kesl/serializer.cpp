@@ -5,29 +5,64 @@
 namespace kesl {
 
 serializer::serializer(uint capacity)
-    : _mode(Mode::Save), _data(std::make_unique<uint8[]>(capacity)), _capacity(capacity) {}
+    : _mode(Mode::Save),
+      _owned(std::make_unique<uint8[]>(capacity)),
+      _data(_owned.get()),
+      _capacity(capacity) {}
 
 serializer::serializer(const uint8* data, uint length)
-    : _mode(Mode::Load), _data(std::make_unique_for_overwrite<uint8[]>(length)), _capacity(length) {
-  std::copy_n(data, length, _data.get());
+    : _mode(Mode::Load),
+      _owned(std::make_unique_for_overwrite<uint8[]>(length)),
+      _data(_owned.get()),
+      _capacity(length) {
+  std::copy_n(data, length, _data);
 }
+
+// Loading never writes to the bytes.
+serializer::serializer(std::span<const uint8> bytes)
+    : _mode(Mode::Load), _data(const_cast<uint8*>(bytes.data())), _capacity(bytes.size()) {}
 
 serializer& serializer::operator=(serializer&& source) noexcept {
   _mode = source._mode;
-  _data = std::move(source._data);
+  _owned = std::move(source._owned);
+  _data = std::exchange(source._data, nullptr);
   _size = std::exchange(source._size, 0);
   _capacity = std::exchange(source._capacity, 0);
   _failed = source._failed;
   return *this;
 }
 
+// A buffer for saving starts out zero.
+serializer& serializer::padding(uint bytes) {
+  if (_mode != Mode::Size && bytes > _capacity - _size) {
+    _size = _capacity;
+    _failed = true;
+  } else {
+    _size += bytes;
+  }
+  return *this;
+}
+
+// A flag is a byte of 0 or 1, and a load takes any byte but 0 for 1.
+void serializer::flags(bool* values, uint count) {
+  if (_mode == Mode::Size) {
+    _size += count;
+  } else if (count > _capacity - _size) {
+    for (uint index = 0; index < count; index++) integer(values[index]);
+  } else if (uint8* position = _data + std::exchange(_size, _size + count); loading()) {
+    for (uint index = 0; index < count; index++) values[index] = position[index];
+  } else {
+    for (uint index = 0; index < count; index++) position[index] = values[index];
+  }
+}
+
 void serializer::overrun(void* value, uint bytes) {
   uint fitting = _capacity - _size;
   auto* target = static_cast<uint8*>(value);
   if (loading()) {
-    std::fill_n(std::copy_n(_data.get() + _size, fitting, target), bytes - fitting, 0);
+    std::fill_n(std::copy_n(_data + _size, fitting, target), bytes - fitting, 0);
   } else {
-    std::copy_n(target, fitting, _data.get() + _size);
+    std::copy_n(target, fitting, _data + _size);
   }
   _size = _capacity;
   _failed = true;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "kesl/primitives.hpp"
@@ -20,14 +21,18 @@ struct serializer {
   enum class Mode : uint { Load, Save, Size };
 
   serializer() = default;
+  // Saves into a buffer of its own, whose bytes are zero until they are written.
   explicit serializer(uint capacity);
+  // Loads from a copy of the bytes.
   serializer(const uint8* data, uint length);
+  // Loads from the bytes themselves, which must outlive it.
+  explicit serializer(std::span<const uint8> bytes);
   serializer(serializer&& source) noexcept { *this = std::move(source); }
   serializer& operator=(serializer&& source) noexcept;
 
   Mode mode() const { return _mode; }
   bool loading() const { return _mode == Mode::Load; }
-  const uint8* data() const { return _data.get(); }
+  const uint8* data() const { return _data; }
   uint size() const { return _size; }
   uint capacity() const { return _capacity; }
   bool failed() const { return _failed; }
@@ -52,7 +57,9 @@ struct serializer {
 
   template <typename T>
   serializer& array(T* values, uint count) {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      flags(values, count);
+    } else if constexpr (std::is_integral_v<T>) {
       if (count) transfer(values, count * sizeof(T));
     } else {
       for (uint index = 0; index < count; index++) (*this)(values[index]);
@@ -61,6 +68,9 @@ struct serializer {
   }
 
   serializer& array(auto& values) { return array(std::data(values), std::size(values)); }
+
+  // Bytes that hold nothing: zeros on saving, passed over on loading.
+  serializer& padding(uint bytes);
 
   // Members in order: integers, arrays, and records that have a `serialize` of their own.
   serializer& operator()(auto&... members) {
@@ -93,15 +103,17 @@ private:
     } else if (bytes > _capacity - _size) [[unlikely]] {
       overrun(value, bytes);
     } else {
-      uint8* position = _data.get() + std::exchange(_size, _size + bytes);
+      uint8* position = _data + std::exchange(_size, _size + bytes);
       loading() ? std::memcpy(value, position, bytes) : std::memcpy(position, value, bytes);
     }
   }
 
+  void flags(bool* values, uint count);
   void overrun(void* value, uint bytes);
 
   Mode _mode = Mode::Size;
-  std::unique_ptr<uint8[]> _data;
+  std::unique_ptr<uint8[]> _owned;
+  uint8* _data = nullptr;  // its own bytes or, only for loading, the caller's
   uint _size = 0;
   uint _capacity = 0;
   bool _failed = false;

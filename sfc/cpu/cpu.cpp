@@ -81,8 +81,9 @@ void CPU::power(bool reset) {
   create(Enter, system.cpuFrequency());
   coprocessorThreads.reset();
   PPUcounter::reset();
-  mapBus();
-  if (!reset) random.array(workRam.data(), workRam.size());
+  if (!system.mapped()) mapBus();
+  // A state replaces work RAM whole.
+  if (!reset && !system.restoring()) random.array(workRam.data(), workRam.size());
 
   replan();
   unsettled = 0;

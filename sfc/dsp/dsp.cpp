@@ -11,7 +11,7 @@ void DSP::power(bool reset) {
   create(Enter, system.apuFrequency());
   stream = Emulator::audio.createStream(2, system.apuFrequency() / ClocksPerSample);
   if (!reset) {
-    random.array(apuRAM.data(), apuRAM.size());
+    if (!system.restoring()) random.array(apuRAM.data(), apuRAM.size());  // which a state replaces whole
     registers = {};
   }
   // Power-on and the reset line alike hold the voices in reset, mute the output and stop the echo writes. A

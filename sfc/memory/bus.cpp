@@ -30,6 +30,7 @@ void forEachRange(const string& list, uint limit, auto visit) {
 bool Bus::Handler::consecutive() const { return (mask | (size - base)) % PageSize == 0; }
 
 void Bus::reset() {
+  _changes++;
   handlers.fill({});
   handlers[OpenBus].reader = [](uint24, uint8 data) { return data; };
   handlers[OpenBus].writer = [](uint24, uint8) {};
@@ -119,17 +120,21 @@ uint Bus::freeIDs() const {
 }
 
 void Bus::assign(const string& addresses, uint8 id) {
+  _changes++;
   auto lists = addresses.split(":", 1);
-  std::bitset<256> banks;
+  std::bitset<256> named;
   forEachRange(lists[0], 0xff, [&](uint low, uint high) {
-    for (uint bank = low; bank <= high; bank++) banks.set(bank);
+    for (uint bank = low; bank <= high; bank++) named.set(bank);
   });
+  // Each page of the range visits only the banks named, in their order.
+  vector<uint> banks;
+  for (uint bank = 0; bank < named.size(); bank++) {
+    if (named[bank]) banks.append(bank);
+  }
   forEachRange(lists(1), 0xffff, [&](uint low, uint high) {
     for (uint first = low, count; first <= high; first += count) {
       count = std::min(high + 1 - first, PageSize - first % PageSize);
-      for (uint bank = 0; bank < banks.size(); bank++) {
-        if (banks[bank]) assign(bank << 16 | first, count, id);
-      }
+      for (uint bank : banks) assign(bank << 16 | first, count, id);
     }
   });
   for (auto& handler : std::span(handlers).subspan(1)) {
@@ -150,9 +155,12 @@ void Bus::assign(uint first, uint count, uint8 id) {
     return;
   }
   if (!page.divided) divide(page);
-  for (uint8& owner : std::span(divisions[page.target]).subspan(first % PageSize, count)) {
-    handlers[owner].counter--;
-    owner = id;
+  // Neighbouring addresses mostly share an owner, whose count drops by the whole run at once.
+  auto owners = std::span(divisions[page.target]).subspan(first % PageSize, count);
+  for (auto run = owners.begin(); run != owners.end();) {
+    auto end = std::find_if(run, owners.end(), [owner = *run](uint8 other) { return other != owner; });
+    handlers[*run].counter -= end - run;
+    run = std::fill_n(run, end - run, id);
   }
 }
 

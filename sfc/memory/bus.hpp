@@ -42,6 +42,8 @@ struct Bus {
   // Takes every page out of place while cheat codes are active, and puts them back once none are.
   void cheatsChanged();
   uint freeIDs() const;
+  // Counts every change to the map, so that a unit can tell whether its mappings still stand.
+  uint changes() const { return _changes; }
 
   // `data` is the last value on the bus, which open addresses keep.
   uint8 read(uint24 address, uint8 data) {
@@ -121,6 +123,7 @@ private:
   std::array<Page, (1 << 24) / PageSize> pages{};
   vector<std::array<uint8, PageSize>> divisions;  // the handler id of each address of a divided page
   vector<uint> lent;                              // the pages that pagers have lent
+  uint _changes = 0;
 };
 
 extern Bus bus;

@@ -235,18 +235,22 @@ void PPU::power(bool reset) {
   pending = slack = 0;
   drawn = layersDrawn = HalfDots;
   windowsSettled = {};
-  std::fill_n(output, OutputWidth * OutputHeight, 0);
+  if (!system.restoring()) clearPicture();
 
   // Mapped after the cartridge, and nothing maps over these ports later: the S-CPU's DMA hands the bytes for
   // them straight to writeIO.
-  bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");
+  if (!system.mapped()) {
+    bus.map(bindMember<&PPU::readIO>(this), bindMember<&PPU::writeIO>(this), "00-3f,80-bf:2100-213f");
+  }
 
   // The reset line only blanks the display: memories, registers and latches keep what they held.
   if (reset) {
     io.forceBlank = true;
     return frame();
   }
-  random.array(reinterpret_cast<uint8*>(vram.data), sizeof vram.data);
+  // A state replaces the video RAM that the console is fitted with.
+  uint replaced = system.restoring() ? vram.mask + 1 : 0;
+  random.array(reinterpret_cast<uint8*>(vram.data + replaced), sizeof vram.data - replaced * sizeof(uint16));
   powerRegisters();
   for (auto* background : backgrounds()) background->power();
   obj.power();

@@ -30,9 +30,11 @@ struct PPU final : Thread, PPUcounter {
 
   // Hands the finished frame to the video stage.
   void refresh();
-  // What has been drawn of the picture: the lines of this frame so far, and those of the last frame below
-  // them and in the other field of an interlaced picture, which the next picture shows as well.
-  void serializePicture(serializer& s) { s.array(output, OutputWidth * OutputHeight); }
+  // The rows of the picture that a later one could show without drawing them again: all of them while a
+  // finished frame waits to be handed over, else this frame's lines so far and the other field's rows.
+  void serializePicture(serializer& s, bool framePending);
+  // As a power-on leaves it, for a state that holds no picture.
+  void clearPicture() { std::fill_n(output, OutputWidth * OutputHeight, 0); }
 
   uint8 readIO(uint24 address, uint8 data);
   void writeIO(uint24 address, uint8 data);
@@ -564,6 +566,9 @@ private:
   std::array<Background*, 4> backgrounds() { return {&bg1, &bg2, &bg3, &bg4}; }
   bool offsetPerTile() const { return io.bgMode != 0 && io.bgMode % 2 == 0; }
   bool hires() const { return io.bgMode == 5 || io.bgMode == 6; }
+
+  bool redraws(uint row) const;
+  void serializeRow(serializer& s, uint32* row, bool kept);
 
   void powerRegisters();
   void updateVideoMode();

@@ -1,9 +1,29 @@
 // The S-PPU is saved between lines, so whatever the start of a line sets up need not be trusted on loading.
 #include <algorithm>
+#include <span>
 
 #include "sfc/ppu/ppu.hpp"
 
 namespace SuperFamicom {
+
+namespace {
+
+// The picture's part of a state keeps its size, so that what follows stays where it was. It once held every
+// word as drawn. This form begins with a word that it could not have begun with, since line 0 is never drawn
+// and its words stay 0, and then gives each row after line 0 in one of three forms.
+constexpr uint32 RowsByForm = 0x31574f52;
+enum class RowForm : uint8 { Redrawn, Dots, HalfDots };
+
+constexpr uint32 WordBits = 0x7ffff;  // the brightness above a 15-bit colour
+
+// Without hires both halves of every dot have the same word.
+bool halvesAlike(const uint32* row, uint words) {
+  uint32 differences = 0;
+  for (uint index = 0; index < words; index += 2) differences |= row[index] ^ row[index + 1];
+  return differences == 0;
+}
+
+}  // namespace
 
 void PPU::serialize(serializer& s) {
   Thread::serialize(s);
@@ -92,6 +112,63 @@ void PPU::Screen::serialize(serializer& s) {
   s(io.fixedBlue, io.fixedGreen, io.fixedRed);
   s(math.aboveColor, math.aboveShown, math.belowColor, math.enabled, math.belowTransparent, math.useBelow,
     math.halve);
+}
+
+void PPU::serializePicture(serializer& s, bool framePending) {
+  uint end = s.size() + OutputWidth * OutputHeight * sizeof(uint32);
+  uint32 form = RowsByForm;
+  s(form);
+  if (s.loading() && form != RowsByForm) {
+    output[0] = form;
+    s.array(output + 1, OutputWidth * OutputHeight - 1);
+    for (uint32& word : std::span(output, OutputWidth * OutputHeight)) word &= WordBits;
+    return;
+  }
+  if (s.loading()) std::fill_n(output, 2 * OutputWidth, 0);
+  if (s.mode() != serializer::Mode::Size) {
+    for (uint row = 2; row < OutputHeight; row++) {
+      serializeRow(s, output + row * OutputWidth, framePending || !redraws(row));
+    }
+  }
+  s.padding(end - s.size());
+}
+
+// Lines 1-239 are drawn in every frame: into both of a line's rows, or only into the row of the frame's field
+// while it is interlaced. This chip waits at the start of a line, with the lines above it drawn. Until the
+// frame's first line, whether the frame is interlaced is up to the program.
+bool PPU::redraws(uint row) const {
+  uint line = row / 2;
+  bool field = row % 2;
+  if (vcounter() != 0 && vcounter() <= DrawnLines) {
+    return line >= vcounter() && !(display.interlace && field != this->field());
+  }
+  bool nextField = vcounter() == 0 ? this->field() : !this->field();
+  return field == nextField;
+}
+
+void PPU::serializeRow(serializer& s, uint32* row, bool kept) {
+  RowForm form = !kept ? RowForm::Redrawn : halvesAlike(row, OutputWidth) ? RowForm::Dots : RowForm::HalfDots;
+  s(form);
+  uint32 dots[OutputWidth / 2];
+  switch (form) {
+  case RowForm::Dots:
+    if (!s.loading()) {
+      for (uint dot = 0; dot < OutputWidth / 2; dot++) dots[dot] = row[2 * dot];
+    }
+    s(dots);
+    if (s.loading()) {
+      for (uint dot = 0; dot < OutputWidth / 2; dot++) row[2 * dot] = row[2 * dot + 1] = dots[dot] & WordBits;
+    }
+    return;
+  case RowForm::HalfDots:
+    s.array(row, OutputWidth);
+    if (s.loading()) {
+      for (uint32& word : std::span(row, OutputWidth)) word &= WordBits;
+    }
+    return;
+  default:
+    if (s.loading()) std::fill_n(row, OutputWidth, 0);
+  }
 }
 
 }  // namespace SuperFamicom

@@ -25,7 +25,7 @@ void System::serializeInit() {
   _baseSize = s.size();
   serializeAppendix(s);
   _pictureAt = s.size();
-  ppu.serializePicture(s);
+  ppu.serializePicture(s, false);
   _supplementAt = s.size();
   serializeSupplement(s);
   _progressAt = s.size();
@@ -39,7 +39,7 @@ serializer System::serialize() {
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
-  ppu.serializePicture(s);
+  ppu.serializePicture(s, _frameHeld);
   serializeSupplement(s);
   serializeProgress(s);
   return s;
@@ -56,7 +56,11 @@ bool System::unserialize(serializer& s) {
   _restoring = false;
   serializeAll(s);
   if (s.capacity() >= _pictureAt) serializeAppendix(s);
-  if (s.capacity() >= _supplementAt) ppu.serializePicture(s);
+  if (s.capacity() >= _supplementAt) {
+    ppu.serializePicture(s, false);
+  } else {
+    ppu.clearPicture();
+  }
   if (s.capacity() >= _progressAt) serializeSupplement(s);
   if (complete) serializeProgress(s);
   return true;

@@ -10,6 +10,7 @@
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/dsp/dsp.hpp"
 #include "sfc/expansion/expansion.hpp"
+#include "sfc/memory/bus.hpp"
 #include "sfc/ppu/ppu.hpp"
 #include "sfc/smp/smp.hpp"
 #include "sfc/system/chips.hpp"
@@ -96,6 +97,7 @@ void System::power(bool reset) {
   random.setEntropy(restoring() ? Entropy::None : Entropy::Low);
   random.seed(uint32(std::clock()));
 
+  _mapped = restoring() && powered() && bus.changes() == _busChanges;
   scheduler.reset();
   cpu.power(reset);
   smp.power(reset);
@@ -116,6 +118,7 @@ void System::power(bool reset) {
   controllerPort1.connect(settings.controllerPort1);
   controllerPort2.connect(settings.controllerPort2);
   expansionPort.connect(settings.expansionPort);
+  _busChanges = bus.changes();
   if (!restoring()) serializeInit();
 }
 

@@ -38,6 +38,9 @@ struct System {
   bool powered() const { return information.powered; }
   // This power-on only prepares for a save state, so a unit may leave out whatever the state will replace.
   bool restoring() const { return _restoring; }
+  // Whether the console's own mappings, which every power-on makes, still stand as the last one made them,
+  // so that this one need not make them again.
+  bool mapped() const { return _mapped; }
   Region region() const { return information.region; }
   double cpuFrequency() const { return information.cpuFrequency; }
   double apuFrequency() const { return information.apuFrequency; }
@@ -71,6 +74,8 @@ private:
   uint _supplementAt = 0;  // of a state that ends where the supplement begins
   uint _progressAt = 0;    // of a state that ends where the progress begins
   bool _restoring = false;
+  bool _mapped = false;
+  uint _busChanges = 0;     // as the last power-on left them
   bool _frameHeld = false;  // a frame ended while the threads met
 };
 

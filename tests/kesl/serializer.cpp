@@ -1,6 +1,8 @@
 #include "kesl/serializer.hpp"
 
 #include <gtest/gtest.h>
+#include <span>
+#include <vector>
 
 #include "kesl/primitives.hpp"
 #include "kesl/vector.hpp"
@@ -138,6 +140,23 @@ TEST(Serializer, SavingLeavesSpareBytesZeroAndFailsPastTheEnd) {
   EXPECT_FALSE(s.failed());
   EXPECT_TRUE(s(value).failed());
   EXPECT_EQ(s.size(), 3u);
+}
+
+// Flags are a byte each, padding is zeros that a load passes over, and a load may read the caller's bytes.
+TEST(Serializer, FlagsAndPaddingTakeAByteEachAndALoadReadsTheBytesInPlace) {
+  bool flags[3] = {true, false, true};
+  uint8 last = 0x5a;
+  serializer saved(6);
+  saved(flags).padding(2)(last);
+  EXPECT_EQ(std::vector<uint8>(saved.data(), saved.data() + 6), (std::vector<uint8>{1, 0, 1, 0, 0, 0x5a}));
+
+  std::vector<uint8> bytes = {0, 7, 0, 9, 9, 0x33};
+  serializer loading{std::span<const uint8>(bytes)};
+  loading(flags).padding(2)(last);
+  EXPECT_EQ(loading.data(), bytes.data());
+  EXPECT_FALSE(flags[0] || !flags[1] || flags[2]) << "any byte but 0 is a set flag";
+  EXPECT_EQ(last, 0x33);
+  EXPECT_TRUE(loading.padding(1).failed());
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include "sfc/cpu/cpu.hpp"
 #include "sfc/memory/bus.hpp"
+#include "sfc/system/system.hpp"
 
 namespace SuperFamicom {
 
 SDD1 sdd1;
 
 void SDD1::power() {
-  bus.map({&SDD1::dmaRead, this}, {&SDD1::dmaWrite, this}, "00-3f,80-bf:4300-437f");
+  if (!system.mapped()) bus.map({&SDD1::dmaRead, this}, {&SDD1::dmaWrite, this}, "00-3f,80-bf:4300-437f");
   r4800 = r4801 = 0;
   r4804 = 0;
   r4805 = 1;

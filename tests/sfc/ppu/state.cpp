@@ -1,7 +1,9 @@
 #include "tests/support/state.hpp"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "tests/sfc/ppu/console.hpp"
 
@@ -56,6 +58,88 @@ TEST(PpuState, ARestoredPictureIsTheSame) {
   ASSERT_TRUE(console.loadState(console.saveState()));
   console.run(2);
   EXPECT_EQ(console.difference(scene), "");
+}
+
+// A state keeps only the rows of the picture that a later picture could show without drawing them again. The
+// backdrop changes colour every frame, so a row that should have been kept shows up as another colour.
+TEST(PpuState, TheNextPicturesAfterARestoreAreTheConsolesInEveryMode) {
+  constexpr uint8 Interlace = 0x01, Overscan = 0x04;
+  constexpr uint8 Lores = 1, Hires = 5;  // BGMODE
+  struct Case {
+    std::array<uint8, 4> setini;  // before the state, and for each of the three frames after it
+    uint8 bgmode;
+    uint line;  // where the state is taken, or 0 for the end of a frame
+  };
+  auto frame = [](PpuConsole& console, uint8 setini, uint16 color) {
+    console.write(SETINI, setini);
+    console.write(CGADD, 0);
+    console.writeTwice(CGDATA, color);
+    console.run();
+  };
+  constexpr std::array<uint16, 4> Colors = {0x001f, 0x03e0, 0x7c00, 0x4210};
+  for (auto [setini, bgmode, line] : std::initializer_list<Case>{
+           {{0, Interlace, Interlace, 0}, Lores, 0},
+           {{Interlace, Interlace, 0, Interlace}, Lores, 0},
+           {{Interlace, Interlace | Overscan, Overscan, Interlace}, Hires, 0},
+           {{Overscan, 0, Overscan, Interlace | Overscan}, Lores, 0},
+           {{0, 0, Interlace, Interlace}, Hires, 0},
+           {{Interlace, Interlace, Interlace, 0}, Hires, 100},
+           {{0, Interlace, 0, Overscan}, Lores, 100},
+           {{Overscan, Overscan, Interlace, 0}, Lores, 230},
+       }) {
+    Bytes state;
+    std::vector<std::vector<uint32>> shown;
+    {
+      PpuConsole taken;
+      taken.write(INIDISP, 0x0f);
+      for (uint port : {TM, TS, CGWSEL, CGADSUB}) taken.write(port, 0);  // the backdrop alone, as it is
+      taken.write(BGMODE, bgmode);
+      taken.write(COLDATA, 0xea);  // the sub screen's backdrop, which the left half of a hires dot shows
+      frame(taken, setini[0], Colors[0]);
+      taken.run();
+      if (line) taken.seek(line);
+      state = taken.saveState();
+      for (uint next = 1; next < 4; next++)
+        shown.push_back((frame(taken, setini[next], Colors[next]), taken.frame));
+    }
+    PpuConsole restored;
+    ASSERT_TRUE(restored.loadState(state));
+    for (uint next = 1; next < 4; next++) {
+      frame(restored, setini[next], Colors[next]);
+      EXPECT_TRUE(restored.frame == shown[next - 1]) << "frame " << next << " of SETINI " << uint(setini[0])
+                                                     << " mode " << uint(bgmode) << " line " << line;
+    }
+  }
+}
+
+// The picture once filled its part of a state with every word as drawn, from line 0, which is never drawn.
+TEST(PpuState, AStateWithThePictureInItsEarlierFormStillLoads) {
+  constexpr uint Width = 512, Height = 480, PictureBytes = Width * Height * 4;
+  constexpr uint16 Red = 0x001f, Green = 0x03e0;
+  PpuConsole console;
+  console.write(INIDISP, 0x0f);
+  for (uint port : {TM, CGWSEL, CGADSUB}) console.write(port, 0);  // the backdrop alone, as it is
+  console.write(SETINI, 0x01);  // so that the next frame draws only one field
+  console.write(CGADD, 0);
+  console.writeTwice(CGDATA, Green);
+  console.run(2);
+  Bytes state = console.saveState();
+
+  // In a console without a coprocessor nothing follows the picture but the flag of a frame held.
+  auto picture = state.end() - 1 - PictureBytes;
+  for (uint row = 0; row < Height; row++) {
+    for (uint word = 0; word < Width; word++) {
+      writeLittle(&picture[4 * (row * Width + word)], 4, row < 2 ? 0 : 15 << 15 | Red);
+    }
+  }
+  ASSERT_TRUE(console.loadState(state));
+  console.run();
+  constexpr uint Middle = 200;  // of the rows shown, which start 14 rows above the first line's
+  std::array<uint32, 2> rows = {console.pixel(100, Middle), console.pixel(100, Middle + 1)};
+  std::ranges::sort(rows);
+  std::array<uint32, 2> expected = {console.rgb(Red), console.rgb(Green)};
+  std::ranges::sort(expected);
+  EXPECT_EQ(rows, expected) << "one field drawn again, the other as the state held it";
 }
 
 TEST(PpuState, NoContentsCrashOrHangTheMachine) {
