@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "sfc/system/system.hpp"
 #include "tests/sfc/ppu/console.hpp"
 
 namespace Tests {
@@ -125,8 +126,8 @@ TEST(PpuState, AStateWithThePictureInItsEarlierFormStillLoads) {
   console.run(2);
   Bytes state = console.saveState();
 
-  // In a console without a coprocessor nothing follows the picture but the flag of a frame held.
-  auto picture = state.end() - 1 - PictureBytes;
+  // In a console without a coprocessor nothing follows the picture but the progress.
+  auto picture = state.end() - SuperFamicom::system.serializeProgressSize() - PictureBytes;
   for (uint row = 0; row < Height; row++) {
     for (uint word = 0; word < Width; word++) {
       writeLittle(&picture[4 * (row * Width + word)], 4, row < 2 ? 0 : 15 << 15 | Red);

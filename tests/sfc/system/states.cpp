@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 #include "sfc/cpu/cpu.hpp"
@@ -80,8 +81,13 @@ TEST(SaveStates, AStateEndingWhereThePictureBeginsLoadsWithThePictureAsAtPowerOn
   ASSERT_TRUE(machine.loadState(old));
   Bytes reloaded = machine.saveState();
   EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
-  EXPECT_TRUE(std::all_of(reloaded.end() - PictureBytes - progress, reloaded.end() - progress,
-                          [](uint8 byte) { return byte == 0; }));
+  // The picture is kept as a mark, then for each row after the first line a byte of its form and its words.
+  auto kept = reloaded.end() - PictureBytes - progress + 4;
+  for (uint row = 2; row < 480; row++) {
+    uint words = std::array{0u, 256u, 512u}.at(*kept++);
+    EXPECT_TRUE(std::all_of(kept, kept + 4 * words, [](uint8 byte) { return byte == 0; })) << row;
+    kept += 4 * words;
+  }
   EXPECT_FALSE(machine.loadState(Bytes(old.begin(), old.end() - 1)));
 }
 
