@@ -10,11 +10,7 @@
 FINDINGS = 0xc000
 DELAYS = 227
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld sp, #0xdfff
   ld de, #FINDINGS
   ld c, #LY

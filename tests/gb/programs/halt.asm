@@ -10,11 +10,7 @@ FINDINGS = 0xc000
   inc c
   reti
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   put BOOT, 0x01              ; for the vector
   ld sp, #0xdfff
   ld de, #FINDINGS

@@ -20,11 +20,7 @@ FINDINGS = 0xc000
   call finish
 .endm
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld sp, #0xdfff
   ld de, #FINDINGS
   put IE, 0x02                ; to wake, with interrupts off

@@ -11,11 +11,7 @@ PAIR     = 0xd000             ; 22 23 66, read by POP and written
 NOTES    = 0xe0               ; in high RAM, during the DMA
 KNOWN    = 0xf0               ; 55, in high RAM
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   put LCDC, 0x00
   ld hl, #SOURCE
   ld a, #0xff

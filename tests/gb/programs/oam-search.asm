@@ -21,11 +21,7 @@ ACCESS = 0x80                 ; in high RAM, as an offset from FF00 like the reg
   call dump
 .endm
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld sp, #0xdfff
   ldh (ACCESS), a
   ld a, #0xc9                 ; RET

@@ -62,11 +62,7 @@ FINDINGS = 0xc000
   report
 .endm
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld de, #FINDINGS
 
   retac 0x07, 0x03, 0         ; bit 7 low at 36: disabling makes no edge

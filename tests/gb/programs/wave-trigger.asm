@@ -8,17 +8,9 @@
 .area ROM (ABS)
 
 FINDINGS = 0xc000
-NR30 = 0x1a
-NR32 = 0x1c
-NR34 = 0x1e
-WAVE = 0x30
 DELAYS = 130
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld sp, #0xdfff
   ld de, #FINDINGS
   put NR52, 0x80

@@ -6,10 +6,6 @@
 .area ROM (ABS)
 
 FINDINGS = 0xc000
-NR30 = 0x1a
-NR32 = 0x1c
-NR34 = 0x1e
-WAVE = 0x30
 
 .macro trigger
   ld a, #0x87
@@ -46,11 +42,7 @@ WAVE = 0x30
   report
 .endm
 
-.org 0x0100
-  jp start
-
-.org 0x0150
-start:
+entry
   ld sp, #0xdfff
   ld de, #FINDINGS
   put NR52, 0x80

@@ -4,25 +4,7 @@
 ; Timer 0 counts once every 128 cycles and timer 2 once every 16, both with a period of 1. Each measurement
 ; first waits for a count, so that it starts within the few cycles of that wait after one.
 
-.include "demo/console.inc"
-.include "demo/spc700.inc"
-.include "demo/upload.inc"
-
-Normal  = $0a   ; TEST: RAM writable, timers running, no wait states
-Results = $1000
-Done    = $d0
-
-.code
-reset:
-  enter_native
-  jsr upload_begin
-  upload measure, measure_size, measure_origin
-  upload_end measure_origin
-: bra :-
-
-nmi:
-irq:
-  rti
+.include "tests/sfc/smp/measure.inc"
 
 .rodata
 spc_begin measure, $0200

@@ -3,25 +3,7 @@
 ; RAM, five idle ones and one that reads a register. The counts go to `Results`, a word each in the order of
 ; `settings`; then the program writes `Done` to port 3 and sleeps.
 
-.include "demo/console.inc"
-.include "demo/spc700.inc"
-.include "demo/upload.inc"
-
-Normal  = $0a   ; TEST: RAM writable, timers running, no wait states
-Results = $1000
-Done    = $d0
-
-.code
-reset:
-  enter_native
-  jsr upload_begin
-  upload measure, measure_size, measure_origin
-  upload_end measure_origin
-: bra :-
-
-nmi:
-irq:
-  rti
+.include "tests/sfc/smp/measure.inc"
 
 .rodata
 spc_begin measure, $0200
