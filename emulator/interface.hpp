@@ -75,7 +75,11 @@ struct Interface {
   virtual bool rtc() { return false; }
   virtual void rtcSynchronize() {}
 
+  // A state of the machine as it stands, or none (of size 0) where the machine cannot give one now.
   virtual serializer serialize() = 0;
+  // The same into the caller's bytes, as many as `stateSize` gives, which is 0 where there is none.
+  virtual uint stateSize() = 0;
+  virtual bool serialize(std::span<uint8> bytes) = 0;
   virtual bool unserialize(serializer& state) = 0;
 
   virtual void cheatSet(const string_vector& /*codes*/) {}

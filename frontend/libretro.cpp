@@ -79,26 +79,22 @@ void retro_unload_game() {
 
 void retro_set_controller_port_device(unsigned port, unsigned device) {
   if (!playing() || port > ID::Port::Controller2) return;
-  program->forgetState();
   program->emulator->connect(port, consoleDevice(device));
 }
 
 void retro_reset() {
-  if (!playing()) return;
-  program->forgetState();
-  program->emulator->reset();
+  if (playing()) program->emulator->reset();
 }
 
 void retro_run() {
   if (playing()) program->runFrame();
 }
 
-size_t retro_serialize_size() { return playing() ? program->state().size() : 0; }
+// A state is saved straight into the host's bytes: run-ahead takes one in every frame.
+size_t retro_serialize_size() { return playing() ? program->emulator->stateSize() : 0; }
 
 bool retro_serialize(void* data, size_t size) {
-  if (!playing() || !data || size != program->state().size()) return false;
-  std::copy_n(program->state().data(), size, static_cast<uint8*>(data));
-  return true;
+  return playing() && data && program->emulator->serialize(std::span(static_cast<uint8*>(data), size));
 }
 
 bool retro_unserialize(const void* data, size_t size) {
@@ -108,13 +104,8 @@ bool retro_unserialize(const void* data, size_t size) {
 }
 
 // Cheats are not applied.
-void retro_cheat_reset() {
-  if (playing()) program->forgetState();
-}
-
-void retro_cheat_set(unsigned, bool, const char*) {
-  if (playing()) program->forgetState();
-}
+void retro_cheat_reset() {}
+void retro_cheat_set(unsigned, bool, const char*) {}
 
 // The core keeps its saves itself, and shows the host none of its memories.
 void* retro_get_memory_data(unsigned) { return nullptr; }

@@ -101,7 +101,6 @@ bool Program::loadGame(const GameInfo& game) {
 void Program::unloadGame() {
   emulator->unload();
   forgetFiles();
-  forgetState();
 }
 
 void Program::forgetFiles() {

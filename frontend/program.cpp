@@ -66,7 +66,6 @@ Program::~Program() {
 void Program::runFrame() {
   if (bool changed = false; ask(Command::GetOptionsChanged, &changed) && changed) flush_variables(*emulator);
   polled = false;
-  forgetState();
   keepBattery();
   emulator->run();
   // The host's own hot keys depend on a poll in every frame.
@@ -75,7 +74,6 @@ void Program::runFrame() {
 }
 
 bool Program::loadState(serializer& state) {
-  forgetState();
   if (!emulator->unserialize(state)) return false;
   battery.lastFrameStands = false;
   return true;
@@ -89,12 +87,6 @@ AVInfo Program::avInfo() {
   float aspect = width * (mode.aspectFactor() * video.aspectCorrection) / height;
   inform("Reported video rate: %.4f Hz.\n", video.refreshRate);
   return {{width, height, video.internalWidth, video.internalHeight, aspect}, video.refreshRate, SampleRate};
-}
-
-const serializer& Program::state() {
-  if (!state_cached) cached_state = emulator->serialize();
-  state_cached = true;
-  return cached_state;
 }
 
 // Lines are cropped and skipped by the start and the pitch alone, so only the narrow modes copy anything.

@@ -36,9 +36,6 @@ struct Program final : Emulator::Platform {
   void runFrame();
   AVInfo avInfo();
 
-  // Hosts ask for a state's size and then for the state. It is made once, and kept until the machine changes.
-  const serializer& state();
-  void forgetState() { state_cached = false; }
   bool loadState(serializer& state);
 
   std::unique_ptr<Emulator::Interface> emulator;
@@ -82,8 +79,6 @@ private:
   vector<string> base_paths;
   vector<string> manifests;
 
-  serializer cached_state;
-  bool state_cached = false;
   bool required_failed = false;
   bool polled = false;
 

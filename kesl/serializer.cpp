@@ -22,6 +22,14 @@ serializer::serializer(const uint8* data, uint length)
 serializer::serializer(std::span<const uint8> bytes)
     : _mode(Mode::Load), _data(const_cast<uint8*>(bytes.data())), _capacity(bytes.size()) {}
 
+serializer serializer::into(std::span<uint8> bytes) {
+  serializer s;
+  s._mode = Mode::Save;
+  s._data = bytes.data();
+  s._capacity = bytes.size();
+  return s;
+}
+
 serializer& serializer::operator=(serializer&& source) noexcept {
   _mode = source._mode;
   _owned = std::move(source._owned);
@@ -32,14 +40,15 @@ serializer& serializer::operator=(serializer&& source) noexcept {
   return *this;
 }
 
-// A buffer for saving starts out zero.
 serializer& serializer::padding(uint bytes) {
-  if (_mode != Mode::Size && bytes > _capacity - _size) {
-    _size = _capacity;
-    _failed = true;
-  } else {
+  if (_mode == Mode::Size) {
     _size += bytes;
+    return *this;
   }
+  uint fitting = std::min(bytes, _capacity - _size);
+  if (!loading()) std::fill_n(_data + _size, fitting, 0);
+  _size += fitting;
+  _failed |= fitting < bytes;
   return *this;
 }
 

@@ -27,6 +27,8 @@ struct serializer {
   serializer(const uint8* data, uint length);
   // Loads from the bytes themselves, which must outlive it.
   explicit serializer(std::span<const uint8> bytes);
+  // Saves into the caller's bytes, which must outlive it.
+  static serializer into(std::span<uint8> bytes);
   serializer(serializer&& source) noexcept { *this = std::move(source); }
   serializer& operator=(serializer&& source) noexcept;
 

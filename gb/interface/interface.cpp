@@ -67,6 +67,18 @@ serializer Interface::serialize() {
   return system.serialize();
 }
 
+uint Interface::stateSize() {
+  system.meet();
+  return system.serializeSize();
+}
+
+bool Interface::serialize(std::span<uint8> bytes) {
+  if (uint size = stateSize(); !size || bytes.size() != size) return false;
+  serializer s = serializer::into(bytes);
+  system.serializeState(s);
+  return true;
+}
+
 bool Interface::unserialize(serializer& s) { return system.unserialize(s); }
 
 void Interface::cheatSet(const string_vector& codes) { cheat.assign(codes); }

@@ -20,6 +20,8 @@ struct Interface : Emulator::Interface {
   void run() override;
 
   serializer serialize() override;
+  uint stateSize() override;
+  bool serialize(std::span<uint8> bytes) override;
   bool unserialize(serializer& s) override;
 
   void cheatSet(const string_vector& codes) override;

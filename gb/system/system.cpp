@@ -126,11 +126,15 @@ void System::serializeInit() {
 serializer System::serialize() {
   if (!_powered) return {};
   serializer s{_serializeSize};
+  serializeState(s);
+  return s;
+}
+
+void System::serializeState(serializer& s) {
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
   serializeSupplement(s);
-  return s;
 }
 
 // A state that ends before the appendix or the supplement still loads, and what it lacks keeps its power-on

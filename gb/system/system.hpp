@@ -33,6 +33,9 @@ struct System {
   // do without a save.
   void meet();
   serializer serialize();
+  // The same into a serializer for saving that holds `serializeSize` bytes, none while it is off.
+  void serializeState(serializer& s);
+  uint serializeSize() const { return _powered ? _serializeSize : 0; }
   bool unserialize(serializer& s);
   void serializeAll(serializer& s);
   // What follows the units' blocks: a stand-alone state goes on with it, a Super Game Boy's ICD2 holds it.

@@ -171,6 +171,15 @@ serializer Interface::serialize() {
   return system.serialize();
 }
 
+uint Interface::stateSize() { return system.meet() ? system.serializeSize() : 0; }
+
+bool Interface::serialize(std::span<uint8> bytes) {
+  if (uint size = stateSize(); !size || bytes.size() != size) return false;
+  serializer s = serializer::into(bytes);
+  system.serializeState(s);
+  return true;
+}
+
 bool Interface::unserialize(serializer& s) { return system.statesOffered() && system.unserialize(s); }
 
 void Interface::cheatSet(const string_vector& list) {

@@ -32,6 +32,8 @@ struct Interface : Emulator::Interface {
   void rtcSynchronize() override;
 
   serializer serialize() override;
+  uint stateSize() override;
+  bool serialize(std::span<uint8> bytes) override;
   bool unserialize(serializer&) override;
 
   void cheatSet(const string_vector&) override;

@@ -248,9 +248,8 @@ void PPU::power(bool reset) {
     io.forceBlank = true;
     return frame();
   }
-  // A state replaces the video RAM that the console is fitted with.
-  uint replaced = system.restoring() ? vram.mask + 1 : 0;
-  random.array(reinterpret_cast<uint8*>(vram.data + replaced), sizeof vram.data - replaced * sizeof(uint16));
+  // A state replaces the video RAM that the console is fitted with, and the rest is never read.
+  if (!system.restoring()) random.array(reinterpret_cast<uint8*>(vram.data), sizeof vram.data);
   powerRegisters();
   for (auto* background : backgrounds()) background->power();
   obj.power();

@@ -28,6 +28,10 @@ struct PPU final : Thread, PPUcounter {
   void power(bool reset);
   void serialize(serializer& s);
 
+  // The output has two words for each dot and two rows for each line, to hold hires and interlace.
+  static constexpr uint OutputWidth = 512;
+  static constexpr uint OutputHeight = 480;
+
   // Hands the finished frame to the video stage.
   void refresh();
   // The rows of the picture that a later one could show without drawing them again: all of them while a
@@ -536,9 +540,6 @@ private:
     uint32 words[2 * (VisibleDots + LaneCount)] = {};
   };
 
-  // The output has two words for each dot and two rows for each line, to hold hires and interlace.
-  static constexpr uint OutputWidth = 512;
-  static constexpr uint OutputHeight = 480;
   static constexpr uint DrawnLines = OutputHeight / 2;
   static constexpr uint NtscLines = 262;  // the fewest in a frame
   static constexpr uint BorderRows = 16;

@@ -10,17 +10,55 @@ namespace {
 
 // The picture's part of a state keeps its size, so that what follows stays where it was. It once held every
 // word as drawn. This form begins with a word that it could not have begun with, since line 0 is never drawn
-// and its words stay 0, and then gives each row after line 0 in one of three forms.
+// and its words stay 0, and then gives each row after line 0 in one of its forms. A row with one brightness,
+// which is nearly every row, is kept as the brightness and the row's 15-bit colours, once for each dot
+// unless it is hires; Dots and HalfDots keep whole words, for a row whose brightness changes.
 constexpr uint32 RowsByForm = 0x31574f52;
-enum class RowForm : uint8 { Redrawn, Dots, HalfDots };
+enum class RowForm : uint8 { Redrawn, Dots, HalfDots, Colors, HalfColors };
 
 constexpr uint32 WordBits = 0x7ffff;  // the brightness above a 15-bit colour
+constexpr uint ColorBits = 15;
+constexpr uint OutputWidth = PPU::OutputWidth;
 
-// Without hires both halves of every dot have the same word.
-bool halvesAlike(const uint32* row, uint words) {
-  uint32 differences = 0;
-  for (uint index = 0; index < words; index += 2) differences |= row[index] ^ row[index + 1];
-  return differences == 0;
+// One pass over a row that is saved finds its form and gathers the colours of its dots.
+RowForm formOf(const uint32* row, uint16* colors) {
+  uint32 halves = 0, brightnesses = 0;
+  for (uint dot = 0; dot < OutputWidth / 2; dot++) {
+    uint32 left = row[2 * dot], right = row[2 * dot + 1];
+    halves |= left ^ right;
+    brightnesses |= (left ^ row[0]) | (right ^ row[0]);
+    colors[dot] = left;
+  }
+  if (brightnesses >> ColorBits) return halves ? RowForm::HalfDots : RowForm::Dots;
+  return halves ? RowForm::HalfColors : RowForm::Colors;
+}
+
+// The colours of every `Step`th word. A loaded row has the same word in the `Step` words of each colour.
+template <uint Step>
+void serializeColors(serializer& s, uint32* row, uint16* colors) {
+  constexpr uint Count = OutputWidth / Step;
+  uint8 brightness = row[0] >> ColorBits & 15;
+  if (!s.loading() && Step == 1) std::copy_n(row, Count, colors);
+  s(brightness).array(colors, Count);
+  if (!s.loading()) return;
+  uint32 high = uint32(brightness & 15) << ColorBits;
+  for (uint index = 0; index < Count; index++) {
+    for (uint half = 0; half < Step; half++) row[index * Step + half] = (colors[index] & 0x7fff) | high;
+  }
+}
+
+// Whole words, the form for a row whose brightness changes along it.
+template <uint Step>
+void serializeWords(serializer& s, uint32* row) {
+  uint32 words[OutputWidth / Step];
+  if (!s.loading()) {
+    for (uint index = 0; index < std::size(words); index++) words[index] = row[index * Step];
+  }
+  s(words);
+  if (!s.loading()) return;
+  for (uint index = 0; index < std::size(words); index++) {
+    for (uint half = 0; half < Step; half++) row[index * Step + half] = words[index] & WordBits;
+  }
 }
 
 }  // namespace
@@ -146,28 +184,17 @@ bool PPU::redraws(uint row) const {
   return field == nextField;
 }
 
+// A row that the next picture draws again before showing it is neither saved nor loaded.
 void PPU::serializeRow(serializer& s, uint32* row, bool kept) {
-  RowForm form = !kept ? RowForm::Redrawn : halvesAlike(row, OutputWidth) ? RowForm::Dots : RowForm::HalfDots;
+  uint16 colors[OutputWidth];
+  RowForm form = s.loading() || !kept ? RowForm::Redrawn : formOf(row, colors);
   s(form);
-  uint32 dots[OutputWidth / 2];
   switch (form) {
-  case RowForm::Dots:
-    if (!s.loading()) {
-      for (uint dot = 0; dot < OutputWidth / 2; dot++) dots[dot] = row[2 * dot];
-    }
-    s(dots);
-    if (s.loading()) {
-      for (uint dot = 0; dot < OutputWidth / 2; dot++) row[2 * dot] = row[2 * dot + 1] = dots[dot] & WordBits;
-    }
-    return;
-  case RowForm::HalfDots:
-    s.array(row, OutputWidth);
-    if (s.loading()) {
-      for (uint32& word : std::span(row, OutputWidth)) word &= WordBits;
-    }
-    return;
-  default:
-    if (s.loading()) std::fill_n(row, OutputWidth, 0);
+  case RowForm::Colors: return serializeColors<2>(s, row, colors);
+  case RowForm::HalfColors: return serializeColors<1>(s, row, colors);
+  case RowForm::Dots: return serializeWords<2>(s, row);
+  case RowForm::HalfDots: return serializeWords<1>(s, row);
+  default: return;
   }
 }
 

@@ -36,13 +36,17 @@ void System::serializeInit() {
 serializer System::serialize() {
   if (!powered()) return {};
   serializer s{_serializeSize};
+  serializeState(s);
+  return s;
+}
+
+void System::serializeState(serializer& s) {
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);
   serializeAppendix(s);
   ppu.serializePicture(s, _frameHeld);
   serializeSupplement(s);
   serializeProgress(s);
-  return s;
 }
 
 bool System::unserialize(serializer& s) {

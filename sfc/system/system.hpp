@@ -23,6 +23,8 @@ struct System {
   bool meet();
   bool statesOffered() const { return settings.meetings != Meetings::Never; }
   serializer serialize();
+  // The same into a serializer for saving that holds `serializeSize` bytes, while it is on.
+  void serializeState(serializer& s);
   bool unserialize(serializer&);
   void serializeInit();
   uint serializeSize() const { return _serializeSize; }

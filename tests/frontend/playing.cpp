@@ -161,7 +161,9 @@ TEST_F(Playing, AStateRestoresTheGameAndMustFitExactly) {
   ASSERT_TRUE(loadState(start));
   EXPECT_TRUE(saveState() == start);
   run(3);
-  EXPECT_TRUE(saveState() == end);
+  Bytes reused(end.size(), 0xa5);  // a host's buffer, saved into again
+  ASSERT_TRUE(core.serialize(reused.data(), reused.size()));
+  EXPECT_TRUE(reused == end) << "every byte is written";
 
   Bytes roomy(start.size() + 1);
   EXPECT_FALSE(core.serialize(roomy.data(), roomy.size()));

@@ -142,13 +142,22 @@ TEST(Serializer, SavingLeavesSpareBytesZeroAndFailsPastTheEnd) {
   EXPECT_EQ(s.size(), 3u);
 }
 
-// Flags are a byte each, padding is zeros that a load passes over, and a load may read the caller's bytes.
-TEST(Serializer, FlagsAndPaddingTakeAByteEachAndALoadReadsTheBytesInPlace) {
+// Flags are a byte each, padding is zeros that a load passes over, and a save and a load may use the caller's
+// bytes in place.
+TEST(Serializer, FlagsAndPaddingTakeAByteEachAndTheCallersBytesAreUsedInPlace) {
   bool flags[3] = {true, false, true};
   uint8 last = 0x5a;
   serializer saved(6);
   saved(flags).padding(2)(last);
   EXPECT_EQ(std::vector<uint8>(saved.data(), saved.data() + 6), (std::vector<uint8>{1, 0, 1, 0, 0, 0x5a}));
+
+  std::vector<uint8> host(7, 0xff);
+  serializer into = serializer::into(std::span(host).first(6));
+  into(flags).padding(2)(last);
+  EXPECT_EQ(into.data(), host.data());
+  EXPECT_EQ(host, (std::vector<uint8>{1, 0, 1, 0, 0, 0x5a, 0xff}))
+      << "padding is written, and nothing past the end";
+  EXPECT_TRUE(into.padding(1).failed());
 
   std::vector<uint8> bytes = {0, 7, 0, 9, 9, 0x33};
   serializer loading{std::span<const uint8>(bytes)};

@@ -42,27 +42,32 @@ TEST(PpuState, GrowsWithTheVideoRamThatTheSystemNames) {
   EXPECT_EQ(machine.read(STAT78) & 15, 3);
 }
 
+// The frame after the state shows the lines above it as they were drawn before it: here with hires dots whose
+// halves differ, and with one brightness throughout.
 TEST(PpuState, ARestoredPictureIsTheSame) {
-  Scene scene(3);
-  scene.bgmode = 0x14;
-  scene.mosaic = 0x20;
-  scene.wsel = 0xa30b2e;
-  scene.wh = {20, 150, 100, 220};
-  scene.ts = scene.tmw = 0x12;
-  scene.cgwsel = 0x13;
-  scene.cgadsub = 0x71;
-  scene.fixedColor = 0x1234;
+  for (uint8 bgmode : {0x14, 0x05}) {
+    Scene scene(3);
+    scene.bgmode = bgmode;
+    scene.mosaic = 0x20;
+    scene.wsel = 0xa30b2e;
+    scene.wh = {20, 150, 100, 220};
+    scene.ts = scene.tmw = 0x12;
+    scene.cgwsel = 0x13;
+    scene.cgadsub = 0x71;
+    scene.fixedColor = 0x1234;
 
-  PpuConsole console;
-  console.show(scene);
-  console.seek(100);
-  ASSERT_TRUE(console.loadState(console.saveState()));
-  console.run(2);
-  EXPECT_EQ(console.difference(scene), "");
+    PpuConsole console;
+    console.show(scene);
+    console.seek(100);
+    ASSERT_TRUE(console.loadState(console.saveState()));
+    console.run();
+    EXPECT_EQ(console.difference(scene), "") << "mode " << uint(bgmode);
+  }
 }
 
 // A state keeps only the rows of the picture that a later picture could show without drawing them again. The
-// backdrop changes colour every frame, so a row that should have been kept shows up as another colour.
+// backdrop changes colour every frame, so a row that should have been kept shows up as another colour, and
+// one line dims halfway along, so that a row has more than one brightness.
 TEST(PpuState, TheNextPicturesAfterARestoreAreTheConsolesInEveryMode) {
   constexpr uint8 Interlace = 0x01, Overscan = 0x04;
   constexpr uint8 Lores = 1, Hires = 5;  // BGMODE
@@ -97,6 +102,10 @@ TEST(PpuState, TheNextPicturesAfterARestoreAreTheConsolesInEveryMode) {
       taken.write(BGMODE, bgmode);
       taken.write(COLDATA, 0xea);  // the sub screen's backdrop, which the left half of a hires dot shows
       frame(taken, setini[0], Colors[0]);
+      taken.seek(60, 700);  // a row whose brightness changes along it
+      taken.write(INIDISP, 0x08);
+      taken.seek(61);
+      taken.write(INIDISP, 0x0f);
       taken.run();
       if (line) taken.seek(line);
       state = taken.saveState();

@@ -81,12 +81,13 @@ TEST(SaveStates, AStateEndingWhereThePictureBeginsLoadsWithThePictureAsAtPowerOn
   ASSERT_TRUE(machine.loadState(old));
   Bytes reloaded = machine.saveState();
   EXPECT_TRUE(std::equal(old.begin(), old.end(), reloaded.begin()));
-  // The picture is kept as a mark, then for each row after the first line a byte of its form and its words.
+  // The picture is kept as a mark, then for each row after the first line a byte of its form and its bytes:
+  // none, the words of its dots or of its halves, or a brightness and the colours of its dots or halves.
   auto kept = reloaded.end() - PictureBytes - progress + 4;
   for (uint row = 2; row < 480; row++) {
-    uint words = std::array{0u, 256u, 512u}.at(*kept++);
-    EXPECT_TRUE(std::all_of(kept, kept + 4 * words, [](uint8 byte) { return byte == 0; })) << row;
-    kept += 4 * words;
+    uint bytes = std::array{0u, 1024u, 2048u, 513u, 1025u}.at(*kept++);
+    EXPECT_TRUE(std::all_of(kept, kept + bytes, [](uint8 byte) { return byte == 0; })) << row;
+    kept += bytes;
   }
   EXPECT_FALSE(machine.loadState(Bytes(old.begin(), old.end() - 1)));
 }
