@@ -14,9 +14,9 @@ constexpr char Usage[] = R"(usage: tovik-bench list
 )";
 
 // The best of several rounds, which is the one that the rest of the machine disturbed least.
-double secondsFor(unsigned repetitions, auto work) {
+double secondsFor(unsigned repetitions, auto work, unsigned rounds = 8) {
   double best = 1e9;
-  for (unsigned round = 0; round < 8; round++) {
+  for (unsigned round = 0; round < rounds; round++) {
     auto start = std::chrono::steady_clock::now();
     for (unsigned count = 0; count < repetitions; count++) work();
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -42,16 +42,25 @@ void time(Tools::Host& host) {
   };
   double frame = secondsFor(1, batch) / Batch;
 
-  // As a host that runs ahead does it: with a frame in between, which is not counted.
+  // As a host that runs ahead does it: a frame, then a state saved and loaded again. The same frames are
+  // timed without the state, so that the host's own work on every picture is not counted as the state's.
   Tools::Bytes state(host.core.serialize_size());
-  double cycle = secondsFor(10, [&] {
+  auto step = [&](bool saving) {
     host.core.run();
-    if (!host.core.serialize(state.data(), state.size()) || !host.loadState(state)) {
+    host.samples.clear();
+    if (saving && (!host.core.serialize(state.data(), state.size()) || !host.loadState(state))) {
       throw std::runtime_error("the state was refused");
     }
-  });
-  std::printf("%.0f %.1f %.1f %.2f %.1f\n", 1 / frame, 1 / frame / host.av.fps, peakMemoryMiB(),
-              1000 * (cycle - frame), (cycle - frame) / frame);
+  };
+  auto frameAlone = [&] { step(false); };
+  auto frameAndState = [&] { step(true); };
+  double plain = 1e9, cycle = 1e9;
+  for (unsigned turn = 0; turn < 16; turn++) {  // in turns, so that both meet the same disturbances
+    plain = std::min(plain, secondsFor(10, frameAlone, 1));
+    cycle = std::min(cycle, secondsFor(10, frameAndState, 1));
+  }
+  std::printf("%.0f %.1f %.1f %.2f %.2f\n", 1 / frame, 1 / frame / host.av.fps, peakMemoryMiB(),
+              1000 * (cycle - plain), (cycle - plain) / frame);
 }
 
 bool perform(const std::vector<std::string>& words) {
