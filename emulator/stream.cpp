@@ -323,7 +323,7 @@ void Stream::serialize(serializer& s) {
       settle(filter.biquad.z2);
     }
     for (uint index = 0; index < HistorySize; index++) settle(pair.window[index]);
-    for (SamplePair& sample : pair.ring.slots()) settle(sample);
+    pair.ring.forEachPending(settle);  // the other slots are written before they are read
   }
 }
 

@@ -36,8 +36,11 @@ struct queue {
   bool pending() const { return _read != _write; }
   T read() { return _data[advance(_read)]; }
 
-  // Every slot, read or not, in the order of memory.
-  std::span<T> slots() { return {_data, _capacity}; }
+  // The values that wait to be read, the oldest first.
+  void forEachPending(auto visit) {
+    for (uint index = _read; index != _write; index = index + 1 < _capacity ? index + 1 : 0)
+      visit(_data[index]);
+  }
 
   // Every slot and both positions. Loading keeps the capacity, and moves the positions into it.
   void serialize(auto& s) {
