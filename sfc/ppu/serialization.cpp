@@ -18,6 +18,7 @@ enum class RowForm : uint8 { Redrawn, Dots, HalfDots, Colors, HalfColors };
 
 constexpr uint32 WordBits = 0x7ffff;  // the brightness above a 15-bit colour
 constexpr uint ColorBits = 15;
+constexpr uint16 ColorMask = 0x7fff;
 constexpr uint OutputWidth = PPU::OutputWidth;
 
 // One pass over a row that is saved finds its form and gathers the colours of its dots.
@@ -27,7 +28,7 @@ RowForm formOf(const uint32* row, uint16* colors) {
     uint32 left = row[2 * dot], right = row[2 * dot + 1];
     halves |= left ^ right;
     brightnesses |= (left ^ row[0]) | (right ^ row[0]);
-    colors[dot] = left;
+    colors[dot] = left & ColorMask;
   }
   if (brightnesses >> ColorBits) return halves ? RowForm::HalfDots : RowForm::Dots;
   return halves ? RowForm::HalfColors : RowForm::Colors;
@@ -38,12 +39,14 @@ template <uint Step>
 void serializeColors(serializer& s, uint32* row, uint16* colors) {
   constexpr uint Count = OutputWidth / Step;
   uint8 brightness = row[0] >> ColorBits & 15;
-  if (!s.loading() && Step == 1) std::copy_n(row, Count, colors);
+  if (!s.loading() && Step == 1) {
+    for (uint index = 0; index < Count; index++) colors[index] = row[index] & ColorMask;
+  }
   s(brightness).array(colors, Count);
   if (!s.loading()) return;
   uint32 high = uint32(brightness & 15) << ColorBits;
   for (uint index = 0; index < Count; index++) {
-    for (uint half = 0; half < Step; half++) row[index * Step + half] = (colors[index] & 0x7fff) | high;
+    for (uint half = 0; half < Step; half++) row[index * Step + half] = (colors[index] & ColorMask) | high;
   }
 }
 
