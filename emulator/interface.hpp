@@ -75,11 +75,22 @@ struct Interface {
   virtual bool rtc() { return false; }
   virtual void rtcSynchronize() {}
 
-  // A state of the machine as it stands, or none (of size 0) where the machine cannot give one now.
-  virtual serializer serialize() = 0;
-  // The same into the caller's bytes, as many as `stateSize` gives, which is 0 where there is none.
+  // A state of the machine as it stands, in bytes of its own or in the caller's, which must number
+  // `stateSize`. That is 0 where the machine cannot give a state now, and then none is made.
   virtual uint stateSize() = 0;
-  virtual bool serialize(std::span<uint8> bytes) = 0;
+  serializer serialize() {
+    uint size = stateSize();
+    if (!size) return {};
+    serializer s{size};
+    serializeState(s);
+    return s;
+  }
+  bool serialize(std::span<uint8> bytes) {
+    if (uint size = stateSize(); !size || bytes.size() != size) return false;
+    serializer s = serializer::into(bytes);
+    serializeState(s);
+    return true;
+  }
   virtual bool unserialize(serializer& state) = 0;
 
   virtual void cheatSet(const string_vector& /*codes*/) {}
@@ -92,6 +103,10 @@ struct Interface {
   Information information;
   vector<Medium> media;
   vector<Port> ports;
+
+protected:
+  // Saves the state that `stateSize` has counted.
+  virtual void serializeState(serializer& s) = 0;
 };
 
 }  // namespace Emulator

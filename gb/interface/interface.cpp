@@ -62,22 +62,12 @@ void Interface::power() { system.power(); }
 
 void Interface::run() { system.run(); }
 
-serializer Interface::serialize() {
-  system.meet();
-  return system.serialize();
-}
-
 uint Interface::stateSize() {
   system.meet();
   return system.serializeSize();
 }
 
-bool Interface::serialize(std::span<uint8> bytes) {
-  if (uint size = stateSize(); !size || bytes.size() != size) return false;
-  serializer s = serializer::into(bytes);
-  system.serializeState(s);
-  return true;
-}
+void Interface::serializeState(serializer& s) { system.serializeState(s); }
 
 bool Interface::unserialize(serializer& s) { return system.unserialize(s); }
 

@@ -19,9 +19,7 @@ struct Interface : Emulator::Interface {
   void power() override;
   void run() override;
 
-  serializer serialize() override;
   uint stateSize() override;
-  bool serialize(std::span<uint8> bytes) override;
   bool unserialize(serializer& s) override;
 
   void cheatSet(const string_vector& codes) override;
@@ -32,6 +30,7 @@ struct Interface : Emulator::Interface {
 
 protected:
   explicit Interface(const Medium& medium);
+  void serializeState(serializer& s) override;
 };
 
 struct GameBoyInterface final : Interface {

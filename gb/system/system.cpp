@@ -123,13 +123,6 @@ void System::serializeInit() {
   _serializeSize = s.size();
 }
 
-serializer System::serialize() {
-  if (!_powered) return {};
-  serializer s{_serializeSize};
-  serializeState(s);
-  return s;
-}
-
 void System::serializeState(serializer& s) {
   Emulator::StateHeader{cartridge.sha256()}.serialize(s);
   serializeAll(s);

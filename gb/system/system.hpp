@@ -32,8 +32,7 @@ struct System {
   // Brings every thread of a stand-alone Game Boy to its safe point, while the units run on together as they
   // do without a save.
   void meet();
-  serializer serialize();
-  // The same into a serializer for saving that holds `serializeSize` bytes, none while it is off.
+  // Saves the whole state, of `serializeSize` bytes, which are none while the console is off.
   void serializeState(serializer& s);
   uint serializeSize() const { return _powered ? _serializeSize : 0; }
   bool unserialize(serializer& s);

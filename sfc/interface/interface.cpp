@@ -166,19 +166,9 @@ void Interface::rtcSynchronize() {
   if (cartridge.has.SharpRTC) sharprtc.sync();
 }
 
-serializer Interface::serialize() {
-  if (!system.meet()) return {};
-  return system.serialize();
-}
-
 uint Interface::stateSize() { return system.meet() ? system.serializeSize() : 0; }
 
-bool Interface::serialize(std::span<uint8> bytes) {
-  if (uint size = stateSize(); !size || bytes.size() != size) return false;
-  serializer s = serializer::into(bytes);
-  system.serializeState(s);
-  return true;
-}
+void Interface::serializeState(serializer& s) { system.serializeState(s); }
 
 bool Interface::unserialize(serializer& s) { return system.statesOffered() && system.unserialize(s); }
 

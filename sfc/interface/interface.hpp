@@ -31,9 +31,7 @@ struct Interface : Emulator::Interface {
   bool rtc() override;
   void rtcSynchronize() override;
 
-  serializer serialize() override;
   uint stateSize() override;
-  bool serialize(std::span<uint8> bytes) override;
   bool unserialize(serializer&) override;
 
   void cheatSet(const string_vector&) override;
@@ -41,6 +39,9 @@ struct Interface : Emulator::Interface {
   bool cap(const string& name) override;
   any get(const string& name) override;
   bool set(const string& name, const any& value) override;
+
+protected:
+  void serializeState(serializer& s) override;
 };
 
 }  // namespace SuperFamicom

@@ -33,13 +33,6 @@ void System::serializeInit() {
   _serializeSize = s.size();
 }
 
-serializer System::serialize() {
-  if (!powered()) return {};
-  serializer s{_serializeSize};
-  serializeState(s);
-  return s;
-}
-
 void System::serializeState(serializer& s) {
   Emulator::StateHeader{cartridge.information.sha256}.serialize(s);
   serializeAll(s);

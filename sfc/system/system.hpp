@@ -22,8 +22,7 @@ struct System {
   // The same arrival before a save; whether every thread is there.
   bool meet();
   bool statesOffered() const { return settings.meetings != Meetings::Never; }
-  serializer serialize();
-  // The same into a serializer for saving that holds `serializeSize` bytes, while it is on.
+  // Saves the whole state, of `serializeSize` bytes, while the console is on.
   void serializeState(serializer& s);
   bool unserialize(serializer&);
   void serializeInit();

@@ -18,9 +18,8 @@ struct Machine : Interface {
   string manifest() override { return {}; }
   string title() override { return {}; }
   VideoInformation videoInformation() override { return {}; }
-  serializer serialize() override { return {}; }
   uint stateSize() override { return 0; }
-  bool serialize(std::span<uint8>) override { return false; }
+  void serializeState(serializer&) override {}
   bool unserialize(serializer&) override { return false; }
   uint32 videoColors() override { return Count; }
   uint64 videoColor(uint32 color) override { return colors[color]; }
