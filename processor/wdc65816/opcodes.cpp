@@ -11,6 +11,11 @@ void WDC65816::instruction() {
 }
 
 template <typename MWord, typename XWord>
+void WDC65816::instruction() {
+  execute<MWord, XWord>(fetch());
+}
+
+template <typename MWord, typename XWord>
 void WDC65816::execute(uint8 opcode) {
   using enum Mode;
   constexpr Register A = &Registers::a, X = &Registers::x, Y = &Registers::y;
@@ -301,5 +306,10 @@ void WDC65816::execute(uint8 opcode) {
   }
   // clang-format on
 }
+
+template void WDC65816::instruction<uint8, uint8>();
+template void WDC65816::instruction<uint8, uint16>();
+template void WDC65816::instruction<uint16, uint8>();
+template void WDC65816::instruction<uint16, uint16>();
 
 }  // namespace Processor

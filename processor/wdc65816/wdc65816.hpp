@@ -139,6 +139,16 @@ protected:
   void beginInterrupt();
   void push(uint8 data);
 
+  // An instruction of the widths `MWord` and `XWord`, each uint8 or uint16, which P.M and P.X must give, as
+  // `hasWidths` tells. An owner that compiles the instruction set into its own loop can take the four pairs
+  // one at a time.
+  template <typename MWord, typename XWord>
+  void instruction();
+  template <typename MWord, typename XWord>
+  bool hasWidths() const {
+    return r.p.m == (sizeof(MWord) == 1) && r.p.x == (sizeof(XWord) == 1);
+  }
+
 private:
   using Register = uint16 Registers::*;
 

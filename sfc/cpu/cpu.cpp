@@ -16,8 +16,24 @@ void CPU::Enter() {
 }
 
 // Flattened, every bus cycle of the instruction set is known to be this chip's, and the common case of each
-// is inlined in place of a call through the hooks; the slow ways stay out of line.
-//
+// is inlined in place of a call through the hooks; the slow ways stay out of line. There is one copy for each
+// pair of widths, which runs until the widths change: a single copy of all four would take the compiler
+// minutes to optimise. False once a safe point is near.
+template <typename MWord, typename XWord>
+[[gnu::noinline, gnu::flatten]] bool CPU::runInstructions() {
+  do {
+    if (stepDue) beginStep();
+    instruction<MWord, XWord>();
+    if (scheduler.safePointNear()) return false;
+  } while (hasWidths<MWord, XWord>());
+  return true;
+}
+
+bool CPU::runInstructions() {
+  if (r.p.m) return r.p.x ? runInstructions<uint8, uint8>() : runInstructions<uint8, uint16>();
+  return r.p.x ? runInstructions<uint16, uint8>() : runInstructions<uint16, uint16>();
+}
+
 // A step runs instructions for as long as no safe point is near, as the thread's loop would between them
 // do nothing else. WAI and STP only come back with their flag still set once a safe point is near.
 [[gnu::flatten]] void CPU::main() {
@@ -25,10 +41,8 @@ void CPU::Enter() {
     return replayToDma();
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
-  do {
-    if (stepDue) beginStep();
-    instruction();
-  } while (!scheduler.safePointNear());
+  while (runInstructions()) {
+  }
 }
 
 [[gnu::noinline]] void CPU::beginStep() {

@@ -91,6 +91,9 @@ private:
   // cpu.cpp
   static void Enter();
   void main();
+  bool runInstructions();
+  template <typename MWord, typename XWord>
+  bool runInstructions();
   void beginStep();
   void takeInterrupt(bool record);
   void enterInterrupt(uint16 vector, bool record);

@@ -37,7 +37,7 @@ Bytes stateAfterAFrame(std::clock_t seed) {
 
 TEST(Library, ExportsItsEntryPointsAndNothingElse) {
   Tools::Core core(LibraryPath);
-  auto [status, names] = shell(std::string("nm -D --defined-only -j '") + LibraryPath + "'");
+  auto [status, names] = shell(std::string("nm -D --defined-only -j '").append(LibraryPath).append("'"));
   EXPECT_EQ(std::ranges::count(names, '\n'), 25 + 4) << names;
   EXPECT_TRUE(names.starts_with("co_active\nco_create\nco_delete\nco_switch\n"));
 }

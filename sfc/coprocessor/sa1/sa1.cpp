@@ -20,7 +20,23 @@ void SA1::Enter() {
 
 // Flattened, the instruction set is compiled here a second time, for the SA-1 alone: every bus cycle is then
 // known to be the SA-1's, and the common case of each is inlined in place of a call through the hooks that
-// the S-CPU shares. The rarer ways stay out of line, so that the copy stays a fraction of a megabyte.
+// the S-CPU shares. The rarer ways stay out of line, so that the copy stays a fraction of a megabyte. As in
+// the S-CPU, there is one copy for each pair of widths, which runs until the widths change, so that no one
+// function takes the compiler minutes. False once the run is to end.
+template <typename MWord, typename XWord>
+[[gnu::noinline, gnu::flatten]] bool SA1::runInstructions() {
+  do {
+    instruction<MWord, XWord>();
+    if (leave) return false;
+  } while (hasWidths<MWord, XWord>());
+  return true;
+}
+
+bool SA1::runInstructions() {
+  if (r.p.m) return r.p.x ? runInstructions<uint8, uint8>() : runInstructions<uint8, uint16>();
+  return r.p.x ? runInstructions<uint16, uint8>() : runInstructions<uint16, uint16>();
+}
+
 [[gnu::flatten]] void SA1::main() {
   if (r.wai) return instructionWait();
   if (r.stp) return instructionStop();
@@ -41,8 +57,8 @@ void SA1::Enter() {
   // the way back through the loop looks again. WAI and STP leave an instruction still waiting only on the way
   // to a safe point, which the loop then reaches.
   leave = false;
-  do instruction();
-  while (!leave);
+  while (runInstructions()) {
+  }
 }
 
 // Each of these acts only on the thread that may be ahead: both processors run the registers' code, and with

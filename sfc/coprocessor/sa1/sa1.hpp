@@ -92,6 +92,9 @@ private:
   // sa1.cpp
   static void Enter();
   void main();
+  bool runInstructions();
+  template <typename MWord, typename XWord>
+  bool runInstructions();
   void tick();
   void countTick();
   void countDeferred();

@@ -103,7 +103,7 @@ TEST_F(Clocks, AShortFileIsAbsentAndAFutureStampAddsNothing) {
 }
 
 TEST_F(Clocks, BothCrossALeapDayAtTheirRateWithASaveEveryFrame) {
-  bootIdle(game(std::string(Epson) + Sharp));
+  bootIdle(game(std::string(Epson).append(Sharp)));
   run();
   epsonSend("3 d 204 95 95 32 82 20 42 3");
   write(0x2801, nibbles("e0 95 95 32 82 2 42a 5 d"), 0);
@@ -122,7 +122,7 @@ TEST_F(Clocks, BothCrossALeapDayAtTheirRateWithASaveEveryFrame) {
 }
 
 TEST_F(Clocks, BothTakeTheHostsLocalTime) {
-  bootIdle(game(std::string(Epson) + Sharp));
+  bootIdle(game(std::string(Epson).append(Sharp)));
   run();
   std::tm local = {};
   local.tm_year = 124, local.tm_mon = 10, local.tm_mday = 30, local.tm_hour = 23, local.tm_min = 45,
