@@ -42,8 +42,8 @@ TEST(PpuState, GrowsWithTheVideoRamThatTheSystemNames) {
   EXPECT_EQ(machine.read(STAT78) & 15, 3);
 }
 
-// The frame after the state shows the lines above it as they were drawn before it: here with hires dots whose
-// halves differ, and with one brightness throughout.
+// The frame after the state shows the lines above it as they were drawn before it, in a console that showed a
+// picture of its own: here also with hires dots whose halves differ, and with a line that dims halfway along.
 TEST(PpuState, ARestoredPictureIsTheSame) {
   for (uint8 bgmode : {0x14, 0x05}) {
     Scene scene(3);
@@ -58,10 +58,21 @@ TEST(PpuState, ARestoredPictureIsTheSame) {
 
     PpuConsole console;
     console.show(scene);
+    console.seek(50, 700);
+    console.write(INIDISP, 0x08);
+    console.seek(51);
+    console.write(INIDISP, 0x0f);
     console.seek(100);
-    ASSERT_TRUE(console.loadState(console.saveState()));
+    Bytes state = console.saveState();
     console.run();
-    EXPECT_EQ(console.difference(scene), "") << "mode " << uint(bgmode);
+
+    PpuConsole restored;
+    restored.show(scene);
+    restored.write(INIDISP, 0x05);
+    restored.run();
+    ASSERT_TRUE(restored.loadState(state));
+    restored.run();
+    EXPECT_TRUE(restored.frame == console.frame) << "mode " << uint(bgmode);
   }
 }
 
