@@ -45,8 +45,9 @@ struct Scheduler {
 
   // Brings every thread to its safe point without changing what the machine does: each waits at its own as
   // soon as no running thread is behind it, and so could still need it, and leaves it again whenever one
-  // does. The run goes on meanwhile, for as long as the threads take to meet, which is seldom more than a few
-  // microseconds. If a frame ends first, the meeting ends there, and the answer is `Frame`.
+  // does. The run goes on meanwhile, for as long as the threads take to meet: mostly a few microseconds, but
+  // a whole DMA where the S-CPU and a chip that waits for the bus hand each other the turn for every byte. If
+  // a frame ends first, the meeting ends there, and the answer is `Frame`.
   Event synchronizeAll();
 
   // Meetings in the middle of frames besides, from the next entry in mode `Wander` on, after a number of
