@@ -52,6 +52,14 @@ serializer& serializer::padding(uint bytes) {
   return *this;
 }
 
+uint8* serializer::window(uint bytes) {
+  if (_mode == Mode::Size || bytes > _capacity - _size) {
+    padding(bytes);
+    return nullptr;
+  }
+  return _data + std::exchange(_size, _size + bytes);
+}
+
 // A flag is a byte of 0 or 1, and a load takes any byte but 0 for 1.
 void serializer::flags(bool* values, uint count) {
   if (_mode == Mode::Size) {

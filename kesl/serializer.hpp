@@ -74,6 +74,10 @@ struct serializer {
   // Bytes that hold nothing: zeros on saving, passed over on loading.
   serializer& padding(uint bytes);
 
+  // The next bytes in place, for a unit that moves many values at once in a form of its own: to be written on
+  // saving, or read on loading. None while counting, or where they would run past the end.
+  uint8* window(uint bytes);
+
   // Members in order: integers, arrays, and records that have a `serialize` of their own.
   serializer& operator()(auto&... members) {
     (member(members), ...);

@@ -1,5 +1,6 @@
 // The S-PPU is saved between lines, so whatever the start of a line sets up need not be trusted on loading.
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "sfc/ppu/ppu.hpp"
@@ -21,32 +22,38 @@ constexpr uint ColorBits = 15;
 constexpr uint16 ColorMask = 0x7fff;
 constexpr uint OutputWidth = PPU::OutputWidth;
 
-// One pass over a row that is saved finds its form and gathers the colours of its dots.
-RowForm formOf(const uint32* row, uint16* colors) {
+RowForm formOf(const uint32* row) {
   uint32 halves = 0, brightnesses = 0;
   for (uint dot = 0; dot < OutputWidth / 2; dot++) {
     uint32 left = row[2 * dot], right = row[2 * dot + 1];
     halves |= left ^ right;
     brightnesses |= (left ^ row[0]) | (right ^ row[0]);
-    colors[dot] = left & ColorMask;
   }
   if (brightnesses >> ColorBits) return halves ? RowForm::HalfDots : RowForm::Dots;
   return halves ? RowForm::HalfColors : RowForm::Colors;
 }
 
-// The colours of every `Step`th word. A loaded row has the same word in the `Step` words of each colour.
+// The colours of every `Step`th word, moved straight between the row and the state. A loaded row has the same
+// word in the `Step` words of each colour.
 template <uint Step>
-void serializeColors(serializer& s, uint32* row, uint16* colors) {
+void serializeColors(serializer& s, uint32* row) {
   constexpr uint Count = OutputWidth / Step;
   uint8 brightness = row[0] >> ColorBits & 15;
-  if (!s.loading() && Step == 1) {
-    for (uint index = 0; index < Count; index++) colors[index] = row[index] & ColorMask;
+  s(brightness);
+  uint8* bytes = s.window(Count * sizeof(uint16));
+  if (!bytes) return;
+  if (!s.loading()) {
+    for (uint index = 0; index < Count; index++) {
+      uint16 color = row[index * Step] & ColorMask;
+      std::memcpy(bytes + index * sizeof color, &color, sizeof color);
+    }
+    return;
   }
-  s(brightness).array(colors, Count);
-  if (!s.loading()) return;
   uint32 high = uint32(brightness & 15) << ColorBits;
   for (uint index = 0; index < Count; index++) {
-    for (uint half = 0; half < Step; half++) row[index * Step + half] = (colors[index] & ColorMask) | high;
+    uint16 color;
+    std::memcpy(&color, bytes + index * sizeof color, sizeof color);
+    for (uint half = 0; half < Step; half++) row[index * Step + half] = (color & ColorMask) | high;
   }
 }
 
@@ -189,12 +196,11 @@ bool PPU::redraws(uint row) const {
 
 // A row that the next picture draws again before showing it is neither saved nor loaded.
 void PPU::serializeRow(serializer& s, uint32* row, bool kept) {
-  uint16 colors[OutputWidth];
-  RowForm form = s.loading() || !kept ? RowForm::Redrawn : formOf(row, colors);
+  RowForm form = s.loading() || !kept ? RowForm::Redrawn : formOf(row);
   s(form);
   switch (form) {
-  case RowForm::Colors: return serializeColors<2>(s, row, colors);
-  case RowForm::HalfColors: return serializeColors<1>(s, row, colors);
+  case RowForm::Colors: return serializeColors<2>(s, row);
+  case RowForm::HalfColors: return serializeColors<1>(s, row);
   case RowForm::Dots: return serializeWords<2>(s, row);
   case RowForm::HalfDots: return serializeWords<1>(s, row);
   default: return;
