@@ -168,5 +168,25 @@ TEST(Serializer, FlagsAndPaddingTakeAByteEachAndTheCallersBytesAreUsedInPlace) {
   EXPECT_TRUE(loading.padding(1).failed());
 }
 
+// A unit may move its bytes itself, in the buffer's own place for them.
+TEST(Serializer, AWindowIsTheNextBytesInPlace) {
+  serializer counting;
+  EXPECT_EQ(counting.window(5), nullptr);
+  EXPECT_EQ(counting.size(), 5u);
+
+  std::vector<uint8> bytes = {1, 2, 3, 4};
+  serializer into = serializer::into(bytes);
+  uint8 first = 0;
+  into(first);
+  EXPECT_EQ(into.window(2), bytes.data() + 1);
+  EXPECT_EQ(into.window(2), nullptr) << "past the end";
+  EXPECT_TRUE(into.failed());
+
+  serializer loading{std::span<const uint8>(bytes)};
+  loading.padding(3);
+  EXPECT_EQ(loading.window(1), bytes.data() + 3);
+  EXPECT_FALSE(loading.failed());
+}
+
 }  // namespace
 }  // namespace Tests
