@@ -63,6 +63,18 @@ struct Scheduling : testing::Test {
     outer.setPrimary(cpu);
   }
 
+  // The clock and the picture chip end each step by handing the turn to the processor, the picture chip's
+  // frames ending at its safe point.
+  void endStepsByHandingOver() {
+    rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
+    ppu.main = [this] {
+      trace += 'p';
+      ppu.step(1);
+      if (++lines % 3 == 0) outer.exitAtSafePoint(Event::Frame);
+      ppu.endStep(cpu);
+    };
+  }
+
   std::string run(uint frames) {
     trace.clear();
     while (frames--) EXPECT_EQ(outer.enter(), Event::Frame);
@@ -198,13 +210,7 @@ TEST_F(Scheduling, ChangedRatesAndLongLeadsRestoreExactly) {
 // A unit whose step ends by handing the turn over waits as good as at its safe point: the threads meet
 // without the processor having to catch up with a clock a second ahead.
 TEST_F(Scheduling, AUnitThatOnlyWaitsAtTheEndOfItsStepHasMet) {
-  rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
-  ppu.main = [this] {
-    trace += 'p';
-    ppu.step(1);
-    if (++lines % 3 == 0) outer.exitAtSafePoint(Event::Frame);
-    ppu.endStep(cpu);
-  };
+  endStepsByHandingOver();
   run(2);
   trace.clear();
   EXPECT_EQ(outer.synchronizeAll(), Event::Synchronized);
@@ -216,19 +222,13 @@ TEST_F(Scheduling, AUnitThatOnlyWaitsAtTheEndOfItsStepHasMet) {
 // ends: the meeting ends there with that frame, and the next one goes on from where each thread is.
 TEST_F(Scheduling, AFrameThatEndsWhileTheThreadsMeetIsReported) {
   uint busy = 0;
-  rtc.main = [this] { trace += 'r', rtc.step(1), rtc.endStep(cpu); };
+  endStepsByHandingOver();
   cpu.main = [&] {
     trace += 'c';
     do {
       cpu.step(1);
       cpu.synchronize(ppu);
     } while (busy && --busy);
-  };
-  ppu.main = [this] {
-    trace += 'p';
-    ppu.step(1);
-    if (++lines % 3 == 0) outer.exitAtSafePoint(Event::Frame);
-    ppu.endStep(cpu);
   };
   run(1);
   EXPECT_EQ(outer.synchronizeAll(), Event::Synchronized);

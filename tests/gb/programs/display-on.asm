@@ -24,13 +24,7 @@ entry
 sample:
   ld b, #0
 next:
-  ld hl, #sled_end
-  ld a, l
-  sub b
-  ld l, a
-  ld a, h
-  sbc #0
-  ld h, a
+  into_sled sled_end
   put LCDC, 0x00
   put LCDC, 0x80              ; on at the end of the machine cycle that counts as 0
   jp (hl)                     ; 1, then n of the sled

@@ -21,13 +21,7 @@ entry
 
 next:
   call fill
-  ld hl, #sled_end
-  ld a, l
-  sub b
-  ld l, a
-  ld a, h
-  sbc #0
-  ld h, a
+  into_sled sled_end
   ld a, #0x87
   ldh (NR34), a               ; the trigger, in the machine cycle that counts as 0
   jp (hl)                     ; 1, then n of the sled
