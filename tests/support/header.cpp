@@ -1,0 +1,1 @@
+// Nothing but GoogleTest's header, which the build precompiles here for every test program.
