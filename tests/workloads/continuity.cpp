@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "tests/support/picture.hpp"
 #include "tests/workloads/workloads.hpp"
 
 namespace Tests {
@@ -11,7 +12,7 @@ namespace {
 
 // What a machine does after a state: every picture, all the sound, and the state at the end.
 struct Sequel {
-  std::vector<std::vector<uint32_t>> pictures;
+  std::vector<uint64_t> pictures;
   std::vector<int16_t> sound;
   Tools::Bytes state;
 };
@@ -23,7 +24,7 @@ Sequel goOn(Tools::Host& host, bool savingEachFrame = false) {
   for (uint frame = 0; frame < 60; frame++) {
     if (savingEachFrame) host.saveState();
     host.run();
-    sequel.pictures.push_back(host.frame.pixels);
+    sequel.pictures.push_back(digestOf(host.frame.pixels));
   }
   sequel.sound.assign(host.samples.begin() + heard, host.samples.end());
   sequel.state = host.saveState();
@@ -87,12 +88,12 @@ TEST_P(Saving, RunningAheadShowsThePicturesOfThePlainRun) {
   Sequel plain = plainRun();
   Workload ahead = workload();
   ahead.host.run(33);
-  std::vector<std::vector<uint32_t>> shown;
+  std::vector<uint64_t> shown;
   for (uint frame = 0; frame + 1 < plain.pictures.size(); frame++) {
     ahead.host.run();
     Tools::Bytes state = ahead.host.saveState();
     ahead.host.run();
-    shown.push_back(ahead.host.frame.pixels);
+    shown.push_back(digestOf(ahead.host.frame.pixels));
     ASSERT_TRUE(ahead.host.loadState(state));
   }
   ahead.host.run();

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "tests/support/picture.hpp"
 #include "tests/workloads/workloads.hpp"
 
 namespace Tests {
 namespace {
 
 struct Playing {
-  std::vector<std::vector<uint32_t>> pictures;
+  std::vector<uint64_t> pictures;
   std::vector<int16_t> sound;
   std::vector<unsigned> framesPerRun;
   std::vector<unsigned> runsWithoutState;  // after which the threads had not met
@@ -29,7 +30,7 @@ Playing play(const std::string& name, const char* meetings) {
     unsigned before = workload.host.frames;
     workload.host.run();
     playing.framesPerRun.push_back(workload.host.frames - before);
-    playing.pictures.push_back(workload.host.frame.pixels);
+    playing.pictures.push_back(digestOf(workload.host.frame.pixels));
     if (!workload.host.core.serialize_size()) playing.runsWithoutState.push_back(frame);
   }
   playing.sound = workload.host.samples;

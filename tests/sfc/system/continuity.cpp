@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <string_view>
 
 #include "sfc/controller/gamepad.hpp"
 #include "sfc/controller/light-gun.hpp"
 #include "sfc/controller/mouse.hpp"
 #include "sfc/system/system.hpp"
 #include "tests/support/machine.hpp"
+#include "tests/support/picture.hpp"
 
 namespace Tests {
 namespace {
@@ -204,10 +204,6 @@ const Busy Units[] = {
        return read + machine.read(0xc05555, 1);
      }},
 };
-
-uint64 digestOf(const std::vector<uint32>& picture) {
-  return std::hash<std::string_view>{}({reinterpret_cast<const char*>(picture.data()), picture.size() * 4});
-}
 
 // What a console does next: what the program reads, every picture, all the sound, and the state at the end.
 struct Sequel {
