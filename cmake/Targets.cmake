@@ -9,6 +9,9 @@ function(tovik_layer folder)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_USES})
+  # Batches change what the compiler inlines before the link, and with it the shipped library's speed: they are
+  # for builds that are not shipped, such as the sanitizers', where reading the headers is half the work.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TOVIK_UNITY})
 endfunction()
 
 # tovik_cartridge(<image> <source> [<dependency>...])

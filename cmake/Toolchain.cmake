@@ -7,6 +7,7 @@ endif()
 option(TOVIK_LTO "Optimise across source files at link time" ON)
 option(TOVIK_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 option(TOVIK_WERROR "Treat warnings as errors" OFF)
+option(TOVIK_UNITY "Compile each layer's sources in batches, which read the headers that they share once" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
