@@ -6,8 +6,7 @@ namespace Processor {
 // There is one map for each pair of widths. Emulation mode needs none of its own: it holds P.M and P.X set.
 void WDC65816::instruction() {
   uint8 opcode = fetch();
-  if (r.p.m) return r.p.x ? execute<uint8, uint8>(opcode) : execute<uint8, uint16>(opcode);
-  return r.p.x ? execute<uint16, uint8>(opcode) : execute<uint16, uint16>(opcode);
+  withWidths([&]<typename MWord, typename XWord>(MWord, XWord) { execute<MWord, XWord>(opcode); });
 }
 
 template <typename MWord, typename XWord>

@@ -148,6 +148,11 @@ protected:
   bool hasWidths() const {
     return r.p.m == (sizeof(MWord) == 1) && r.p.x == (sizeof(XWord) == 1);
   }
+  // Calls `visit` with a value of each of the two widths that P.M and P.X give.
+  decltype(auto) withWidths(auto visit) const {
+    if (r.p.m) return r.p.x ? visit(uint8{}, uint8{}) : visit(uint8{}, uint16{});
+    return r.p.x ? visit(uint16{}, uint8{}) : visit(uint16{}, uint16{});
+  }
 
 private:
   using Register = uint16 Registers::*;

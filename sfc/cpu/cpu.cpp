@@ -30,8 +30,8 @@ template <typename MWord, typename XWord>
 }
 
 bool CPU::runInstructions() {
-  if (r.p.m) return r.p.x ? runInstructions<uint8, uint8>() : runInstructions<uint8, uint16>();
-  return r.p.x ? runInstructions<uint16, uint8>() : runInstructions<uint16, uint16>();
+  return withWidths(
+      [this]<typename MWord, typename XWord>(MWord, XWord) { return runInstructions<MWord, XWord>(); });
 }
 
 // A step runs instructions for as long as no safe point is near, as the thread's loop would between them

@@ -33,8 +33,8 @@ template <typename MWord, typename XWord>
 }
 
 bool SA1::runInstructions() {
-  if (r.p.m) return r.p.x ? runInstructions<uint8, uint8>() : runInstructions<uint8, uint16>();
-  return r.p.x ? runInstructions<uint16, uint8>() : runInstructions<uint16, uint16>();
+  return withWidths(
+      [this]<typename MWord, typename XWord>(MWord, XWord) { return runInstructions<MWord, XWord>(); });
 }
 
 [[gnu::flatten]] void SA1::main() {
