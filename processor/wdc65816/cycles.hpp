@@ -9,8 +9,9 @@ namespace Processor {
 inline void WDC65816::jump(uint16 address) { r.pc = (r.pc & 0xff0000) | address; }
 
 inline uint8 WDC65816::fetch() {
-  uint8 data = read(r.pc);
-  jump(r.pc + 1);
+  uint24 address = r.pc;
+  uint8 data = read(address);
+  jump((readsMayJump() ? r.pc : address) + 1);
   return data;
 }
 

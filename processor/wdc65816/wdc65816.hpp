@@ -3,6 +3,9 @@
 // the owner lets time pass. Interrupts are the owner's to take, between instructions.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "kesl/string.hpp"
 #include "processor/processor.hpp"
 
@@ -65,6 +68,9 @@ struct WDC65816 {
   // The reads of `count` consecutive addresses in one go, where the owner can take them together: the bytes,
   // with the cycles taken and `r.mdr` set. Otherwise null, with nothing done, and each is read alone.
   virtual const uint8* readRun(uint24, uint) { return nullptr; }
+  // Whether the program counter may move during a read: another chip may set it while the owner waits in one.
+  // An owner whose reads never move it spares every fetch a second look at it.
+  virtual bool readsMayJump() const { return true; }
   // The next bus cycle is the instruction's last: the moment at which the interrupt lines are polled.
   virtual void lastCycle() = 0;
   // Whether that poll found an interrupt to take.
@@ -146,7 +152,10 @@ protected:
   void instruction();
   template <typename MWord, typename XWord>
   bool hasWidths() const {
-    return r.p.m == (sizeof(MWord) == 1) && r.p.x == (sizeof(XWord) == 1);
+    // Asked after every instruction, so the two neighbouring flags are compared as one pair of bytes.
+    static_assert(offsetof(Flags, m) == offsetof(Flags, x) + 1);
+    constexpr bool widths[] = {sizeof(XWord) == 1, sizeof(MWord) == 1};
+    return std::memcmp(reinterpret_cast<const char*>(&r.p) + offsetof(Flags, x), widths, sizeof widths) == 0;
   }
   // Calls `visit` with a value of each of the two widths that P.M and P.X give.
   decltype(auto) withWidths(auto visit) const {

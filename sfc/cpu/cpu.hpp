@@ -31,6 +31,7 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   uint8 read(uint24 address) override;
   void write(uint24 address, uint8 data) override;
   const uint8* readRun(uint24 address, uint count) override;
+  bool readsMayJump() const override { return false; }
   void lastCycle() override;
   bool interruptPending() const override { return stepDue & InterruptDue; }
   bool synchronizing() override;
