@@ -69,7 +69,7 @@ struct WDC65816 {
   // with the cycles taken and `r.mdr` set. Otherwise null, with nothing done, and each is read alone.
   virtual const uint8* readRun(uint24, uint) { return nullptr; }
   // Whether the program counter may move during a read: another chip may set it while the owner waits in one.
-  // An owner whose reads never move it spares every fetch a second look at it.
+  // An owner whose reads never move it lets each fetch step on from the address that it read.
   virtual bool readsMayJump() const { return true; }
   // The next bus cycle is the instruction's last: the moment at which the interrupt lines are polled.
   virtual void lastCycle() = 0;

@@ -31,8 +31,8 @@ struct CPU final : Processor::WDC65816, Thread, PPUcounter {
   uint8 read(uint24 address) override;
   void write(uint24 address, uint8 data) override;
   const uint8* readRun(uint24 address, uint count) override;
-  // No other chip sets the S-CPU's registers, and the replay after a load hands back, where its DMA began,
-  // the registers that it had reached there.
+  // Nothing sets the S-CPU's program counter while it reads: a load restarts its thread, and the replay of a
+  // state saved inside a DMA hands back, where the DMA began, the registers that it had reached there.
   bool readsMayJump() const override { return false; }
   void lastCycle() override;
   bool interruptPending() const override { return stepDue & InterruptDue; }
